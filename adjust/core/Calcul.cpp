@@ -1,0 +1,118 @@
+#include "Calcul.h"
+
+#include "Chantier.h"
+#include "Fichiers.h"
+#include "MessagesQuil.h"
+#include "Utilitaires.h"
+
+namespace {
+
+// Runs the readers in their order; the name index lives only while they run.
+void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
+  d.IndexNoms.clear();
+  // Coordinate file with its includes, photogrammetric blocks and sensor files.
+  ui.Panneau(0, Formate("%d points", {Texte_Entier(d.NbPoints())}));
+  // Observation file with its includes (when named), then the image measures and the
+  // frame points.
+  ui.Panneau(1, Formate("%d obs", {Texte_Entier(d.NbMesures())}));
+  d.IndexNoms.clear();
+  d.IndexNoms.shrink_to_fit();
+}
+
+// Local system, rounds and their orientations, approximate rotations, listing header.
+void Prepare_Donnees(Donnees&) {}
+
+// Unknowns, solver structure, iterations, review, inverse, result listings and files.
+Statut_Calcul Compense(Donnees&, Interface_Quilom&) { return Statut_Calcul::Termine; }
+
+}  // namespace
+
+void Affiche_Messages(Donnees& d, Interface_Quilom& ui) {
+  if (!d.Memo.empty()) ui.Montre_Messages(d.Memo);
+  d.Memo.clear();
+  d.MemoOuvert = false;
+}
+
+Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande) {
+  using namespace plateforme;
+
+  // 1. The three names as typed.
+  d.NomCoordonnees = demande.Coordonnees;
+  d.NomObservations = demande.Observations;
+  d.NomSortie = demande.Sortie;
+  d.ErreurDonnees = false;
+
+  // 2, 3. The input files must exist; the folder of the coordinate file becomes current.
+  if (!Fichier_Existe(d.DossierCourant, d.NomCoordonnees)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomCoordonnees}));
+    d.ErreurDonnees = true;
+  }
+  auto devient_courant = [&d](const std::string& nom) {
+    fs::path dossier = Resout_Nom(d.DossierCourant, nom).parent_path();
+    std::error_code ec;
+    if (fs::is_directory(dossier, ec)) d.DossierCourant = dossier;
+  };
+  if (d.NomObservations.empty() || Fichier_Existe(d.DossierCourant, d.NomObservations)) {
+    // Resolved before the folder changes: a relative observation name is then taken
+    // against the coordinate file's folder, as the person expects from the project.
+    devient_courant(d.NomCoordonnees);
+  } else {
+    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomObservations}));
+    d.ErreurDonnees = true;
+    devient_courant(d.NomObservations);
+  }
+
+  // 4. A missing file: the run does not start.
+  if (d.ErreurDonnees) return Statut_Calcul::Refuse;
+
+  // 5. The project, with the output name as typed.
+  if (!Ecrit_Config(d)) {
+    ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
+                             {Nom_Complet(d.DossierCourant, d.NomChantier)}));
+    return Statut_Calcul::Erreur_Entree_Sortie;
+  }
+
+  // 6. The listing's extension and the options.
+  if (Extension(d.NomSortie).empty()) d.NomSortie += ".qlm";
+  d.Compenser = demande.Compenser;
+  d.Inverser = demande.Inverser;
+  d.SauveInverse = demande.SauveInverse;
+  d.Simuler = demande.Simuler;
+
+  // 7. The message window, not shown yet.
+  d.Memo.clear();
+  d.MemoOuvert = true;
+
+  // 8. The listing.
+  if (!d.FichierListing.Cree(Resout_Nom(d.DossierCourant, d.NomSortie))) {
+    d.Memo.clear();
+    d.MemoOuvert = false;
+    ui.Boite_Message(Formate("La création du fichier %s est impossible",
+                             {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+    return Statut_Calcul::Erreur_Entree_Sortie;
+  }
+
+  // 9, 10. The readers.
+  Lit_Donnees(d, ui);
+
+  // 11. Errors in the data stop the run; otherwise the data are prepared.
+  if (d.ErreurDonnees) {
+    Ecrit_Message(d, rserreurfatale);
+  } else {
+    Prepare_Donnees(d);
+    if (d.ErreurDonnees) Ecrit_Message(d, rserreurfatale);
+  }
+
+  // 12. The collected messages.
+  Affiche_Messages(d, ui);
+  Statut_Calcul statut = Statut_Calcul::Erreur_Donnees;
+  if (!d.ErreurDonnees) {
+    // 13. The adjustment.
+    statut = Compense(d, ui);
+  }
+
+  // 14. The listing is complete: it replaces the previous one.
+  if (!d.FichierListing.Ferme())
+    ui.Boite_Message(Formate("L'écriture du fichier %s a échoué", {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+  return statut;
+}

@@ -1,0 +1,33 @@
+// The road of one adjustment run: from the three file names to the closed listing.
+#pragma once
+
+#include <string>
+
+#include "Globales.h"
+#include "Interface.h"
+
+// What the main window gives a run: its three edits and four check boxes.
+struct Demande_Calcul {
+  std::string Coordonnees;
+  std::string Observations;
+  std::string Sortie;
+  bool Compenser = true;
+  bool Inverser = false;
+  bool SauveInverse = false;
+  bool Simuler = false;
+};
+
+enum class Statut_Calcul {
+  Refuse,              // a file is missing: nothing was done, the window stays idle
+  Termine,             // the run went to its end
+  Erreur_Donnees,      // errors in the data stopped the run after the messages were shown
+  Erreur_Entree_Sortie,// the project file or the listing could not be written
+  Annule,              // the main window was closed during the iterations
+};
+
+// The handler of the button "calcul". The window closes after every status but Refuse and
+// an input/output error; nothing here ends the process.
+Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande);
+
+// Shows the message window when it holds lines, then forgets them.
+void Affiche_Messages(Donnees& d, Interface_Quilom& ui);

@@ -1,0 +1,252 @@
+// The tables, counts, options and settings of one run of the adjustment program. One
+// object holds them all; every function of the program receives it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Fichiers.h"
+
+// A 1-based table of records with its checked limit. Positions never change once given:
+// records are only appended.
+template <class T>
+class Tableau {
+ public:
+  int32_t Nombre() const { return static_cast<int32_t>(v_.size()); }
+  bool Vide() const { return v_.empty(); }
+  T& operator[](int32_t i) { return v_[static_cast<size_t>(i) - 1]; }
+  const T& operator[](int32_t i) const { return v_[static_cast<size_t>(i) - 1]; }
+  int32_t Ajoute(const T& r) {
+    v_.push_back(r);
+    return Nombre();
+  }
+  void Reserve(size_t n) { v_.reserve(n); }
+  void Ajuste() { v_.shrink_to_fit(); }
+  void Efface() { v_.clear(); }
+  auto begin() { return v_.begin(); }
+  auto end() { return v_.end(); }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+
+ private:
+  std::vector<T> v_;
+};
+
+// Point names hold at most 8 significant bytes, compared byte by byte.
+constexpr size_t Longueur_Nom = 8;
+inline std::string Nom_Court(std::string_view nom) {
+  return std::string(nom.substr(0, std::min(nom.size(), Longueur_Nom)));
+}
+
+enum : uint8_t { Contrainte_Libre = 0, Contrainte_XYZ = 1, Contrainte_XY = 2, Contrainte_Z = 3 };
+
+enum : int32_t {
+  Mes_Distance = 1,
+  Mes_Distance_Horizontale = 2,
+  Mes_Distance_Inclinee = 3,
+  Mes_Denivelee = 4,
+  Mes_Direction = 5,
+  Mes_Zenith = 6,
+  Mes_Reference = 7,
+  Mes_Gisement = 8,
+  Mes_Coincidence_Plani = 9,
+  Mes_Cliche = 10,
+  Mes_Repere = 11,
+};
+
+enum : int32_t { Unite_Grade = 1, Unite_Sexa = 2, Unite_Degre = 3 };
+
+constexpr int32_t Max_Points = 100000;
+constexpr int32_t Max_Mesures = 100000;
+constexpr int32_t Max_Cliches = 100000;
+constexpr int32_t Max_Capteurs = 50;
+constexpr int32_t Max_Noms_Capteurs = 100;
+constexpr int32_t Max_Mesures_Photo = 100000;
+constexpr int32_t Max_Reperes = 100000;
+constexpr int32_t Max_Mesures_Repere = 100000;
+
+struct Type_Point {
+  std::string Nom;
+  double X = 0, Y = 0, Z = 0;
+  double X0 = 0, Y0 = 0, Z0 = 0;
+  float SigmaPlani = 0;
+  float SigmaAlti = 0;
+  float SommeCarres = 0;
+  int32_t NbRelations = 0;
+  int32_t PremiereInconnue = 0;
+  uint8_t Contrainte = Contrainte_Libre;
+};
+
+struct Type_Mesure {
+  int32_t Station = 0;
+  int32_t Vise = 0;
+  int32_t Tour = 0;
+  int32_t Code = 0;
+  double Valeur = 0;
+  float Residu = 0;
+  float HauteurStation = 0;
+  float HauteurVise = 0;
+  float Sigma = 0;
+  float SigmaProportionnel = 0;
+  float SigmaConstant = 0;
+  float VarianceCalculee = 0;
+  bool Actif = true;
+};
+
+struct Type_Tour {
+  int32_t Station = 0;
+  int32_t InconnueV0 = 0;
+  double V0 = 0;
+};
+
+struct Type_Cliche {
+  int32_t Station = 0;
+  std::string FichierMesures;
+  std::string Libelle;
+  std::string Nom;
+  int32_t Entier = 0;
+  bool DepuisApx = false;
+  std::array<double, 3> IncrementRotation{};
+  std::array<double, 9> Rotation{};
+  float SigmaImage = 0;
+  int32_t Capteur = 0;
+  int32_t PremiereMesure = 0, DerniereMesure = 0;
+  int32_t PremiereInconnue = 0;
+};
+
+struct Type_Capteur {
+  std::string Fichier;
+  std::array<int32_t, 4> Cadre{};
+  float PointPrincipalX = 0, PointPrincipalY = 0;
+  float Focale = 0;
+  float CentreDistorsionX = 0, CentreDistorsionY = 0;
+  float R2 = 0, R4 = 0, R6 = 0;
+  int32_t PremiereInconnue = 0;
+  bool Calibre = false;
+};
+
+struct Type_Mesure_Photo {
+  int32_t Station = 0;
+  int32_t Point = 0;
+  float X = 0, Y = 0;
+  float ResiduX = 0, ResiduY = 0;
+  float ResiduMax = 0;
+  float VarianceX = 0, VarianceY = 0;
+  bool Actif = true;
+};
+
+struct Type_Repere {
+  int32_t Station = 0;
+  std::string Fichier;
+  std::array<double, 3> IncrementRotation{};
+  std::array<double, 9> Rotation{};
+  int32_t PremiereInconnue = 0;
+  int32_t PremiereMesure = 0, DerniereMesure = 0;
+  float InclinaisonX = 0, InclinaisonY = 0;
+  float SigmaInclinaison = 0;
+  bool AxeVertical = false;
+};
+
+struct Type_Mesure_Repere {
+  int32_t Station = 0;
+  int32_t Point = 0;
+  double X = 0, Y = 0, Z = 0;
+  double ResiduX = 0, ResiduY = 0, ResiduZ = 0;
+  float ResiduMax = 0;
+  float Hauteur = 0;
+  float VarianceX = 0, VarianceY = 0, VarianceZ = 0;
+  bool Actif = true;
+  float Sigma = 0;
+};
+
+// Texts of the listing, by observation code 1 to 11 and by constraint code 0 to 3.
+inline const char* Libelle_Type(int32_t code) {
+  static const char* const libelles[11] = {"Dist", "D0  ", "Dist", "Den ", "Hor ", "Zen ",
+                                           "Ref ", "Gis ", "C.Pl", "Phot", "Rf3D"};
+  return code >= 1 && code <= 11 ? libelles[code - 1] : "    ";
+}
+inline const char* Libelle_Contrainte(int32_t code) {
+  static const char* const libelles[4] = {"   ", "XYZ", "XY ", "  Z"};
+  return code >= 0 && code <= 3 ? libelles[code] : "   ";
+}
+
+struct Donnees {
+  // Tables.
+  Tableau<Type_Point> Points;
+  Tableau<Type_Mesure> Mesures;
+  std::vector<Type_Tour> Tours;  // 1-based: Tours[0] is unused
+  Tableau<Type_Cliche> Cliches;
+  Tableau<Type_Capteur> Capteurs;
+  int32_t NbCapteursCalibres = 0;
+  std::array<std::string, Max_Noms_Capteurs + 1> NomsCapteurs;  // positions 1 to 100
+  Tableau<Type_Mesure_Photo> MesuresPhoto;
+  Tableau<Type_Repere> Reperes;
+  Tableau<Type_Mesure_Repere> MesuresRepere;
+  // Point numbers in ascending order of their names, while the input is read (1-based).
+  std::vector<int32_t> IndexNoms;
+
+  int32_t NbPoints() const { return Points.Nombre(); }
+  int32_t NbMesures() const { return Mesures.Nombre(); }
+  int32_t NbTours() const { return static_cast<int32_t>(Tours.empty() ? 0 : Tours.size() - 1); }
+  int32_t NbCliches() const { return Cliches.Nombre(); }
+  int32_t NbCapteurs() const { return Capteurs.Nombre(); }
+  int32_t NbMesuresPhoto() const { return MesuresPhoto.Nombre(); }
+  int32_t NbReperes() const { return Reperes.Nombre(); }
+  int32_t NbMesuresRepere() const { return MesuresRepere.Nombre(); }
+
+  // Options of the run.
+  bool Compenser = false;
+  bool Inverser = false;
+  bool SauveInverse = false;
+  bool Simuler = false;
+  bool ListingComplet = false;
+
+  // Settings.
+  int32_t UniteAngle = Unite_Grade;
+  int32_t NbChiffres = 3;
+  float Latitude = 45.0f;
+  float CoefRefraction = 0.125f;
+  std::array<double, 3> Origine{0, 0, 0};
+  bool OrigineDonnee = false;
+  double Echelle = 1.0;
+  int32_t LignesParPage = 62;
+  std::string Titre;
+  int32_t NumPage = 1;
+  int32_t NumLigne = 1;
+
+  // File names, as typed or read.
+  std::string NomChantier;
+  std::string NomCoordonnees;
+  std::string NomObservations;
+  std::string NomSortie;
+
+  // The folder that the run makes current; relative names are taken against it.
+  std::filesystem::path DossierCourant;
+
+  // The listing, open for the whole run, and the lines of the message window.
+  plateforme::Fichier_Sortie FichierListing;
+  std::vector<std::string> Memo;
+  bool MemoOuvert = false;
+
+  // Shared by the readers: the current line and its fields.
+  std::string Ligne;
+  std::vector<std::string> Champs;
+
+  // Run state.
+  bool ErreurDonnees = false;
+  int32_t NumIteration = 0;
+  int32_t NbContraintes = 0;
+  bool InverseDisponible = false;
+  double RayonTerre = 0;
+  float Sigma0 = 0;
+  int32_t NbPointsApx = 0;
+  float SigmaImageBloc = 0.5f;
+  bool Fermeture_Demandee = false;
+
+  Donnees() = default;
+  Donnees(const Donnees&) = delete;
+  Donnees& operator=(const Donnees&) = delete;
+};

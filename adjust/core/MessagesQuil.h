@@ -1,0 +1,12 @@
+// The texts of the adjustment program that several modules share.
+#pragma once
+
+inline constexpr const char* rsfichierinexistant = "Le fichier %s n'existe pas ";
+inline constexpr const char* rsouvertureimpossible = "L'ouverture du fichier %s est impossible ";
+inline constexpr const char* rserreurlecture = "Erreur de lecture du fichier %s ligne %d";
+inline constexpr const char* rserreurlecturechamp = "Erreur de lecture du fichier %s ligne %d champ %s : ";
+inline constexpr const char* rserreurfatale = "Les erreurs dans les données ne permettent pas de continuer";
+inline constexpr const char* rstropdepoints = "Nombre maximum de points atteint !";
+inline constexpr const char* rstropdemesures = "Nombre maximum de mesures atteint !";
+inline constexpr const char* rserreurconfig = "Erreur d'ouverture du fichier de configuration";
+inline constexpr const char* rsinclusioncyclique = "Inclusion cyclique du fichier %s";

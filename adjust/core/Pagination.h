@@ -1,0 +1,44 @@
+// Pages of the listing and the lists of the largest residuals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "Globales.h"
+
+// The fixed banner that opens the footer of every page: exactly 34 characters.
+inline constexpr char Banniere_Page[] = "Quilom  -  compensation de reseaux";
+static_assert(sizeof(Banniere_Page) - 1 == 34);
+
+// Before a block of `n` lines: closes the page (filling lines, title and footer) when the
+// block does not fit on it. Does nothing unless the listing is complete.
+void Saut_Page(Donnees& d, int32_t n);
+
+// The 20 largest residuals of the last residual listing, in decreasing absolute value.
+struct Liste_Gros_Residus {
+  int32_t Nombre = 0;
+  std::array<int32_t, 20> Numeros{};
+  void Vide() {
+    Nombre = 0;
+    Numeros.fill(0);
+  }
+  // Inserts measure `numero` whose value is `valeur` (|valeur| compared with the entries'
+  // values given by `valeur_de`).
+  template <class F>
+  void Insere(int32_t numero, float valeur, F valeur_de);
+};
+
+template <class F>
+void Liste_Gros_Residus::Insere(int32_t numero, float valeur, F valeur_de) {
+  const float v = valeur < 0 ? -valeur : valeur;
+  int32_t p = 1;
+  while (p <= Nombre) {
+    float e = valeur_de(Numeros[p - 1]);
+    if ((e < 0 ? -e : e) < v) break;
+    ++p;
+  }
+  if (p > 20) return;
+  if (Nombre < 20) ++Nombre;
+  for (int32_t k = Nombre; k > p; --k) Numeros[k - 1] = Numeros[k - 2];
+  Numeros[p - 1] = numero;
+}

@@ -1,0 +1,60 @@
+// What every reader of the adjustment program shares: cutting a line into fields,
+// completing the name of an included file, opening files, reporting read errors, finding
+// a point or a sensor, and writing a message to the listing and the message window.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Fichiers.h"
+#include "Globales.h"
+
+// Cuts `ligne` before its first '*', then splits the rest at blanks, control characters
+// and single commas, double quotes grouping a field ("" inside stands for one quote).
+// Fills `champs` and gives their number in `nombre`.
+void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, int32_t& nombre);
+
+// The file named by an include line `nom` ("@name") in the file `inclusif`: without its '@',
+// in capitals, completed with the including file's extension and folder where it has none.
+std::string Nom_Inclus(std::string_view nom, std::string_view inclusif);
+
+// Opens `nom` (taken against the current folder of the run) for reading ('R') or writing
+// ('W'). Returns 0 on success; 1 after writing "L'ouverture du fichier %s est impossible ".
+int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier);
+int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Fichier_Sortie& fichier);
+
+// Reports a read error of line `ligne` of file `nom`: the whole line when `champ` is 0,
+// else field `champ` (1-based) of the current fields. Raises the data error flag.
+void Erreur_Lecture(Donnees& d, std::string_view nom, int32_t ligne, int32_t champ);
+
+// Binary search of `nom` (cut to 8 bytes) in positions 1 to `nombre` of the name index.
+// True when found; `position` is where the name stands, or where it is to be inserted.
+bool Cherche_Point(const Donnees& d, int32_t nombre, std::string_view nom, int32_t& position);
+// Inserts point number `numero` at `position` of the name index (1-based).
+void Insere_Nom(Donnees& d, int32_t nombre, int32_t position, int32_t numero);
+
+// Linear search of a sensor file name in positions 1 to `nombre` of NomsCapteurs.
+bool Cherche_Capteur(const Donnees& d, int32_t nombre, std::string_view nom, int32_t& position);
+
+// Writes `texte` to the listing and adds it to the message window. Counts no line.
+void Ecrit_Message(Donnees& d, std::string_view texte);
+
+// `modele` with its "%s" and "%d" replaced, in order, by `valeurs` (texts inserted as
+// they are: a '%' inside a value is never taken as a place holder).
+std::string Formate(std::string_view modele, std::initializer_list<std::string_view> valeurs);
+std::string Texte_Entier(long long valeur);
+
+// Guard against include cycles: the files being read, by resolved path. Entre_Fichier is
+// false when `chemin` is already being read (the include would never end).
+class Pile_Fichiers {
+ public:
+  bool Entre_Fichier(const std::filesystem::path& chemin);
+  void Sort_Fichier();
+  bool Vide() const { return pile_.empty(); }
+
+ private:
+  std::vector<std::filesystem::path> pile_;
+};

@@ -1,0 +1,14 @@
+// Windows-1252, the code page of the texts that the approximate-coordinates and field-book
+// programs read and write.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plateforme {
+
+std::string Cp1252_Vers_Utf8(std::string_view texte);
+// Characters outside the code page become '?'; invalid UTF-8 bytes are taken as Windows-1252.
+std::string Utf8_Vers_Cp1252(std::string_view texte);
+
+}  // namespace plateforme
