@@ -1,0 +1,88 @@
+// What the tests of the adjustment program share: a scratch folder, files written byte
+// for byte, and an interface that records what the core shows the person.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Globales.h"
+#include "Interface.h"
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class Dossier_Test {
+ public:
+  Dossier_Test() {
+    static std::atomic<int> n{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string nom = info ? std::string(info->test_suite_name()) + "_" + info->name() : "essai";
+    for (char& c : nom)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    chemin_ = fs::temp_directory_path() / ("quilom_" + nom + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    fs::remove_all(chemin_);
+    fs::create_directories(chemin_);
+  }
+  ~Dossier_Test() {
+    std::error_code ec;
+    fs::remove_all(chemin_, ec);
+  }
+  const fs::path& Chemin() const { return chemin_; }
+  fs::path operator/(const std::string& nom) const { return chemin_ / nom; }
+
+  // Writes `contenu` as it is (no line-end conversion).
+  fs::path Ecrit(const std::string& nom, const std::string& contenu) const {
+    fs::path p = chemin_ / nom;
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    f << contenu;
+    return p;
+  }
+  std::string Lit(const std::string& nom) const { return Lit_Fichier(chemin_ / nom); }
+  static std::string Lit_Fichier(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+ private:
+  fs::path chemin_;
+};
+
+// Records message boxes, the message window, the panels; answers the review with "Accepter"
+// (or with the answers queued in Reponses_Revue).
+class Interface_Test : public Interface_Quilom {
+ public:
+  std::vector<std::string> Boites;
+  std::vector<std::vector<std::string>> Fenetres_Messages;
+  std::string Panneaux[4];
+  int Pompes = 0;
+  int Fermer_Apres_Pompes = -1;  // ask for a close at this pump (1-based), -1 never
+  int Revues = 0;
+  std::vector<Choix_Revue> Reponses_Revue;
+
+  void Boite_Message(const std::string& texte) override { Boites.push_back(texte); }
+  void Montre_Messages(const std::vector<std::string>& lignes) override { Fenetres_Messages.push_back(lignes); }
+  void Panneau(int numero, const std::string& texte) override {
+    if (numero >= 0 && numero < 4) Panneaux[numero] = texte;
+  }
+  bool Pompe() override { return ++Pompes == Fermer_Apres_Pompes; }
+  Choix_Revue Revue_Residus(Donnees&) override {
+    ++Revues;
+    if (Reponses_Revue.empty()) return Choix_Revue::Accepter;
+    Choix_Revue c = Reponses_Revue.front();
+    Reponses_Revue.erase(Reponses_Revue.begin());
+    return c;
+  }
+};
+
+// Counts the occurrences of `motif` in `texte`.
+inline int Occurrences(const std::string& texte, const std::string& motif) {
+  int n = 0;
+  for (size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + motif.size())) ++n;
+  return n;
+}
