@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +26,7 @@ class Dossier_Test {
     std::string nom = info ? std::string(info->test_suite_name()) + "_" + info->name() : "essai";
     for (char& c : nom)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    chemin_ = fs::temp_directory_path() / ("quilom_" + nom + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    chemin_ = fs::temp_directory_path() / ("quilom_" + nom + "_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000000) + "_" + std::to_string(n++));
     fs::remove_all(chemin_);
     fs::create_directories(chemin_);
   }
