@@ -58,7 +58,8 @@ bool Lit_Reel(std::string_view texte, double& valeur) {
   auto [fin, erreur] = std::from_chars(t.data() + debut, t.data() + t.size(), v);
   if (erreur == std::errc::result_out_of_range) {
     // Underflow gives 0; an overflow is not a number these files can hold.
-    if (std::fabs(v) > 1) return false;
+    size_t e = t.find_first_of("eE");
+    if (e == std::string_view::npos || t[e + 1] != '-') return false;
     v = 0;
   } else if (erreur != std::errc() || fin != t.data() + t.size()) {
     return false;

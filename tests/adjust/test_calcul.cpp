@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "Calcul.h"
+#include "Chantier.h"
+#include "Fichiers.h"
+#include "Outils_Test.h"
+
+namespace {
+
+struct Calcul_Test : ::testing::Test {
+  Dossier_Test dossier;
+  Donnees d;
+  Interface_Test ui;
+
+  void SetUp() override {
+    d.DossierCourant = dossier.Chemin();
+    Initialise_Globales(d, [](const char*) -> const char* { return nullptr; });
+    d.NomChantier = "essai.qlx";
+  }
+  Demande_Calcul Demande(const std::string& cor, const std::string& obs, const std::string& lis) {
+    Demande_Calcul q;
+    q.Coordonnees = cor;
+    q.Observations = obs;
+    q.Sortie = lis;
+    return q;
+  }
+};
+
+}  // namespace
+
+TEST_F(Calcul_Test, Fichiers_Absents_Coordonnees_D_Abord_Et_Pas_De_Calcul) {
+  dossier.Ecrit("obs/x.txt", "");
+  Statut_Calcul s = BBCalculClick(d, ui, Demande("absent.cor", "obs/absent.obs", "res"));
+  EXPECT_EQ(s, Statut_Calcul::Refuse);
+  ASSERT_EQ(ui.Boites.size(), 2u);
+  EXPECT_EQ(ui.Boites[0], "Le fichier absent.cor n'existe pas ");
+  EXPECT_EQ(ui.Boites[1], "Le fichier obs/absent.obs n'existe pas ");
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  EXPECT_FALSE(fs::exists(dossier / "essai.qlx"));
+  EXPECT_FALSE(fs::exists(dossier / "res.qlm"));
+  // The observation file's folder became current.
+  EXPECT_EQ(d.DossierCourant, dossier / "obs");
+}
+
+TEST_F(Calcul_Test, Observations_Absentes_Seules) {
+  dossier.Ecrit("pts.cor", "");
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "absent.obs", "res")), Statut_Calcul::Refuse);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(ui.Boites[0], "Le fichier absent.obs n'existe pas ");
+}
+
+TEST_F(Calcul_Test, Nom_De_Sortie_Sans_Extension_Prend_Qlm) {
+  dossier.Ecrit("chantier/pts.cor", "");
+  Statut_Calcul s = BBCalculClick(d, ui, Demande("chantier/pts.cor", "", "res"));
+  EXPECT_EQ(s, Statut_Calcul::Termine);
+  EXPECT_EQ(d.NomSortie, "res.qlm");
+  EXPECT_TRUE(fs::exists(dossier / "chantier" / "res.qlm"));
+  // The project records the output as typed, in the folder made current.
+  std::string projet = dossier.Lit("chantier/essai.qlx");
+  EXPECT_NE(projet.find("\r\nchantier/pts.cor\r\n\r\nres\r\n"), std::string::npos) << projet;
+  EXPECT_EQ(ui.Panneaux[1], "0 obs");
+  EXPECT_TRUE(ui.Boites.empty());
+}
+
+TEST_F(Calcul_Test, Nom_De_Sortie_Avec_Extension_Garde) {
+  dossier.Ecrit("pts.cor", "");
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res.txt")), Statut_Calcul::Termine);
+  EXPECT_EQ(d.NomSortie, "res.txt");
+  EXPECT_TRUE(fs::exists(dossier / "res.txt"));
+}
+
+TEST_F(Calcul_Test, Nom_De_Sortie_Vide_Donne_Point_Qlm) {
+  dossier.Ecrit("pts.cor", "");
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "")), Statut_Calcul::Termine);
+  EXPECT_TRUE(fs::exists(dossier / ".qlm"));
+}
+
+TEST_F(Calcul_Test, Sans_Message_La_Fenetre_De_Messages_N_Apparait_Pas) {
+  dossier.Ecrit("pts.cor", "");
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res")), Statut_Calcul::Termine);
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+}
+
+TEST_F(Calcul_Test, Listing_Impossible_Est_Une_Erreur_D_Entree_Sortie) {
+  dossier.Ecrit("pts.cor", "");
+  fs::create_directories(dossier / "res.qlm");  // a folder in the way of the listing
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res")), Statut_Calcul::Erreur_Entree_Sortie);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_NE(ui.Boites[0].find("res.qlm"), std::string::npos);
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+}
+
+TEST_F(Calcul_Test, Deux_Calculs_Dans_Un_Processus_Ont_Chacun_Leur_Dossier) {
+  dossier.Ecrit("a/pts.cor", "");
+  dossier.Ecrit("b/pts.cor", "");
+  Donnees autre;
+  autre.DossierCourant = dossier.Chemin();
+  autre.NomChantier = "essai.qlx";
+  Interface_Test ui2;
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("a/pts.cor", "", "r")), Statut_Calcul::Termine);
+  EXPECT_EQ(BBCalculClick(autre, ui2, Demande("b/pts.cor", "", "r")), Statut_Calcul::Termine);
+  EXPECT_TRUE(fs::exists(dossier / "a" / "r.qlm"));
+  EXPECT_TRUE(fs::exists(dossier / "b" / "r.qlm"));
+}

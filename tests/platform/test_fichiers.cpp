@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Cp1252.h"
+#include "Fichiers.h"
+
+namespace fs = std::filesystem;
+using namespace plateforme;
+
+namespace {
+
+struct Dossier {
+  fs::path p;
+  Dossier() {
+    p = fs::temp_directory_path() /
+        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+  }
+  ~Dossier() { fs::remove_all(p); }
+  void Ecrit(const std::string& nom, const std::string& contenu) {
+    fs::create_directories((p / nom).parent_path());
+    std::ofstream(p / nom, std::ios::binary) << contenu;
+  }
+  std::string Lit(const std::string& nom) {
+    std::ifstream f(p / nom, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+};
+
+}  // namespace
+
+TEST(Fichiers, Noms_Resolus_Sans_Casse_Et_Avec_Barres_Inverses) {
+  Dossier d;
+  d.Ecrit("Data/Main.obs", "x");
+  EXPECT_EQ(Resout_Nom(d.p, "DATA\\MAIN.OBS"), d.p / "Data" / "Main.obs");
+  EXPECT_EQ(Resout_Nom(d.p, "data/main.obs"), d.p / "Data" / "Main.obs");
+  EXPECT_EQ(Resout_Nom(d.p / "Data", "..\\DATA\\main.OBS"), d.p / "Data" / "Main.obs");
+  EXPECT_TRUE(Fichier_Existe(d.p, "data\\MAIN.obs"));
+  EXPECT_FALSE(Fichier_Existe(d.p, "data"));
+  EXPECT_TRUE(Dossier_Existe(d.p, "DATA"));
+  // A missing file keeps its name as written, in the folder found.
+  EXPECT_EQ(Resout_Nom(d.p, "data\\Neuf.qlm"), d.p / "Data" / "Neuf.qlm");
+  // An exact name wins over another spelling.
+  d.Ecrit("Data/main.obs", "y");
+  EXPECT_EQ(Resout_Nom(d.p, "Data/main.obs"), d.p / "Data" / "main.obs");
+}
+
+TEST(Fichiers, Parties_De_Nom) {
+  EXPECT_EQ(Partie_Dossier("C:\\data\\main.obs"), "C:\\data");
+  EXPECT_EQ(Partie_Fichier("C:\\data\\main.obs"), "main.obs");
+  EXPECT_EQ(Partie_Fichier("a/b/c.cor"), "c.cor");
+  EXPECT_EQ(Extension("res"), "");
+  EXPECT_EQ(Extension("res.txt"), ".txt");
+  EXPECT_EQ(Extension("dos.v2\\res"), "");
+  EXPECT_EQ(Sans_Extension("dos/res.qlm"), "dos/res");
+}
+
+TEST(Fichiers, Lignes_CRLF_LF_Et_Derniere_Sans_Fin) {
+  Dossier d;
+  std::string longue(100000, 'a');
+  d.Ecrit("t.txt", "un\r\ndeux\n\r\n" + longue + "\r\nfin");
+  Lecteur_Lignes l;
+  ASSERT_TRUE(l.Ouvre(d.p / "t.txt"));
+  std::string ligne;
+  std::vector<std::string> lues;
+  while (l.Lit_Ligne(ligne)) lues.push_back(ligne);
+  EXPECT_FALSE(l.Erreur());
+  ASSERT_EQ(lues.size(), 5u);
+  EXPECT_EQ(lues[0], "un");
+  EXPECT_EQ(lues[1], "deux");
+  EXPECT_EQ(lues[2], "");
+  EXPECT_EQ(lues[3], longue);
+  EXPECT_EQ(lues[4], "fin");
+}
+
+TEST(Fichiers, Octets_Lus_Tels_Quels) {
+  Dossier d;
+  d.Ecrit("b.txt", std::string("\xE9t\xE9\0x\x01", 6));
+  Lecteur_Lignes l;
+  ASSERT_TRUE(l.Ouvre(d.p / "b.txt"));
+  std::string ligne;
+  ASSERT_TRUE(l.Lit_Ligne(ligne));
+  EXPECT_EQ(ligne, std::string("\xE9t\xE9\0x\x01", 6));
+}
+
+TEST(Fichiers, Une_Ligne_Sans_Fin_Est_Une_Erreur) {
+  Dossier d;
+  d.Ecrit("g.txt", std::string(Lecteur_Lignes::Longueur_Maximale + 10, 'x'));
+  Lecteur_Lignes l;
+  ASSERT_TRUE(l.Ouvre(d.p / "g.txt"));
+  std::string ligne;
+  EXPECT_FALSE(l.Lit_Ligne(ligne));
+  EXPECT_TRUE(l.Erreur());
+  EXPECT_TRUE(l.Trop_Longue());
+}
+
+TEST(Fichiers, Un_Dossier_Ou_Un_Fichier_Absent_Ne_S_Ouvre_Pas) {
+  Dossier d;
+  Lecteur_Lignes l;
+  EXPECT_FALSE(l.Ouvre(d.p));
+  EXPECT_FALSE(l.Ouvre(d.p / "absent"));
+}
+
+TEST(Fichiers, Sortie_Remplace_L_Ancien_Seulement_Une_Fois_Complete) {
+  Dossier d;
+  d.Ecrit("r.qlm", "ancien");
+  {
+    Fichier_Sortie f;
+    ASSERT_TRUE(f.Cree(d.p / "r.qlm"));
+    f.Ecrit_Ligne("nouveau");
+    EXPECT_EQ(d.Lit("r.qlm"), "ancien");  // not yet replaced
+    // dropped without Ferme: the old file stays, no temporary is left
+  }
+  EXPECT_EQ(d.Lit("r.qlm"), "ancien");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.p), fs::directory_iterator()), 1);
+  Fichier_Sortie f;
+  ASSERT_TRUE(f.Cree(d.p / "r.qlm"));
+  f.Ecrit_Ligne("ligne 1");
+  f.Ecrit_Ligne("");
+  ASSERT_TRUE(f.Ferme());
+  EXPECT_EQ(d.Lit("r.qlm"), "ligne 1\r\n\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.p), fs::directory_iterator()), 1);
+}
+
+TEST(Fichiers, Sortie_Impossible_Dans_Un_Dossier_Absent) {
+  Dossier d;
+  Fichier_Sortie f;
+  EXPECT_FALSE(f.Cree(d.p / "absent" / "r.qlm"));
+  EXPECT_FALSE(f.Cree(d.p));  // a folder is no file
+  EXPECT_TRUE(f.Ferme());
+}
+
+TEST(Cp1252, Aller_Retour) {
+  const std::string cp = "Degr\xE9s \x80 \x9C\x8C \xB0";
+  const std::string utf8 = "Degrés € œŒ °";
+  EXPECT_EQ(Cp1252_Vers_Utf8(cp), utf8);
+  EXPECT_EQ(Utf8_Vers_Cp1252(utf8), cp);
+  EXPECT_EQ(Utf8_Vers_Cp1252("漢"), "?");
+  EXPECT_EQ(Utf8_Vers_Cp1252("\xE9t\xE9"), "\xE9t\xE9");  // already in the code page
+}
