@@ -1,0 +1,217 @@
+#include "Preparation.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Angles.h"
+#include "Nombres.h"
+#include "Pagination.h"
+#include "Utilitaires.h"
+
+namespace {
+
+// Mean radius of curvature of the ellipsoid a = 6378388 m, e2 = 0.00672267: a sqrt(1 - e2),
+// divided by 1 - e2 sin2(latitude).
+constexpr double A_Racine_Un_Moins_E2 = 6356911.946199412;
+constexpr double E2 = 0.00672267;
+
+double Arrondi_Pair(double v) {
+  double bas = std::floor(v);
+  double reste = v - bas;
+  if (reste > 0.5) return bas + 1.0;
+  if (reste < 0.5) return bas;
+  return std::fmod(bas, 2.0) == 0.0 ? bas : bas + 1.0;
+}
+
+std::string Reel(double v) { return plateforme::Format_Fixe(v, 0, 6); }
+
+void Ecrit_Entete(Donnees& d) {
+  using plateforme::Format_Entier;
+  using plateforme::Format_Fixe;
+  auto& f = d.FichierListing;
+  const int largeur = d.NbChiffres + 10;
+  const std::string egal(62, '=');
+  f.Ecrit_Ligne(egal);
+  f.Ecrit_Ligne("Origine  X                       : " + Format_Fixe(d.Origine[0], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("         Y                       : " + Format_Fixe(d.Origine[1], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("         Z                       : " + Format_Fixe(d.Origine[2], largeur, d.NbChiffres));
+  auto ligne = [&](const char* modele, int32_t n) {
+    // The models end with "%8d".
+    std::string m(modele);
+    m.resize(m.size() - 3);
+    f.Ecrit_Ligne(m + Format_Entier(n, 8));
+  };
+  ligne(rsnombrepoints, d.NbPoints());
+  ligne(rsnombremesures, d.NbMesures());
+  ligne(rsnombretours, d.NbTours());
+  ligne(rsnombreimages, d.NbCliches());
+  ligne(rsnombremesuresphoto, d.NbMesuresPhoto());
+  ligne(rsnombrereperes, d.NbReperes());
+  f.Ecrit_Ligne(egal);
+  f.Ecrit_Ligne("");
+}
+
+}  // namespace
+
+void Prepare_Calcul(Donnees& d) {
+  // Settings that no computation can use: reported, and the run stops.
+  if (!Unite_Angle_Valide(d.UniteAngle)) {
+    Ecrit_Message(d, Formate(rsunite, {Texte_Entier(d.UniteAngle)}));
+    d.ErreurDonnees = true;
+    return;
+  }
+  if (!std::isfinite(d.Echelle) || !(d.Echelle > 0)) {
+    Ecrit_Message(d, Formate(rsechelle, {Reel(d.Echelle)}));
+    d.ErreurDonnees = true;
+    return;
+  }
+  const double phi = Sexa_Vers_Radian(d.Latitude);
+  if (!std::isfinite(phi) || std::fabs(phi) > Pi / 2) {
+    Ecrit_Message(d, Formate(rslatitude, {Reel(d.Latitude)}));
+    d.ErreurDonnees = true;
+    return;
+  }
+  if (d.NbPoints() == 0 && !d.OrigineDonnee) {
+    Ecrit_Message(d, rssansorigine);
+    d.ErreurDonnees = true;
+    return;
+  }
+
+  // 1. The sphere of the run, through the origin's height as it stands now.
+  const double s = std::sin(phi);
+  d.RayonTerre = A_Racine_Un_Moins_E2 / (1.0 - E2 * s * s) + d.Origine[2];
+
+  // 2. Automatic origin: the mean position, to the kilometre.
+  if (!d.OrigineDonnee) {
+    double sx = 0, sy = 0;
+    for (const Type_Point& p : d.Points) {
+      sx += p.X;
+      sy += p.Y;
+    }
+    const double n = d.NbPoints();
+    d.Origine[0] = 1000.0 * Arrondi_Pair(sx / n / 1000.0);
+    d.Origine[1] = 1000.0 * Arrondi_Pair(sy / n / 1000.0);
+    d.Origine[2] = 0.0;
+  }
+
+  // 3. Points into the local system; the given values follow them.
+  for (Type_Point& p : d.Points) {
+    Vers_Local(d, p.X, p.Y, p.Z);
+    p.X0 = p.X;
+    p.Y0 = p.Y;
+    p.Z0 = p.Z;
+  }
+
+  // 4. Angles of the observations in radians; a zenith angle of the second face is folded.
+  for (Type_Mesure& m : d.Mesures) {
+    if (m.Code < Mes_Direction || m.Code > Mes_Gisement) continue;
+    m.Valeur = Convertit_Angle(m.Valeur, true, d.UniteAngle);
+    m.SigmaConstant = static_cast<float>(Convertit_Angle(m.SigmaConstant, true, d.UniteAngle));
+    if (m.Code == Mes_Zenith && m.Valeur > Pi) m.Valeur = Deux_Pi - m.Valeur;
+  }
+
+  // 5. Rounds.
+  Forme_Tours(d);
+
+  // 6. Approximate rotations of the frames (Orientations_Approchees), from the local
+  // coordinates of step 3, belong here. Images get none from the preparation.
+
+  // 7. The header.
+  Ecrit_Entete(d);
+}
+
+void Vers_Local(const Donnees& d, double& X, double& Y, double& Z) {
+  const double R = d.RayonTerre;
+  double x = (X - d.Origine[0]) / d.Echelle;
+  double y = (Y - d.Origine[1]) / d.Echelle;
+  const double z = Z - d.Origine[2];
+  const double h = 1.0 + (x * x + y * y) / ((2 * R) * (2 * R));
+  X = x / h;
+  Y = y / h;
+  Z = z;
+}
+
+void Vers_Projection(const Donnees& d, double& x, double& y, double& z) {
+  const double R = d.RayonTerre;
+  const double r2 = x * x + y * y;
+  double k = 0.0;
+  if (r2 <= R * R) {
+    const double c = R + std::sqrt(R * R - r2);
+    k = (2 * R) * (2 * R) * d.Echelle / (c * c + r2);
+  }
+  x = k * x + d.Origine[0];
+  y = k * y + d.Origine[1];
+  z = z + d.Origine[2];
+}
+
+void Resultats_Vers_Projection(Donnees& d) {
+  for (Type_Point& p : d.Points) {
+    Vers_Projection(d, p.X, p.Y, p.Z);
+    Vers_Projection(d, p.X0, p.Y0, p.Z0);
+  }
+}
+
+double Gisement_Composantes(double E, double N) {
+  if (N == 0) return E >= 0 ? 1.5707963267948966 : 4.71238898038469;
+  double a = std::atan(E / N);
+  if (N < 0) a += Pi;
+  while (a < 0) a += Deux_Pi;
+  return a;
+}
+
+void Termes_Angle_Sphere(double a1, double b1, double a2, double b2, double& cos_psi, double& sin_psi) {
+  const double c1 = std::sqrt(1.0 - a1 * a1 - b1 * b1);
+  const double c2 = std::sqrt(1.0 - a2 * a2 - b2 * b2);
+  cos_psi = c1 * c2 + (b1 * b2 + a1 * a2);
+  const double u = a1 * b2 - a2 * b1;
+  const double v = a1 * c2 - a2 * c1;
+  const double w = b1 * c2 - b2 * c1;
+  sin_psi = std::sqrt(u * u + v * v + w * w);
+}
+
+double Gisement_Sphere(double R, double x1, double y1, double x2, double y2, double cos_psi) {
+  const double c1 = std::sqrt(1.0 - (x1 / R) * (x1 / R) - (y1 / R) * (y1 / R));
+  const double c2 = std::sqrt(1.0 - (x2 / R) * (x2 / R) - (y2 / R) * (y2 / R));
+  return Gisement_Composantes(x2 - cos_psi * x1, y2 * c1 - y1 * c2);
+}
+
+double V0_Approche(const Donnees& d, int32_t station, int32_t vise, double direction) {
+  const double R = d.RayonTerre;
+  const Type_Point& s = d.Points[station];
+  const Type_Point& t = d.Points[vise];
+  double c, sn;
+  Termes_Angle_Sphere(s.X / R, s.Y / R, t.X / R, t.Y / R, c, sn);
+  double v0 = Gisement_Sphere(R, s.X, s.Y, t.X, t.Y, c) - direction;
+  while (v0 < 0) v0 += Deux_Pi;
+  return v0;
+}
+
+void Forme_Tours(Donnees& d) {
+  int32_t nb = 0;
+  for (const Type_Mesure& m : d.Mesures)
+    if (m.Code == Mes_Reference) ++nb;
+  d.Tours.assign(static_cast<size_t>(nb) + 1, Type_Tour{});
+
+  // The round opened last at each point.
+  std::vector<int32_t> dernier(static_cast<size_t>(d.NbPoints()) + 1, 0);
+  int32_t tours = 0;
+  for (Type_Mesure& m : d.Mesures) {
+    if (m.Code == Mes_Reference) {
+      ++tours;
+      dernier[m.Station] = tours;
+      m.Tour = tours;
+      Type_Tour& t = d.Tours[tours];
+      t.Station = m.Station;
+      t.V0 = V0_Approche(d, m.Station, m.Vise, m.Valeur);
+    } else if (m.Code == Mes_Direction) {
+      if (dernier[m.Station] == 0) {
+        Saut_Page(d, 1);
+        d.FichierListing.Ecrit_Ligne(Formate(rssansv0, {d.Points[m.Station].Nom, d.Points[m.Vise].Nom}));
+        d.ErreurDonnees = true;
+      } else {
+        m.Tour = dernier[m.Station];
+      }
+    }
+  }
+}

@@ -1,0 +1,49 @@
+// Preparation of the data of a run: the local system (origin, earth radius, the sphere on
+// which every angle is taken), angles in radians, rounds of directions with their
+// approximate orientations, and the header of the listing. Also the spherical routines
+// that the equations and listings share.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Globales.h"
+
+inline constexpr const char* rsnombrepoints = "Nombre de points                 : %8d";
+inline constexpr const char* rsnombremesures = "       de mesures topo           : %8d";
+inline constexpr const char* rsnombretours = "       de tours                  : %8d";
+inline constexpr const char* rsnombreimages = "       d'images                  : %8d";
+inline constexpr const char* rsnombremesuresphoto = "       de mesures photo          : %8d";
+inline constexpr const char* rsnombrereperes = "       de repères                : %8d";
+inline constexpr const char* rssansv0 = "Mesure horizontale sans v0 : Station %s Visant %s";
+inline constexpr const char* rssansorigine =
+    "Aucun point et aucune origine donnée : le système local ne peut pas être défini";
+inline constexpr const char* rslatitude = "Latitude hors des limites de -90 à 90 degrés : %s";
+inline constexpr const char* rsunite = "Unité angulaire inconnue : %d (1 grades, 2 degrés DD.MMSS, 3 degrés décimaux)";
+inline constexpr const char* rsechelle = "Facteur d'échelle invalide : %s";
+
+// Earth radius, origin, local coordinates, angles in radians, rounds, listing header.
+// Raises ErreurDonnees on an error of the data; the run then stops.
+void Prepare_Calcul(Donnees& d);
+
+// Projection coordinates to local ones, in place, and back.
+void Vers_Local(const Donnees& d, double& X, double& Y, double& Z);
+void Vers_Projection(const Donnees& d, double& x, double& y, double& z);
+// X, Y, Z then X0, Y0, Z0 of every point back to projection coordinates.
+void Resultats_Vers_Projection(Donnees& d);
+
+// Angle in [0, 2 pi) of the vector of east component E and north component N, clockwise
+// from north.
+double Gisement_Composantes(double E, double N);
+// Cosine and sine of the central angle between two points given by their local x and y
+// divided by the radius.
+void Termes_Angle_Sphere(double a1, double b1, double a2, double b2, double& cos_psi, double& sin_psi);
+// Bearing at point 1 towards point 2 on the sphere of radius R; x, y in metres.
+double Gisement_Sphere(double R, double x1, double y1, double x2, double y2, double cos_psi);
+// Approximate orientation of a round: the bearing of station -> target less the direction.
+double V0_Approche(const Donnees& d, int32_t station, int32_t vise, double direction);
+
+// Groups the horizontal directions into rounds: each code 7 opens one at its station, each
+// code 5 belongs to the round opened last at its own station. Raises ErreurDonnees for a
+// code 5 that has no round, after reporting every such line to the listing.
+void Forme_Tours(Donnees& d);

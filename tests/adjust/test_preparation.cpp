@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Angles.h"
+#include "Outils_Test.h"
+#include "Preparation.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+struct Preparation_Test : ::testing::Test {
+  Dossier_Test dossier;
+  Donnees d;
+
+  void SetUp() override { ASSERT_TRUE(d.FichierListing.Cree(dossier / "res.qlm")); }
+  std::string Listing() {
+    EXPECT_TRUE(d.FichierListing.Ferme());
+    return dossier.Lit("res.qlm");
+  }
+  int32_t Point(const std::string& nom, double x, double y, double z = 0) {
+    Type_Point p;
+    p.Nom = nom;
+    p.X = x;
+    p.Y = y;
+    p.Z = z;
+    return d.Points.Ajoute(p);
+  }
+  int32_t Mesure(int32_t code, int32_t s, int32_t v, double valeur, bool actif = true) {
+    Type_Mesure m;
+    m.Code = code;
+    m.Station = s;
+    m.Vise = v;
+    m.Valeur = valeur;
+    m.Actif = actif;
+    m.SigmaConstant = 0.001f;
+    return d.Mesures.Ajoute(m);
+  }
+};
+
+// The stereographic projection of the sphere tangent at the origin, seen orthographically:
+// a plane radius rho is the central angle 2 atan(rho / 2R), whose sine gives the local radius.
+void Local_Independant(double R, double X, double Y, double& x, double& y) {
+  const double rho = std::hypot(X, Y);
+  if (rho == 0) {
+    x = y = 0;
+    return;
+  }
+  const double psi = 2 * std::atan(rho / (2 * R));
+  x = R * std::sin(psi) * X / rho;
+  y = R * std::sin(psi) * Y / rho;
+}
+
+}  // namespace
+
+TEST_F(Preparation_Test, Rayon_De_La_Terre) {
+  Point("A", 0, 0);
+  d.OrigineDonnee = true;
+  Prepare_Calcul(d);
+  EXPECT_NEAR(d.RayonTerre, 6378351.723, 0.0005);
+  Donnees e;
+  e.Latitude = 0.0f;
+  e.OrigineDonnee = true;
+  e.Origine = {0, 0, 500};
+  ASSERT_TRUE(e.FichierListing.Cree(dossier / "e.qlm"));
+  Prepare_Calcul(e);
+  EXPECT_NEAR(e.RayonTerre, 6356911.946 + 500, 0.0005);
+  EXPECT_FALSE(e.ErreurDonnees);
+}
+
+TEST_F(Preparation_Test, Origine_Automatique_Au_Kilometre_Moitie_Paire) {
+  Point("A", 2000, 3000);
+  Point("B", 3000, 4000);  // means 2500 and 3500
+  Prepare_Calcul(d);
+  EXPECT_EQ(d.Origine[0], 2000.0);
+  EXPECT_EQ(d.Origine[1], 4000.0);
+  EXPECT_EQ(d.Origine[2], 0.0);
+  Donnees e;
+  ASSERT_TRUE(e.FichierListing.Cree(dossier / "e.qlm"));
+  Type_Point p;
+  p.X = 652499.9;
+  p.Y = 100.0;
+  e.Points.Ajoute(p);
+  Prepare_Calcul(e);
+  EXPECT_EQ(e.Origine[0], 652000.0);
+  EXPECT_EQ(e.Origine[1], 0.0);
+}
+
+TEST_F(Preparation_Test, Origine_Donnee_Nulle_Gardee) {
+  Point("A", 5000, 7000, 10);
+  d.OrigineDonnee = true;
+  Prepare_Calcul(d);
+  EXPECT_EQ(d.Origine[0], 0.0);
+  EXPECT_EQ(d.Origine[1], 0.0);
+  double x, y;
+  Local_Independant(d.RayonTerre, 5000, 7000, x, y);
+  EXPECT_NEAR(d.Points[1].X, x, 1e-9);
+  EXPECT_NEAR(d.Points[1].Y, y, 1e-9);
+  EXPECT_EQ(d.Points[1].Z, 10.0);
+  EXPECT_EQ(d.Points[1].X0, d.Points[1].X);
+  EXPECT_EQ(d.Points[1].Z0, 10.0);
+}
+
+TEST_F(Preparation_Test, Systeme_Local_Et_Retour) {
+  d.OrigineDonnee = true;
+  d.Origine = {600000, 200000, 100};
+  d.Echelle = 0.9996;
+  Point("A", 612345.678, 187654.321, 432.1);
+  Point("B", 600000, 200000, 100);
+  Prepare_Calcul(d);
+  const double R = d.RayonTerre;
+  double x, y;
+  Local_Independant(R, 12345.678 / 0.9996, -12345.679 / 0.9996, x, y);
+  EXPECT_NEAR(d.Points[1].X, x, 1e-8);
+  EXPECT_NEAR(d.Points[1].Y, y, 1e-8);
+  EXPECT_NEAR(d.Points[1].Z, 332.1, 1e-12);
+  EXPECT_EQ(d.Points[2].X, 0.0);
+  Resultats_Vers_Projection(d);
+  EXPECT_NEAR(d.Points[1].X, 612345.678, 1e-8);
+  EXPECT_NEAR(d.Points[1].Y, 187654.321, 1e-8);
+  EXPECT_NEAR(d.Points[1].Z, 432.1, 1e-11);
+  EXPECT_NEAR(d.Points[1].X0, 612345.678, 1e-8);
+  EXPECT_NEAR(d.Points[2].Y0, 200000, 1e-8);
+}
+
+TEST_F(Preparation_Test, Gisements) {
+  EXPECT_EQ(Gisement_Composantes(0, 5), 0.0);
+  EXPECT_DOUBLE_EQ(Gisement_Composantes(5, 0), PI / 2);
+  EXPECT_DOUBLE_EQ(Gisement_Composantes(0, -5), PI);
+  EXPECT_DOUBLE_EQ(Gisement_Composantes(-5, 0), 3 * PI / 2);
+  EXPECT_DOUBLE_EQ(Gisement_Composantes(0, 0), PI / 2);
+  EXPECT_DOUBLE_EQ(Gisement_Composantes(-1, 1), 7 * PI / 4);
+  // Near the origin the bearing on the sphere is the plane one.
+  double c, s;
+  const double R = 6378351.723;
+  Termes_Angle_Sphere(10 / R, 20 / R, 110 / R, 120 / R, c, s);
+  EXPECT_NEAR(Gisement_Sphere(R, 10, 20, 110, 120, c), PI / 4, 1e-9);
+  EXPECT_NEAR(std::asin(s) * R, std::hypot(100, 100), 1e-6);
+}
+
+TEST_F(Preparation_Test, Angles_En_Radians_Et_Zenith_Replie) {
+  d.UniteAngle = Unite_Angle_Grade;
+  int a = Point("A", 0, 0), b = Point("B", 100, 0);
+  d.OrigineDonnee = true;
+  Mesure(Mes_Zenith, a, b, 250.0);
+  Mesure(Mes_Zenith, a, b, 200.0);
+  Mesure(Mes_Gisement, a, b, 100.0);
+  int dist = Mesure(Mes_Distance, a, b, 100.0);
+  d.Mesures[3].SigmaProportionnel = 0.002f;
+  Prepare_Calcul(d);
+  EXPECT_FALSE(d.ErreurDonnees);
+  EXPECT_DOUBLE_EQ(d.Mesures[1].Valeur, Deux_Pi - Grade_Vers_Radian(250.0));
+  EXPECT_NEAR(d.Mesures[1].Valeur, Grade_Vers_Radian(150.0), 1e-15);
+  EXPECT_EQ(d.Mesures[2].Valeur, Pi);
+  EXPECT_FLOAT_EQ(d.Mesures[3].SigmaConstant, static_cast<float>(0.001 * PI / 200));
+  EXPECT_EQ(d.Mesures[3].SigmaProportionnel, 0.002f);
+  EXPECT_EQ(d.Mesures[dist].Valeur, 100.0);
+  EXPECT_EQ(d.Mesures[dist].SigmaConstant, 0.001f);
+}
+
+TEST_F(Preparation_Test, Tours_Entrelaces_Et_Reference_Inactive) {
+  d.OrigineDonnee = true;
+  int a = Point("A", 0, 0), b = Point("B", 100, 0), c = Point("C", 0, 100);
+  d.UniteAngle = Unite_Angle_Grade;
+  Mesure(Mes_Reference, a, b, 0.0, false);  // inactive: still opens a round
+  Mesure(Mes_Reference, b, c, 10.0);
+  Mesure(Mes_Direction, a, c, 300.0);
+  Mesure(Mes_Direction, b, a, 60.0);
+  Mesure(Mes_Reference, a, c, 0.0);
+  Mesure(Mes_Direction, a, b, 100.0);
+  Prepare_Calcul(d);
+  EXPECT_FALSE(d.ErreurDonnees);
+  ASSERT_EQ(d.NbTours(), 3);
+  EXPECT_EQ(d.Mesures[1].Tour, 1);
+  EXPECT_EQ(d.Mesures[2].Tour, 2);
+  EXPECT_EQ(d.Mesures[3].Tour, 1);
+  EXPECT_EQ(d.Mesures[4].Tour, 2);
+  EXPECT_EQ(d.Mesures[5].Tour, 3);
+  EXPECT_EQ(d.Mesures[6].Tour, 3);
+  EXPECT_EQ(d.Tours[1].Station, a);
+  EXPECT_EQ(d.Tours[2].Station, b);
+  // A to B is due east: V0 = pi/2 - 0.
+  EXPECT_NEAR(d.Tours[1].V0, PI / 2, 1e-12);
+  // B to C bears 315 degrees; the direction read is 10 grades.
+  EXPECT_NEAR(d.Tours[2].V0, 7 * PI / 4 - 10 * PI / 200, 1e-9);
+  // A to C is due north, direction 0: V0 = 0 exactly, not 2 pi.
+  EXPECT_NEAR(d.Tours[3].V0, 0.0, 1e-12);
+  std::string l = Listing();
+  EXPECT_NE(l.find("       de tours                  :        3\r\n"), std::string::npos) << l;
+}
+
+TEST_F(Preparation_Test, Directions_Sans_Tour_Toutes_Signalees_Et_Entete_Ecrit) {
+  d.OrigineDonnee = true;
+  int a = Point("A", 0, 0), b = Point("B", 100, 0), c = Point("C", 0, 100);
+  Mesure(Mes_Direction, a, b, 0.0, false);
+  Mesure(Mes_Reference, b, c, 0.0);
+  Mesure(Mes_Direction, c, a, 0.0);
+  Prepare_Calcul(d);
+  EXPECT_TRUE(d.ErreurDonnees);
+  EXPECT_TRUE(d.Memo.empty());  // the listing only
+  std::string l = Listing();
+  EXPECT_NE(l.find("Mesure horizontale sans v0 : Station A Visant B\r\n"), std::string::npos) << l;
+  EXPECT_NE(l.find("Mesure horizontale sans v0 : Station C Visant A\r\n"), std::string::npos) << l;
+  EXPECT_NE(l.find("Nombre de points                 :        3\r\n"), std::string::npos) << l;
+}
+
+TEST_F(Preparation_Test, Entete_Du_Listing) {
+  d.OrigineDonnee = true;
+  d.Origine = {1234.5, -20, 7};
+  d.NbChiffres = 3;  // 13 characters, 3 decimals
+  Point("A", 0, 0);
+  Prepare_Calcul(d);
+  const std::string egal(62, '=');
+  std::string attendu = egal + "\r\n" +
+                        "Origine  X                       :      1234.500\r\n"
+                        "         Y                       :       -20.000\r\n"
+                        "         Z                       :         7.000\r\n"
+                        "Nombre de points                 :        1\r\n"
+                        "       de mesures topo           :        0\r\n"
+                        "       de tours                  :        0\r\n"
+                        "       d'images                  :        0\r\n"
+                        "       de mesures photo          :        0\r\n"
+                        "       de repères                :        0\r\n" +
+                        egal + "\r\n\r\n";
+  EXPECT_EQ(Listing(), attendu);
+}
+
+TEST_F(Preparation_Test, Sans_Point_Ni_Origine_Pas_De_Calcul) {
+  Prepare_Calcul(d);
+  EXPECT_TRUE(d.ErreurDonnees);
+  ASSERT_EQ(d.Memo.size(), 1u);
+  EXPECT_EQ(d.Memo[0], rssansorigine);
+  EXPECT_TRUE(std::isfinite(d.Origine[0]));
+}
+
+TEST_F(Preparation_Test, Sans_Point_Avec_Origine_Donnee) {
+  d.OrigineDonnee = true;
+  Prepare_Calcul(d);
+  EXPECT_FALSE(d.ErreurDonnees);
+}
+
+TEST_F(Preparation_Test, Latitude_Et_Unite_Et_Echelle_Invalides) {
+  Point("A", 0, 0);
+  d.Latitude = 95.0f;
+  Prepare_Calcul(d);
+  EXPECT_TRUE(d.ErreurDonnees);
+  ASSERT_EQ(d.Memo.size(), 1u);
+  EXPECT_NE(d.Memo[0].find("Latitude"), std::string::npos);
+
+  Donnees e;
+  ASSERT_TRUE(e.FichierListing.Cree(dossier / "e.qlm"));
+  e.Points.Ajoute(Type_Point{});
+  e.UniteAngle = 4;
+  Prepare_Calcul(e);
+  EXPECT_TRUE(e.ErreurDonnees);
+  ASSERT_EQ(e.Memo.size(), 1u);
+  EXPECT_NE(e.Memo[0].find("Unité angulaire inconnue : 4"), std::string::npos);
+
+  Donnees f;
+  ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
+  f.Points.Ajoute(Type_Point{});
+  f.Echelle = 0;
+  Prepare_Calcul(f);
+  EXPECT_TRUE(f.ErreurDonnees);
+}
