@@ -2,6 +2,7 @@
 
 #include "Chantier.h"
 #include "Fichiers.h"
+#include "Lecture.h"
 #include "MessagesQuil.h"
 #include "Utilitaires.h"
 
@@ -11,9 +12,11 @@ namespace {
 void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
   d.IndexNoms.clear();
   // Coordinate file with its includes, photogrammetric blocks and sensor files.
+  Lit_Coordonnees(d);
   ui.Panneau(0, Formate("%d points", {Texte_Entier(d.NbPoints())}));
   // Observation file with its includes (when named), then the image measures and the
   // frame points.
+  if (!d.NomObservations.empty()) Lit_Observations(d);
   ui.Panneau(1, Formate("%d obs", {Texte_Entier(d.NbMesures())}));
   d.IndexNoms.clear();
   d.IndexNoms.shrink_to_fit();

@@ -246,6 +246,13 @@ struct Donnees {
   float SigmaImageBloc = 0.5f;
   bool Fermeture_Demandee = false;
 
+  // Capacities of the tables that the readers fill; tests may lower them to reach a limit
+  // with small files.
+  int32_t CapacitePoints = Max_Points;
+  int32_t CapaciteMesures = Max_Mesures;
+  int32_t CapaciteCliches = Max_Cliches;
+  int32_t CapaciteReperes = Max_Reperes;
+
   Donnees() = default;
   Donnees(const Donnees&) = delete;
   Donnees& operator=(const Donnees&) = delete;

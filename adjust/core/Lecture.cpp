@@ -1,0 +1,412 @@
+#include "Lecture.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Fichiers.h"
+#include "MessagesQuil.h"
+#include "Nombres.h"
+#include "Pagination.h"
+#include "Utilitaires.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What one reading stage carries from a file to the files it includes.
+struct Etat_Lecture {
+  explicit Etat_Lecture(Donnees& donnees) : d(donnees) {}
+  Donnees& d;
+  Pile_Fichiers pile;  // the files being read, against include cycles
+  int32_t nb_tours = 0;
+  // Widths of the coordinate listing.
+  int W1 = 0, D1 = 0, W2 = 0, D2 = 0;
+};
+
+// Where an included file was named: the including file and the line of the include.
+struct Origine_Inclusion {
+  const std::string* fichier = nullptr;
+  int32_t ligne = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Fields of the current line.
+
+bool Entier_Champ(const Donnees& d, int32_t champ, int32_t& v) {
+  return plateforme::Lit_Entier(d.Champs[static_cast<size_t>(champ) - 1], v);
+}
+
+bool Reel_Champ(const Donnees& d, int32_t champ, double& v) {
+  return plateforme::Lit_Reel(d.Champs[static_cast<size_t>(champ) - 1], v);
+}
+
+// A 32-bit real: a number beyond the range of a float does not convert either.
+bool Reel32_Champ(const Donnees& d, int32_t champ, float& v) {
+  double x;
+  bool bon = Reel_Champ(d, champ, x);
+  v = static_cast<float>(x);
+  if (bon && !std::isfinite(v)) {
+    v = 0;
+    bon = false;
+  }
+  return bon;
+}
+
+// A number field read into `v`; a field error when it does not convert (the value is then 0).
+void Reel_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, double& v) {
+  if (!Reel_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);
+}
+void Reel32_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, float& v) {
+  if (!Reel32_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);
+}
+
+// The number of the point named `nom` (cut to 8), 0 when unknown.
+int32_t Numero_Point(const Donnees& d, std::string_view nom) {
+  int32_t position;
+  if (!Cherche_Point(d, d.NbPoints(), nom, position)) return 0;
+  return d.IndexNoms[static_cast<size_t>(position) - 1];
+}
+
+// ---------------------------------------------------------------------------
+// Opening a file, included or not.
+
+// Enters file `nom`: false when it cannot be read (already reported). An include of a file
+// that is being read would never end: it is a read error of the include line.
+bool Entre_Fichier(Etat_Lecture& l, const std::string& nom, const Origine_Inclusion& origine,
+                   plateforme::Lecteur_Lignes& fichier) {
+  Donnees& d = l.d;
+  if (!l.pile.Entre_Fichier(plateforme::Resout_Nom(d.DossierCourant, nom))) {
+    Ecrit_Message(d, Formate(rsinclusioncyclique, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
+    if (origine.fichier) Erreur_Lecture(d, *origine.fichier, origine.ligne, 0);
+    else d.ErreurDonnees = true;
+    return false;
+  }
+  if (Ouvre_Fichier(d, nom, fichier) != 0) {
+    l.pile.Sort_Fichier();
+    return false;
+  }
+  return true;
+}
+
+// After the last line: a line too long to be a line of these files (a device or a file
+// that is not text) or a failure of the system is a read error of the line that was due.
+void Sort_Fichier(Etat_Lecture& l, const std::string& nom, int32_t derniere_ligne,
+                  plateforme::Lecteur_Lignes& fichier) {
+  if (fichier.Erreur()) Erreur_Lecture(l.d, nom, derniere_ligne + 1, 0);
+  fichier.Ferme();
+  l.pile.Sort_Fichier();
+}
+
+// ---------------------------------------------------------------------------
+// Coordinate file.
+
+void Liste_Point(Etat_Lecture& l, const Type_Point& p) {
+  Donnees& d = l.d;
+  using plateforme::Format_Fixe;
+  Saut_Page(d, 1);
+  std::string t = plateforme::Format_Entier(d.NbPoints(), 3);
+  t += ' ';
+  t += Libelle_Contrainte(p.Contrainte);
+  t += plateforme::A_Droite(p.Nom, 10);
+  for (double v : {p.X, p.Y, p.Z}) {
+    t += ' ';
+    t += Format_Fixe(v, l.W1, l.D1);
+  }
+  t += ' ';
+  t += Format_Fixe(p.SigmaPlani, l.W2, l.D2);
+  t += ' ';
+  t += Format_Fixe(p.SigmaAlti, l.W2, l.D2);
+  d.FichierListing.Ecrit_Ligne(t);
+}
+
+// A point line. False when the point table is full: the reading of the file ends.
+bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
+  Donnees& d = l.d;
+  int32_t position;
+  if (Cherche_Point(d, d.NbPoints(), d.Champs[1], position)) {
+    Ecrit_Message(d, Formate(rspointduplique, {d.Champs[1]}));
+    return true;
+  }
+  if (d.NbPoints() >= d.CapacitePoints) {
+    // The points that follow are lost: the run cannot go on as if they were not there.
+    Ecrit_Message(d, rstropdepoints);
+    d.ErreurDonnees = true;
+    return false;
+  }
+  Type_Point p;
+  p.Nom = Nom_Court(d.Champs[1]);
+  const int32_t numero = d.NbPoints() + 1;
+  Insere_Nom(d, d.NbPoints(), position, numero);
+
+  int32_t contrainte;
+  if (Entier_Champ(d, 1, contrainte) && contrainte >= Contrainte_Libre && contrainte <= Contrainte_Z) {
+    p.Contrainte = static_cast<uint8_t>(contrainte);
+  } else {
+    Erreur_Lecture(d, F, ligne, 1);
+  }
+  Reel_Ou_Erreur(d, F, ligne, 3, p.X);
+  Reel_Ou_Erreur(d, F, ligne, 4, p.Y);
+  Reel_Ou_Erreur(d, F, ligne, 5, p.Z);
+  Reel32_Ou_Erreur(d, F, ligne, 6, p.SigmaPlani);
+  if (p.SigmaPlani <= 0 && (p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_XY))
+    Erreur_Lecture(d, F, ligne, 6);
+  const bool alti_lu = Reel32_Champ(d, 7, p.SigmaAlti);
+  if (p.SigmaAlti <= 0 && (p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_Z))
+    Erreur_Lecture(d, F, ligne, 7);
+  if (!alti_lu) Erreur_Lecture(d, F, ligne, 7);
+
+  d.Points.Ajoute(p);
+  if (d.ListingComplet) Liste_Point(l, d.Points[numero]);
+  return true;
+}
+
+// A photogrammetric block line (3 or 4 fields, the first the integer 10).
+void Ligne_Bloc(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n) {
+  Donnees& d = l.d;
+  std::string apx, mesures;
+  Noms_Bloc(d.Champs[1], d.Champs[2], F, apx, mesures);
+  d.Champs[1] = apx;
+  d.Champs[2] = mesures;
+  if (n == 4) {
+    // A standard deviation that is no number, or not above 0, would silently remove every
+    // image equation of the block.
+    float sigma;
+    if (Reel32_Champ(d, 4, sigma) && sigma > 0)
+      d.SigmaImageBloc = sigma;
+    else
+      Erreur_Lecture(d, F, ligne, 4);
+  }
+  // The block's .apx file and its measures are read here by the photogrammetric reader.
+}
+
+void Lit_Fichier_Coordonnees(Etat_Lecture& l, const std::string& F, const Origine_Inclusion& origine) {
+  Donnees& d = l.d;
+  plateforme::Lecteur_Lignes fichier;
+  if (!Entre_Fichier(l, F, origine, fichier)) return;
+  std::string entete = "@ ";
+  entete += F;
+  d.FichierListing.Ecrit_Ligne(entete);
+
+  int32_t ligne = 0;
+  while (fichier.Lit_Ligne(d.Ligne)) {
+    ++ligne;
+    int32_t n;
+    Decoupe_Champs(d.Ligne, d.Champs, n);
+    if (n == 0) continue;
+    if (n == 1 && !d.Champs[0].empty() && d.Champs[0][0] == '@') {
+      const std::string inclus = Nom_Inclus(d.Champs[0], F);
+      Lit_Fichier_Coordonnees(l, inclus, Origine_Inclusion{&F, ligne});
+    } else if (n == 3 || n == 4) {
+      int32_t code;
+      if (Entier_Champ(d, 1, code) && code == 10)
+        Ligne_Bloc(l, F, ligne, n);
+      else
+        Erreur_Lecture(d, F, ligne, 0);
+    } else if (n == 7) {
+      if (!Ligne_Point(l, F, ligne)) break;
+    } else {
+      Erreur_Lecture(d, F, ligne, 0);
+    }
+  }
+  Sort_Fichier(l, F, ligne, fichier);
+}
+
+// ---------------------------------------------------------------------------
+// Observation file.
+
+// An image (10) or frame (11) declaration line of 3, 4 or 6 fields. False when the table
+// of images or frames is full: the reading of the file ends.
+bool Ligne_Declaration(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n) {
+  Donnees& d = l.d;
+  const bool cliche = d.Champs[0] == "10";
+  if (!cliche && d.Champs[0] != "11") return true;
+  const int32_t station = Numero_Point(d, d.Champs[1]);
+  if (station == 0) {
+    Ecrit_Message(d, Formate(rsstationinconnue, {d.Champs[1]}));
+    d.ErreurDonnees = true;
+    return true;
+  }
+  if (cliche) {
+    if (d.NbCliches() >= d.CapaciteCliches) {
+      Ecrit_Message(d, rstropdecliches);
+      d.ErreurDonnees = true;
+      return false;
+    }
+    Type_Cliche c;
+    c.Station = station;
+    c.FichierMesures = Nom_Inclus(d.Champs[2], "");
+    d.Cliches.Ajoute(c);
+    return true;
+  }
+  if (d.NbReperes() >= d.CapaciteReperes) {
+    Ecrit_Message(d, rstropdereperes);
+    d.ErreurDonnees = true;
+    return false;
+  }
+  Type_Repere r;
+  r.Station = station;
+  r.Fichier = Nom_Inclus(d.Champs[2], "");
+  r.AxeVertical = n == 4 && d.Champs[3] == "1";
+  if (n == 6) {
+    // Tilts that are no numbers would be observed as 0; a negative standard deviation has
+    // no meaning (0 means that no tilt is observed).
+    Reel32_Ou_Erreur(d, F, ligne, 4, r.InclinaisonX);
+    Reel32_Ou_Erreur(d, F, ligne, 5, r.InclinaisonY);
+    if (!Reel32_Champ(d, 6, r.SigmaInclinaison) || r.SigmaInclinaison < 0) {
+      r.SigmaInclinaison = 0;
+      Erreur_Lecture(d, F, ligne, 6);
+    }
+  }
+  d.Reperes.Ajoute(r);
+  return true;
+}
+
+// A measure line of 7 or more fields. False when the measure table is full.
+bool Ligne_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n) {
+  Donnees& d = l.d;
+  Type_Mesure m;
+  m.Tour = 0;
+  if (!Entier_Champ(d, 1, m.Code) || m.Code == std::numeric_limits<int32_t>::min()) {
+    // (The most negative integer has no positive code.)
+    m.Code = 0;
+    Erreur_Lecture(d, F, ligne, 1);
+  }
+  m.Station = Numero_Point(d, d.Champs[1]);
+  if (m.Station == 0) {
+    Ecrit_Message(d, Formate(rsstationinconnue, {d.Champs[1]}));
+    return true;
+  }
+  m.Vise = Numero_Point(d, d.Champs[2]);
+  if (m.Vise == 0) {
+    Ecrit_Message(d, Formate(rsviseinconnue, {d.Champs[2]}));
+    return true;
+  }
+  if (m.Vise == m.Station) {
+    Ecrit_Message(d, Formate(rsstationviseconfondus, {d.Champs[1]}));
+    return true;
+  }
+  m.Actif = m.Code >= 0;
+  if (m.Code < 0) m.Code = -m.Code;
+  Reel_Ou_Erreur(d, F, ligne, 4, m.Valeur);
+  Reel32_Ou_Erreur(d, F, ligne, 5, m.SigmaConstant);
+  int32_t hauteurs = 6;
+  if (n == 7) {
+    m.SigmaProportionnel = 0;
+  } else {
+    Reel32_Ou_Erreur(d, F, ligne, 6, m.SigmaProportionnel);
+    hauteurs = 7;
+  }
+  if (m.SigmaConstant < 0) {
+    m.SigmaConstant = -m.SigmaConstant;
+    m.Actif = false;
+  }
+  if (m.SigmaProportionnel < 0) {
+    m.SigmaProportionnel = -m.SigmaProportionnel;
+    m.Actif = false;
+  }
+  Reel32_Ou_Erreur(d, F, ligne, hauteurs, m.HauteurStation);
+  Reel32_Ou_Erreur(d, F, ligne, hauteurs + 1, m.HauteurVise);
+  if (d.NbMesures() >= d.CapaciteMesures) {
+    Ecrit_Message(d, rstropdemesures);
+    d.ErreurDonnees = true;
+    return false;
+  }
+  d.Mesures.Ajoute(m);
+  if (m.Code == Mes_Reference) ++l.nb_tours;
+  return true;
+}
+
+void Lit_Fichier_Observations(Etat_Lecture& l, const std::string& F, const Origine_Inclusion& origine) {
+  Donnees& d = l.d;
+  plateforme::Lecteur_Lignes fichier;
+  if (!Entre_Fichier(l, F, origine, fichier)) return;
+  std::string entete = "@";
+  entete += F;
+  d.FichierListing.Ecrit_Ligne(entete);
+
+  int32_t ligne = 0;
+  while (fichier.Lit_Ligne(d.Ligne)) {
+    ++ligne;
+    int32_t n;
+    Decoupe_Champs(d.Ligne, d.Champs, n);
+    bool suite = true;
+    if (n == 0) {
+      continue;
+    } else if (n == 1 && !d.Champs[0].empty() && d.Champs[0][0] == '@') {
+      const std::string inclus = Nom_Inclus(d.Champs[0], F);
+      Lit_Fichier_Observations(l, inclus, Origine_Inclusion{&F, ligne});
+    } else if (n == 3 || n == 4 || n == 6) {
+      suite = Ligne_Declaration(l, F, ligne, n);
+    } else if (n >= 7) {
+      suite = Ligne_Mesure(l, F, ligne, n);
+    } else {
+      Erreur_Lecture(d, F, ligne, 0);
+    }
+    if (!suite) break;
+  }
+  Sort_Fichier(l, F, ligne, fichier);
+}
+
+}  // namespace
+
+void Noms_Bloc(std::string_view apx, std::string_view mesures, std::string_view fichier, std::string& nom_apx,
+               std::string& nom_mesures) {
+  nom_apx = Nom_Inclus(apx, plateforme::Sans_Extension(fichier) + ".apx");
+  nom_mesures = Nom_Inclus(mesures, nom_apx);
+}
+
+void Lit_Coordonnees(Donnees& d) {
+  Saut_Page(d, 5);
+  Etat_Lecture l(d);
+  l.W1 = d.NbChiffres + 10;
+  l.D1 = d.NbChiffres;
+  l.W2 = d.NbChiffres + 5;
+  l.D2 = d.NbChiffres + 1;
+  d.Champs.clear();
+  if (d.ListingComplet) {
+    using plateforme::A_Droite;
+    d.FichierListing.Ecrit_Ligne("");
+    d.FichierListing.Ecrit_Ligne(rscoordinitiales);
+    d.FichierListing.Ecrit_Ligne("");
+    std::string titres = A_Droite("Point", 16);
+    titres += A_Droite("X", l.W1 - 3);
+    titres += A_Droite("Y", l.W1 + 1);
+    titres += A_Droite("Z", l.W1 + 1);
+    titres += A_Droite("ET P", l.W2 + 3);
+    titres += A_Droite("ET A", l.W2 + 1);
+    d.FichierListing.Ecrit_Ligne(titres);
+    d.FichierListing.Ecrit_Ligne("");
+  }
+  // The tables of a run start empty.
+  d.Points.Efface();
+  d.Mesures.Efface();
+  d.Tours.clear();
+  d.Cliches.Efface();
+  d.Capteurs.Efface();
+  d.NbCapteursCalibres = 0;
+  d.MesuresPhoto.Efface();
+  d.Reperes.Efface();
+  d.MesuresRepere.Efface();
+  d.IndexNoms.assign(1024, 0);
+
+  Lit_Fichier_Coordonnees(l, d.NomCoordonnees, Origine_Inclusion{});
+
+  d.FichierListing.Ecrit_Ligne("");
+  d.Points.Ajuste();
+  std::vector<std::string>().swap(d.Champs);
+}
+
+void Lit_Observations(Donnees& d) {
+  Etat_Lecture l(d);
+  d.Mesures.Efface();
+  d.Reperes.Efface();
+  d.Tours.clear();
+  d.Champs.clear();
+  if (!d.NomObservations.empty()) Lit_Fichier_Observations(l, d.NomObservations, Origine_Inclusion{});
+  d.Mesures.Ajuste();
+  d.Cliches.Ajuste();
+  d.Reperes.Ajuste();
+  // Tours[0] is unused: the rounds are numbered from 1.
+  if (l.nb_tours > 0) d.Tours.assign(static_cast<size_t>(l.nb_tours) + 1, Type_Tour{});
+  std::vector<std::string>().swap(d.Champs);
+}
