@@ -1,0 +1,640 @@
+#include "MoindresCarres.h"
+
+#include "Noyaux.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+// ---------------------------------------------------------------------------
+// Threads
+
+// Barrier for a fixed team: spins briefly, then sleeps on the generation.
+struct Barriere_Equipe {
+  explicit Barriere_Equipe(int32_t N) : Nb(N) {}
+  void Attend()
+  {
+    const int32_t g = Generation.load(std::memory_order_acquire);
+    if (Arrivees.fetch_add(1, std::memory_order_acq_rel) == Nb - 1) {
+      Arrivees.store(0, std::memory_order_relaxed);
+      Generation.fetch_add(1, std::memory_order_release);
+      Generation.notify_all();
+      return;
+    }
+    for (int32_t i = 0; i < 4000; ++i)
+      if (Generation.load(std::memory_order_acquire) != g)
+        return;
+    while (Generation.load(std::memory_order_acquire) == g)
+      Generation.wait(g, std::memory_order_acquire);
+  }
+  const int32_t Nb;
+  std::atomic<int32_t> Arrivees{0};
+  std::atomic<int32_t> Generation{0};
+};
+
+static void Attend_Drapeau(std::atomic<int32_t>& D)
+{
+  for (int32_t i = 0; i < 4000; ++i)
+    if (D.load(std::memory_order_acquire) != 0)
+      return;
+  while (D.load(std::memory_order_acquire) == 0)
+    D.wait(0, std::memory_order_acquire);
+}
+
+// Runs Tache(rang) on Nb threads (rang 0 on the calling thread) and rethrows
+// the first exception once all have finished.
+template <class F>
+static void Lance_Equipe(int32_t Nb, F&& Tache)
+{
+  std::exception_ptr Erreur;
+  std::mutex Verrou;
+  auto Protege = [&](int32_t r) {
+    try {
+      Tache(r);
+    } catch (...) {
+      std::lock_guard<std::mutex> L(Verrou);
+      if (!Erreur)
+        Erreur = std::current_exception();
+    }
+  };
+  std::vector<std::thread> Fils;
+  Fils.reserve(static_cast<size_t>(Nb > 0 ? Nb - 1 : 0));
+  for (int32_t r = 1; r < Nb; ++r)
+    Fils.emplace_back(Protege, r);
+  Protege(0);
+  for (std::thread& T : Fils)
+    T.join();
+  if (Erreur)
+    std::rethrow_exception(Erreur);
+}
+
+// ---------------------------------------------------------------------------
+// MC_Plein: construction and store
+
+MC_Plein::MC_Plein() = default;
+
+MC_Plein::MC_Plein(int32_t Nb)
+{
+  if (Nb < 0 || Nb >= std::numeric_limits<int32_t>::max() - 1)
+    throw std::invalid_argument("MC_Plein: nombre d'inconnues invalide");
+  Nb_Inconnues = Nb;
+  Nb_Colonnes = Nb + 1;
+  Indice_Max = Nb - 1;
+  Tab_Int Debuts(static_cast<size_t>(Nb) + 1, 0), Noeuds(static_cast<size_t>(Nb) + 1), Numeros(static_cast<size_t>(Nb) + 1, 0);
+  for (int32_t j = 0; j <= Nb; ++j)
+    Noeuds[j] = j;
+  Alloue_Colonnes(Debuts, Noeuds, Numeros);
+  Sigma0_Precedent = 1e35;
+  Inversion = false;
+}
+
+MC_Plein::~MC_Plein() = default;
+
+void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, const Tab_Int& Numeros)
+{
+  const int32_t n = static_cast<int32_t>(Debuts.size()) - 1;
+  Colonnes.assign(static_cast<size_t>(n) + 1, Colonne{});
+  Blocs.clear();
+  int64_t Total = 0;
+  auto Ajoute_Bloc = [&](int32_t p0, int32_t Largeur) {
+    Bloc_Colonnes B;
+    B.Premiere = p0;
+    B.Largeur = Largeur;
+    B.Haut = p0;
+    for (int32_t j = p0; j < p0 + Largeur; ++j)
+      B.Haut = std::min(B.Haut, Debuts[j]);
+    B.Hauteur = p0 + Largeur - B.Haut;
+    B.Decalage = Total;
+    Total += static_cast<int64_t>(Largeur) * B.Hauteur;
+    const int32_t b = static_cast<int32_t>(Blocs.size());
+    for (int32_t j = p0; j < p0 + Largeur; ++j) {
+      Colonne& C = Colonnes[j];
+      C.Debut = Debuts[j];
+      C.Noeud = Noeuds[j];
+      C.Numero = Numeros[j];
+      C.Bloc = b;
+      C.Position = B.Decalage + static_cast<int64_t>(j - p0) * B.Hauteur;
+    }
+    Blocs.push_back(B);
+  };
+  for (int32_t p0 = 0; p0 < n; p0 += Largeur_Bloc)
+    Ajoute_Bloc(p0, std::min(Largeur_Bloc, n - p0));
+  Ajoute_Bloc(n, 1); // the constant term, a block of its own
+  Stock.reset(new double[static_cast<size_t>(Total)]);
+  Taille_Stock = Total;
+  Remise_A_Zero();
+}
+
+void MC_Plein::Remise_A_Zero()
+{
+  if (Stock)
+    std::fill(Stock.get(), Stock.get() + Taille_Stock, 0.0);
+  Nb_Equations = 0;
+  Inverse_Pret = false;
+}
+
+int64_t MC_Plein::Nb_Termes_Profil() const
+{
+  int64_t S = 0;
+  for (int32_t j = 0; j < Nb_Inconnues; ++j)
+    S += j - Colonnes[j].Debut + 1;
+  return S;
+}
+
+double& MC_Plein::Terme_Colonnes(int32_t Ligne, int32_t Col)
+{
+  const Colonne& C = Colonnes[Col];
+  return Stock[C.Position + (Ligne - Blocs[C.Bloc].Haut)];
+}
+
+bool MC_Plein::Dans_Profil_Colonnes(int32_t C1, int32_t C2) const
+{
+  const int32_t L = std::min(C1, C2), C = std::max(C1, C2);
+  return L >= 0 && C <= Nb_Inconnues && static_cast<size_t>(C) < Colonnes.size() && L >= Colonnes[C].Debut;
+}
+
+double& MC_Plein::Ptr_Terme(int32_t I, int32_t J)
+{
+  if (!Dans_Profil_Colonnes(I, J))
+    throw std::out_of_range("Ptr_Terme: terme hors du profil");
+  return Terme_Colonnes(std::min(I, J), std::max(I, J));
+}
+
+// ---------------------------------------------------------------------------
+// Accumulation
+
+void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma)
+{
+  if (!(Sigma > 0.0))
+    return;
+  const double w = 1.0 / (Sigma * Sigma);
+  // Repeated unknowns are merged first, so that the square of the summed
+  // coefficient is added.
+  constexpr int32_t Pile = 32;
+  int32_t Cl_P[Pile];
+  double V_P[Pile];
+  std::vector<int32_t> Cl_V;
+  std::vector<double> V_V;
+  int32_t* Cl = Cl_P;
+  double* V = V_P;
+  if (Nombre > Pile) {
+    Cl_V.resize(static_cast<size_t>(Nombre));
+    V_V.resize(static_cast<size_t>(Nombre));
+    Cl = Cl_V.data();
+    V = V_V.data();
+  }
+  int32_t m = 0;
+  for (int32_t a = 0; a < Nombre; ++a) {
+    const int32_t c = Cols[a];
+    if (c < 0)
+      continue;
+    int32_t e = 0;
+    while (e < m && Cl[e] != c)
+      ++e;
+    if (e < m)
+      V[e] += Coefs[a];
+    else {
+      Cl[m] = c;
+      V[m] = Coefs[a];
+      ++m;
+    }
+  }
+  for (int32_t a = 0; a < m; ++a)
+    for (int32_t b = a; b < m; ++b)
+      if (!Dans_Profil_Colonnes(Cl[a], Cl[b]))
+        throw std::logic_error("Ajoute_Equation: l'equation lie des inconnues de noeuds non connectes");
+  for (int32_t a = 0; a < m; ++a)
+    for (int32_t b = a; b < m; ++b)
+      Terme_Colonnes(std::min(Cl[a], Cl[b]), std::max(Cl[a], Cl[b])) += (V[a] * V[b]) * w;
+  ++Nb_Equations;
+}
+
+void MC_Plein::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma)
+{
+  if (Nombre <= 0)
+    return;
+  std::vector<int32_t> Cols(static_cast<size_t>(Nombre));
+  for (int32_t a = 0; a < Nombre; ++a) {
+    const int32_t u = Inconnues[a];
+    if (u > Nb_Colonnes)
+      throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
+    Cols[a] = u > 0 ? u - 1 : -1;
+  }
+  Ajoute_Equation_Colonnes(Coefs, Cols.data(), Nombre, Sigma);
+}
+
+void MC_Plein::Ajoute_Equation(const Tab_Terme& Coefs, const Tab_Int& Inconnues, int32_t Nombre, double Sigma)
+{
+  if (Nombre < 0 || Coefs.size() < static_cast<size_t>(Nombre) || Inconnues.size() < static_cast<size_t>(Nombre))
+    throw std::invalid_argument("Ajoute_Equation: tableaux trop courts");
+  Ajoute_Equation(Coefs.data(), Inconnues.data(), Nombre, Sigma);
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+double MC_Plein::Solution(int32_t I)
+{
+  if (I < 1 || I > Nb_Colonnes)
+    throw std::out_of_range("Solution: numero d'inconnue invalide");
+  return Terme_Colonnes(I - 1, Nb_Inconnues);
+}
+
+double MC_Plein::Terme_Inverse_Colonnes(int32_t C1, int32_t C2) const
+{
+  if (!Inverse_Pret)
+    throw std::logic_error("Terme_Inverse: l'inverse n'a pas ete forme");
+  if (C1 < 0 || C2 < 0 || C1 >= Nb_Inconnues || C2 >= Nb_Inconnues || !Dans_Profil_Colonnes(C1, C2))
+    throw std::out_of_range("Terme_Inverse: couple d'inconnues hors du profil");
+  const Colonne& C = Colonnes[std::max(C1, C2)];
+  return Stock[C.Position + (std::min(C1, C2) - Blocs[C.Bloc].Haut)];
+}
+
+double MC_Plein::Terme_Inverse(int32_t I, int32_t J)
+{
+  return Terme_Inverse_Colonnes(I - 1, J - 1);
+}
+
+bool MC_Plein::Dans_Profil(int32_t I, int32_t J) const
+{
+  return I >= 1 && J >= 1 && I <= Nb_Inconnues && J <= Nb_Inconnues && Dans_Profil_Colonnes(I - 1, J - 1);
+}
+
+void MC_Plein::Pivot_Singulier(double& Diagonale, double& Rapport, int32_t J)
+{
+  Signale_Singularite(Rapport, Colonnes[J].Noeud, Colonnes[J].Numero);
+  Diagonale = 1e35;
+  ++Nb_Equations;
+}
+
+void MC_Plein::Signale_Singularite(double& /*Rapport*/, int32_t /*Noeud*/, int32_t /*Numero*/) {}
+
+// ---------------------------------------------------------------------------
+// Factorisation
+
+int32_t MC_Plein::Fils_Effectifs() const
+{
+  int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
+  Nf = std::max(Nf, 1);
+  const int32_t Nb_Blocs = static_cast<int32_t>(Blocs.size()) - 1;
+  if (Nb_Blocs < 4)
+    return 1;
+  return std::min(Nf, Nb_Blocs);
+}
+
+void MC_Plein::Resout()
+{
+  if (Colonnes.empty())
+    throw std::logic_error("Resout: la structure n'est pas preparee");
+  Inverse_Pret = false;
+  Factorise();
+  if (Inversion) {
+    Inverse_Profil();
+    Inverse_Pret = true;
+    return;
+  }
+  Descente();
+  const double Reste = Terme_Colonnes(Nb_Inconnues, Nb_Inconnues);
+  if (Nb_Equations > Nb_Inconnues) {
+    Sigma0 = Reste / std::sqrt(static_cast<double>(Nb_Equations - Nb_Inconnues));
+    Variation_Sigma0 = Sigma0 != 0.0 ? (Sigma0_Precedent - Sigma0) / Sigma0 : 0.0;
+  } else
+    Variation_Sigma0 = 0.0;
+  Sigma0_Precedent = Sigma0;
+}
+
+// Left-looking factorisation of block J: the columns of J are reduced by every
+// earlier block whose rows they reach (product update above that block's
+// diagonal, then a triangular solve with its diagonal block), then the diagonal
+// block of J is factorised column by column with the singularity test.
+void MC_Plein::Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini)
+{
+  const Noyaux_Calcul& N = Noyaux();
+  const Bloc_Colonnes& B = Blocs[J];
+  const int32_t j0 = B.Premiere, w = B.Largeur, sJ = B.Haut;
+  const int64_t h = B.Hauteur;
+  double* X = Stock.get() + B.Decalage; // term (i, j) at X[(j - j0) * h + (i - sJ)]
+  double Diag[Largeur_Bloc];
+  for (int32_t t = 0; t < w; ++t)
+    Diag[t] = X[t * h + (j0 + t - sJ)];
+
+  if (sJ < j0) {
+    for (int32_t K = sJ / Largeur_Bloc; K < J; ++K) {
+      if (Fini)
+        Attend_Drapeau(Fini[K]);
+      const Bloc_Colonnes& BK = Blocs[K];
+      const int32_t k0 = BK.Premiere, k1 = k0 + BK.Largeur, sK = BK.Haut;
+      const int64_t hK = BK.Hauteur;
+      const double* U = Stock.get() + BK.Decalage; // term (i, k) at U[(k - k0) * hK + (i - sK)]
+      const int32_t kr0 = std::max(k0, sJ), r0 = std::max(sJ, sK);
+      if (r0 < k0)
+        N.Produit_TN(k1 - kr0, w, k0 - r0, U + (kr0 - k0) * hK + (r0 - sK), hK, X + (r0 - sJ), h, X + (kr0 - sJ), h);
+      for (int32_t c0 = kr0; c0 < k1; c0 += 4) {
+        const int32_t c1 = std::min(c0 + 4, k1);
+        if (c0 > kr0)
+          N.Produit_TN(c1 - c0, w, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, X + (kr0 - sJ), h, X + (c0 - sJ), h);
+        for (int32_t k = c0; k < c1; ++k) {
+          const double* uk = U + (k - k0) * hK - sK;
+          const double d = uk[k];
+          for (int32_t q = 0; q < w; ++q) {
+            double* xq = X + q * h - sJ;
+            double s = xq[k];
+            for (int32_t i = c0; i < k; ++i)
+              s -= uk[i] * xq[i];
+            xq[k] = d != 0.0 ? s / d : s;
+          }
+        }
+      }
+    }
+    // Diagonal block: the products of the rows above it, tile by tile of
+    // columns, each tile down to its last diagonal.
+    for (int32_t q0 = 0; q0 < w; q0 += 12) {
+      const int32_t q1 = std::min(q0 + 12, w);
+      N.Produit_TN(q1, q1 - q0, j0 - sJ, X, h, X + q0 * h, h, X + q0 * h + (j0 - sJ), h);
+    }
+  }
+  // Row by row within the diagonal block: pivot k first, then the rest of row k.
+  for (int32_t t = 0; t < w; ++t) {
+    const int32_t k = j0 + t;
+    double* xk = X + t * h + (j0 - sJ); // rows j0.. of column k
+    double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
+    int32_t i = 0;
+    for (; i + 4 <= t; i += 4) {
+      r0 += xk[i] * xk[i];
+      r1 += xk[i + 1] * xk[i + 1];
+      r2 += xk[i + 2] * xk[i + 2];
+      r3 += xk[i + 3] * xk[i + 3];
+    }
+    double Somme = (r0 + r1) + (r2 + r3);
+    for (; i < t; ++i)
+      Somme += xk[i] * xk[i];
+    const double r = xk[t] - Somme;
+    const double d = Diag[t];
+    double Rapport = d != 0.0 ? r / d : 0.0;
+    if (k < Nb_Inconnues) {
+      if (static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport) {
+        std::lock_guard<std::mutex> L(Verrou_Pivots);
+        Pivot_Singulier(xk[t], Rapport, k);
+      } else
+        xk[t] = std::sqrt(r);
+    } else
+      xk[t] = r > 0.0 ? std::sqrt(r) : 0.0;
+    if (t + 1 < w) {
+      N.Produit_TN(1, w - t - 1, t, xk, h, xk + h, h, xk + h + t, h);
+      const double u = xk[t];
+      if (u != 0.0)
+        for (int32_t q = t + 1; q < w; ++q)
+          X[q * h + (k - sJ)] /= u;
+    }
+  }
+}
+
+void MC_Plein::Factorise()
+{
+  const int32_t Nb = static_cast<int32_t>(Blocs.size());
+  const int32_t Nf = Fils_Effectifs();
+  if (Nf <= 1) {
+    for (int32_t J = 0; J < Nb; ++J)
+      Factorise_Bloc(J, nullptr);
+    return;
+  }
+  // Blocks are taken in increasing order; each waits for the blocks it reads.
+  std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
+  std::atomic<int32_t> Suivant{0};
+  Lance_Equipe(Nf, [&](int32_t) {
+    for (;;) {
+      const int32_t J = Suivant.fetch_add(1, std::memory_order_relaxed);
+      if (J >= Nb)
+        return;
+      try {
+        Factorise_Bloc(J, Fini.data());
+      } catch (...) {
+        Fini[J].store(1, std::memory_order_release);
+        Fini[J].notify_all();
+        throw;
+      }
+      Fini[J].store(1, std::memory_order_release);
+      Fini[J].notify_all();
+    }
+  });
+}
+
+// Back substitution in the constant-term column, column by column from the
+// last: each term gets its subtractions in decreasing column order.
+void MC_Plein::Descente()
+{
+  const int32_t n = Nb_Inconnues;
+  double* x = Stock.get() + Blocs.back().Decalage; // Debut 0: row i at x[i]
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const Colonne& C = Colonnes[i];
+    const double* u = Stock.get() + C.Position - Blocs[C.Bloc].Haut + C.Debut; // rows Debut..i
+    const int32_t L = i - C.Debut;
+    if (u[L] != 0.0)
+      x[i] /= u[L];
+    const double xi = x[i];
+    double* xd = x + C.Debut;
+    for (int32_t k = 0; k < L; ++k)
+      xd[k] -= xi * u[k];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Inverse inside the profile
+//
+// With U'U = N and Z = N^-1, U Z is lower triangular with diagonal 1/u_ii, so
+// row i of Z follows from the rows below it:
+//   Z(i, j) = -(sum over k > i of U(i, k) Z(k, j)) / u_ii,          j > i,
+//   Z(i, i) = (1/u_ii - sum over k > i of U(i, k) Z(i, k)) / u_ii,
+// where only columns k whose profile reaches row i contribute. Every term
+// that this needs lies in the profile, so the profile of Z is computed in
+// place of the factor, block of rows by block of rows from the last. An
+// unknown whose factor diagonal is zero (no equation, no term above its
+// diagonal) gets a zero row and column.
+void MC_Plein::Inverse_Profil()
+{
+  const int32_t n = Nb_Inconnues;
+  const int32_t Nb = static_cast<int32_t>(Blocs.size()) - 1; // blocks of the unknowns
+  if (n == 0)
+    return;
+  const Noyaux_Calcul& N = Noyaux();
+  // Last block whose columns reach the rows of block I.
+  std::vector<int32_t> Derniere(static_cast<size_t>(Nb));
+  for (int32_t K = 0; K < Nb; ++K)
+    Derniere[K] = K;
+  for (int32_t K = 0; K < Nb; ++K) {
+    const int32_t I = Blocs[K].Haut / Largeur_Bloc;
+    Derniere[I] = std::max(Derniere[I], K);
+  }
+  for (int32_t I = 1; I < Nb; ++I)
+    Derniere[I] = std::max(Derniere[I], Derniere[I - 1]);
+  int32_t Lmax = 0;
+  for (int32_t I = 0; I < Nb; ++I) {
+    const Bloc_Colonnes& BK = Blocs[Derniere[I]];
+    Lmax = std::max(Lmax, BK.Premiere + BK.Largeur - (Blocs[I].Premiere + Blocs[I].Largeur));
+  }
+  constexpr int32_t W = Largeur_Bloc;
+  std::vector<double> Upk(static_cast<size_t>(Lmax) * W), Zt(static_cast<size_t>(Lmax) * W);
+  std::vector<double> Ud(static_cast<size_t>(W) * W), T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
+  std::vector<double> Ui(W);
+  const int32_t Nf = Fils_Effectifs();
+  Barriere_Equipe Barriere(Nf);
+  double* S = Stock.get();
+
+  Lance_Equipe(Nf, [&](int32_t Moi) {
+    std::vector<double> Yt(static_cast<size_t>(6) * W);
+    for (int32_t I = Nb - 1; I >= 0; --I) {
+      const Bloc_Colonnes& BI = Blocs[I];
+      const int32_t i0 = BI.Premiere, w = BI.Largeur, i1 = i0 + w;
+      const int64_t hI = BI.Hauteur;
+      const int32_t K2 = Derniere[I];
+      const int32_t Fin = Blocs[K2].Premiere + Blocs[K2].Largeur;
+      auto Actif = [&](int32_t K) { return Blocs[K].Haut < i1; };
+      // 1. Rows of block I of the factor, packed column by column (zero
+      //    where a column does not reach them), and its diagonal block.
+      for (int32_t K = I + 1; K <= K2; ++K) {
+        if ((K - I - 1) % Nf != Moi)
+          continue;
+        const Bloc_Colonnes& BK = Blocs[K];
+        for (int32_t c = BK.Premiere; c < BK.Premiere + BK.Largeur; ++c) {
+          double* p = Upk.data() + static_cast<int64_t>(c - i1) * W;
+          const double* col = S + Colonnes[c].Position - BK.Haut; // row r at col[r]
+          for (int32_t i = 0; i < w; ++i)
+            p[i] = (Actif(K) && i0 + i >= BK.Haut) ? col[i0 + i] : 0.0;
+          for (int32_t i = w; i < W; ++i)
+            p[i] = 0.0;
+        }
+      }
+      if (Moi == 0) {
+        for (int32_t i = 0; i < w; ++i) {
+          const double* ci = S + BI.Decalage + i * hI + (i0 - BI.Haut);
+          Ui[i] = ci[i];
+          for (int32_t k = 0; k < w; ++k)
+            Ud[static_cast<size_t>(k) * W + i] = k < i ? ci[k] : 0.0; // Ud[k][i] = U(k, i)
+        }
+      }
+      Barriere.Attend();
+      // 2. Z(I, c) for the columns c after block I that reach its rows, by
+      //    tiles of up to six columns: Y = U(I, .) Z(., c), then the solve
+      //    with the diagonal block of I.
+      int32_t Tuile = 0;
+      for (int32_t C = I + 1; C <= K2; ++C) {
+        if (!Actif(C))
+          continue;
+        const Bloc_Colonnes& BC = Blocs[C];
+        for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; c += 6, ++Tuile) {
+          if (Tuile % Nf != Moi)
+            continue;
+          const int32_t nt = std::min(6, BC.Premiere + BC.Largeur - c);
+          std::fill(Yt.begin(), Yt.end(), 0.0);
+          const double* Base[6];
+          for (int32_t t = 0; t < nt; ++t)
+            Base[t] = S + Colonnes[c + t].Position + (i1 - BC.Haut);
+          // rows i1 .. c - 1 of the tile's own columns
+          N.Cumul_Diffuse(W, nt, Base, 1, c - i1, Upk.data(), Yt.data());
+          // the tile's own triangle
+          for (int32_t k = c; k < c + nt; ++k) {
+            const double* u = Upk.data() + static_cast<int64_t>(k - i1) * W;
+            for (int32_t t = 0; t < nt; ++t) {
+              const int32_t ct = c + t;
+              const double z = k <= ct ? S[Colonnes[ct].Position + (k - BC.Haut)]
+                                       : S[Colonnes[k].Position + (ct - BC.Haut)];
+              double* y = Yt.data() + t * W;
+              for (int32_t i = 0; i < W; ++i)
+                y[i] += z * u[i];
+            }
+          }
+          // rows c .. c + nt - 1 of the later columns
+          for (int32_t K = C; K <= K2; ++K) {
+            if (!Actif(K))
+              continue;
+            const Bloc_Colonnes& BK = Blocs[K];
+            const int32_t ka = std::max(BK.Premiere, c + nt), kb = BK.Premiere + BK.Largeur;
+            if (ka >= kb)
+              continue;
+            for (int32_t t = 0; t < nt; ++t)
+              Base[t] = S + Colonnes[ka].Position + (c + t - BK.Haut);
+            N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W,
+                            Yt.data());
+          }
+          for (int32_t t = 0; t < nt; ++t) {
+            double* z = Zt.data() + static_cast<int64_t>(c + t - i1) * W;
+            const double* y = Yt.data() + t * W;
+            for (int32_t i = w - 1; i >= 0; --i) {
+              double s = y[i];
+              for (int32_t k = i + 1; k < w; ++k)
+                s += Ud[static_cast<size_t>(i) * W + k] * z[k];
+              z[i] = Ui[i] != 0.0 ? -s / Ui[i] : 0.0;
+            }
+          }
+        }
+      }
+      Barriere.Attend();
+      // 3. Z(I, c) into the store, and T(i, j) = sum over c of U(i, c) Z(j, c).
+      {
+        int32_t Num = 0;
+        for (int32_t C = I + 1; C <= K2; ++C) {
+          if (!Actif(C))
+            continue;
+          const Bloc_Colonnes& BC = Blocs[C];
+          for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; ++c, ++Num) {
+            if (Num % Nf != Moi)
+              continue;
+            const double* z = Zt.data() + static_cast<int64_t>(c - i1) * W;
+            double* col = S + Colonnes[c].Position - BC.Haut;
+            for (int32_t i = std::max(i0, BC.Haut); i < i1; ++i)
+              col[i] = z[i - i0];
+          }
+        }
+        for (int32_t j = Moi; j < w; j += Nf) {
+          double* tj = T.data() + static_cast<size_t>(j) * W;
+          std::fill(tj, tj + W, 0.0);
+          for (int32_t C = I + 1; C <= K2; ++C) {
+            if (!Actif(C))
+              continue;
+            const Bloc_Colonnes& BC = Blocs[C];
+            for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; ++c) {
+              const double zj = Zt[static_cast<size_t>(c - i1) * W + j];
+              const double* u = Upk.data() + static_cast<int64_t>(c - i1) * W;
+              for (int32_t i = 0; i <= j; ++i)
+                tj[i] += u[i] * zj;
+            }
+          }
+        }
+      }
+      (void)Fin;
+      Barriere.Attend();
+      // 4. The diagonal block of Z, from its last row up.
+      if (Moi == 0) {
+        auto Zdb = [&](int32_t a, int32_t b) -> double& { return Zd[static_cast<size_t>(a) * W + b]; };
+        for (int32_t i = w - 1; i >= 0; --i) {
+          const double u = Ui[i];
+          if (u == 0.0) {
+            for (int32_t j = i; j < w; ++j)
+              Zdb(i, j) = 0.0;
+            continue;
+          }
+          for (int32_t j = w - 1; j > i; --j) {
+            double s = T[static_cast<size_t>(j) * W + i];
+            for (int32_t k = i + 1; k < w; ++k)
+              s += Ud[static_cast<size_t>(i) * W + k] * (k <= j ? Zdb(k, j) : Zdb(j, k));
+            Zdb(i, j) = -s / u;
+          }
+          double s = T[static_cast<size_t>(i) * W + i];
+          for (int32_t k = i + 1; k < w; ++k)
+            s += Ud[static_cast<size_t>(i) * W + k] * Zdb(i, k);
+          Zdb(i, i) = (1.0 / u - s) / u;
+        }
+        for (int32_t j = 0; j < w; ++j) {
+          double* cj = S + BI.Decalage + j * hI + (i0 - BI.Haut);
+          for (int32_t i = 0; i <= j; ++i)
+            cj[i] = Zdb(i, j);
+        }
+      }
+    }
+  });
+}

@@ -1,0 +1,186 @@
+// Normal equations of a weighted least-squares problem.
+//
+// MC_Plein keeps every column of the normal matrix in full; MC_Creux keeps a
+// profile (skyline) over a graph of nodes whose order is chosen to keep the
+// profile small. Both accumulate observation equations, factorise by Cholesky
+// while holding dependent unknowns fixed, give the solution, sigma nought and
+// its relative change, and on request the inverse terms inside the profile.
+//
+// Only one triangle is stored, column by column, augmented by the constant
+// term: with n unknowns there are n + 1 columns; column j holds rows Debut to j.
+// Unknowns are numbered from 1 in Ajoute_Equation, Solution and Terme_Inverse;
+// number n + 1 (Nb_Colonnes) stands for the constant term. Ptr_Terme and
+// Pivot_Singulier count columns from 0.
+//
+// Storage: the columns are grouped in blocks of Largeur_Bloc consecutive
+// columns; each block is one contiguous rectangle, column-major, running from
+// the smallest Debut of its columns down to its last diagonal. Rows above a
+// column's own Debut are zero padding: they stay exactly zero through the
+// factorisation, so the results are those of the profile. The constant-term
+// column is a block of its own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using Tab_Terme = std::vector<double>;
+using Tab_Tab_Terme = std::vector<Tab_Terme>;
+using Tab_Int = std::vector<int32_t>;
+using Tab_Bool = std::vector<uint8_t>;
+
+struct Colonne {
+  int32_t Debut = 0;   // row of the first term of the profile of this column
+  int32_t Noeud = 0;   // node of the unknown of this column (0-based)
+  int32_t Numero = 0;  // index of the unknown within its node
+  int32_t Bloc = 0;    // block that stores the column
+  int64_t Position = 0; // index in the store of the block's first row of this column
+};
+using Tab_Colonne = std::vector<Colonne>;
+
+struct Bloc_Colonnes {
+  int32_t Premiere = 0; // first column
+  int32_t Largeur = 0;  // number of columns
+  int32_t Haut = 0;     // first stored row (smallest Debut of the columns)
+  int32_t Hauteur = 0;  // stored rows per column: Premiere + Largeur - Haut
+  int64_t Decalage = 0; // index in the store of the block's first term
+};
+using Tab_Bloc = std::vector<Bloc_Colonnes>;
+
+class MC_Plein {
+public:
+  // Columns per storage block: the unit of the blocked kernels and of the
+  // work shared between threads. Fixed, so that results never depend on the
+  // number of threads.
+  static constexpr int32_t Largeur_Bloc = 48;
+
+  explicit MC_Plein(int32_t Nb);
+  virtual ~MC_Plein();
+  MC_Plein(const MC_Plein&) = delete;
+  MC_Plein& operator=(const MC_Plein&) = delete;
+
+  int32_t Nb_Inconnues = 0;  // n
+  int32_t Nb_Equations = 0;  // equations since Remise_A_Zero, plus one per held pivot
+  int32_t Nb_Colonnes = 0;   // n + 1: the unknown number of the constant term
+  bool Inversion = false;    // Resout forms the inverse instead of the solution
+  int64_t Taille_Matrice = 0; // size figure of the profile store; 0 for the dense store
+  double Sigma0 = 0.0;
+  double Variation_Sigma0 = 0.0;
+  int32_t Nb_Fils = 0;       // threads used by Resout; 0: one per core
+
+  void Remise_A_Zero();
+  void Resout();
+
+  virtual double Terme_Inverse(int32_t I, int32_t J);
+  virtual double Solution(int32_t I);
+  virtual double& Ptr_Terme(int32_t I, int32_t J);
+  virtual void Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma);
+  virtual void Pivot_Singulier(double& Diagonale, double& Rapport, int32_t J);
+  virtual void Signale_Singularite(double& Rapport, int32_t Noeud, int32_t Numero);
+
+  // Same as above, with the lengths of the arrays checked against Nombre.
+  void Ajoute_Equation(const Tab_Terme& Coefs, const Tab_Int& Inconnues, int32_t Nombre, double Sigma);
+
+  // True when the inverse term of unknowns I and J (from 1) lies in the
+  // profile, that is when Terme_Inverse can give it.
+  virtual bool Dans_Profil(int32_t I, int32_t J) const;
+  // True after a Resout with Inversion, until the next Remise_A_Zero.
+  bool Inverse_Disponible() const { return Inverse_Pret; }
+  // Terms of the unknowns' columns in the profile (without padding or the
+  // constant-term column), and the terms actually held by the store.
+  int64_t Nb_Termes_Profil() const;
+  int64_t Nb_Termes_Stockes() const { return Taille_Stock; }
+  const Colonne& Lit_Colonne(int32_t J) const { return Colonnes.at(static_cast<size_t>(J)); }
+
+protected:
+  MC_Plein(); // profile store: no column before Prepare
+
+  // Builds the n + 1 columns from their Debut, Noeud and Numero, and zeroes the store.
+  void Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, const Tab_Int& Numeros);
+  // Accumulation once the unknown numbers are mapped to columns (0-based, -1: skipped).
+  void Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma);
+  double& Terme_Colonnes(int32_t Ligne, int32_t Col);
+  double Terme_Inverse_Colonnes(int32_t C1, int32_t C2) const;
+  bool Dans_Profil_Colonnes(int32_t C1, int32_t C2) const;
+
+  Tab_Colonne Colonnes;
+  Tab_Bloc Blocs;
+  std::unique_ptr<double[]> Stock;
+  int64_t Taille_Stock = 0;
+  double Sigma0_Precedent = 1e35;
+  int32_t Indice_Max = -1;
+  bool Inverse_Pret = false;
+
+private:
+  int32_t Fils_Effectifs() const;
+  void Factorise();
+  void Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini);
+  void Descente();
+  void Inverse_Profil();
+  std::mutex Verrou_Pivots;
+};
+
+struct T_Voisin {
+  int32_t Nombre = 0; // number of neighbours
+  Tab_Int Liste;      // neighbour nodes (0-based), each once, in the order they were added
+};
+using Tab_Voisin = std::vector<T_Voisin>;
+
+class MC_Creux : public MC_Plein {
+public:
+  explicit MC_Creux(int32_t Nb_Noeuds);
+  ~MC_Creux() override;
+
+  // Start nodes tried by the ordering; 0 gives a single pass from node 0.
+  int32_t Nb_Essais = 20;
+
+  // Node operations, nodes numbered from 1; valid before Prepare only.
+  void Ecrit_Taille_Noeud(int32_t Noeud, int32_t Taille);
+  int32_t Lit_Taille_Noeud(int32_t Noeud) const;
+  void Marque_Noeud(int32_t Noeud, bool Marque);
+  void Connecte_Marques(int32_t Noeud, bool Efface);
+  // Orders the nodes and allocates the zeroed profile. Called once.
+  void Prepare();
+
+  using MC_Plein::Ajoute_Equation;
+  double Terme_Inverse(int32_t I, int32_t J) override;
+  double Solution(int32_t I) override;
+  double& Ptr_Terme(int32_t I, int32_t J) override;
+  void Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma) override;
+  bool Dans_Profil(int32_t I, int32_t J) const override;
+
+  // What Prepare found, for listings and checks.
+  const Tab_Voisin& Lit_Voisins() const { return Voisins; }   // before Prepare
+  const Tab_Int& Ordre_Noeuds() const { return Ordre_Final; }  // node at each position
+  const Tab_Int& Lit_Renumerotation() const { return Renumerotation; }
+  int64_t Borne_Profil() const { return Borne; }             // lower bound of the profile
+  int64_t Profil_Ordre_Donne() const { return Profil_Initial; } // profile of the given order
+  int32_t Nb_Passes() const { return Passes; }               // numbering passes run
+  int32_t Nombre_Noeuds() const { return Nb_Noeuds; }
+
+protected:
+  Tab_Int Rang;           // position of each node in the elimination order
+  Tab_Int Renumerotation; // column of each unknown (0-based); entry n: the constant term
+  Tab_Int Ordre;          // node at each position
+  Tab_Voisin Voisins;     // neighbour lists
+  Tab_Int Tailles;        // unknowns of each node
+  Tab_Bool Marques;       // marks of Marque_Noeud, consumed by Connecte_Marques
+  std::vector<int32_t> Marques_Posees; // nodes marked since the last Connecte_Marques
+  int32_t Nb_Noeuds = 0;
+
+private:
+  int32_t Indice_Noeud(int32_t Noeud) const;
+  void Verifie_Avant_Prepare(const char* Operation) const;
+  int64_t Taille_Profil();
+  void Passe_Numerotation(int32_t Depart);
+  void Ordonne(int64_t Borne_Inf);
+  void Alloue_Profil();
+
+  bool Prepare_Fait = false;
+  Tab_Int Ordre_Final;
+  int64_t Borne = 0;
+  int64_t Profil_Initial = 0;
+  int32_t Passes = 0;
+};

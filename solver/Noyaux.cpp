@@ -1,0 +1,54 @@
+#include "Noyaux.h"
+
+static void Produit_TN_Portable(int32_t P, int32_t Q, int64_t L, const double* A, int64_t lda,
+                                const double* B, int64_t ldb, double* C, int64_t ldc)
+{
+  for (int32_t q = 0; q < Q; ++q) {
+    const double* b = B + q * ldb;
+    for (int32_t k = 0; k < P; ++k) {
+      const double* a = A + k * lda;
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      int64_t i = 0;
+      for (; i + 4 <= L; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+      }
+      double s = (s0 + s1) + (s2 + s3);
+      for (; i < L; ++i)
+        s += a[i] * b[i];
+      C[k + q * ldc] -= s;
+    }
+  }
+}
+
+static void Cumul_Diffuse_Portable(int32_t w, int32_t nt, const double* const* Z, int64_t sk, int64_t nk,
+                                   const double* U, double* Y)
+{
+  for (int32_t t = 0; t < nt; ++t) {
+    double* y = Y + static_cast<int64_t>(t) * w;
+    const double* z = Z[t];
+    for (int64_t k = 0; k < nk; ++k) {
+      const double zk = z[k * sk];
+      const double* u = U + k * w;
+      for (int32_t i = 0; i < w; ++i)
+        y[i] += zk * u[i];
+    }
+  }
+}
+
+const Noyaux_Calcul& Noyaux_Portables()
+{
+  static const Noyaux_Calcul N{Produit_TN_Portable, Cumul_Diffuse_Portable, "portable"};
+  return N;
+}
+
+const Noyaux_Calcul& Noyaux()
+{
+  static const Noyaux_Calcul& N = [] () -> const Noyaux_Calcul& {
+    const Noyaux_Calcul* A = Noyaux_Avx2();
+    return A ? *A : Noyaux_Portables();
+  }();
+  return N;
+}
