@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Fichiers.h"
+#include "Gros_Residus.h"
 
 // A 1-based table of records with its checked limit. Positions never change once given:
 // records are only appended.
@@ -245,6 +246,10 @@ struct Donnees {
   int32_t NbPointsApx = 0;
   float SigmaImageBloc = 0.5f;
   bool Fermeture_Demandee = false;
+
+  // The largest residuals of the last residual listing, and the value just listed.
+  Liste_Gros_Residus GrosResidusTopo, GrosResidusPhoto, GrosResidusRepere;
+  float ResiduCourant = 0;
 
   // Capacities of the tables that the readers fill; tests may lower them to reach a limit
   // with small files.

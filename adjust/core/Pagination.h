@@ -1,7 +1,6 @@
 // Pages of the listing and the lists of the largest residuals.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Globales.h"
@@ -14,31 +13,14 @@ static_assert(sizeof(Banniere_Page) - 1 == 34);
 // block does not fit on it. Does nothing unless the listing is complete.
 void Saut_Page(Donnees& d, int32_t n);
 
-// The 20 largest residuals of the last residual listing, in decreasing absolute value.
-struct Liste_Gros_Residus {
-  int32_t Nombre = 0;
-  std::array<int32_t, 20> Numeros{};
-  void Vide() {
-    Nombre = 0;
-    Numeros.fill(0);
-  }
-  // Inserts measure `numero` whose value is `valeur` (|valeur| compared with the entries'
-  // values given by `valeur_de`).
-  template <class F>
-  void Insere(int32_t numero, float valeur, F valeur_de);
-};
+// The lists of the largest residuals (Liste_Gros_Residus, held in Donnees). Each residual
+// listing empties them, then inserts every active measure it lists, its value having been
+// stored in ResiduCourant first.
+void Vide_Gros_Residus(Donnees& d);
+void Insere_Gros_Residu_Topo(Donnees& d, int32_t numero);   // value: Mesures[numero].Residu
+void Insere_Gros_Residu_Photo(Donnees& d, int32_t numero);  // MesuresPhoto[numero].ResiduMax
+void Insere_Gros_Residu_Repere(Donnees& d, int32_t numero); // MesuresRepere[numero].ResiduMax
 
-template <class F>
-void Liste_Gros_Residus::Insere(int32_t numero, float valeur, F valeur_de) {
-  const float v = valeur < 0 ? -valeur : valeur;
-  int32_t p = 1;
-  while (p <= Nombre) {
-    float e = valeur_de(Numeros[p - 1]);
-    if ((e < 0 ? -e : e) < v) break;
-    ++p;
-  }
-  if (p > 20) return;
-  if (Nombre < 20) ++Nombre;
-  for (int32_t k = Nombre; k > p; --k) Numeros[k - 1] = Numeros[k - 2];
-  Numeros[p - 1] = numero;
-}
+// The block of the largest residuals of the result listing: heading, then the topographic,
+// image and frame entries in their order.
+void Ecrit_Gros_Residus(Donnees& d);
