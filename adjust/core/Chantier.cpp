@@ -80,11 +80,19 @@ bool Lit_Lignes(Donnees& d, Curseur& c, bool& incorrect) {
   else
     incorrect = true;
   c.Ligne_Suivante();
+  // The latitude and the refraction are held in 32 bits: a value beyond that range would
+  // become infinite.
   if (!Lit_Reel(c, reel)) return false;
-  d.Latitude = static_cast<float>(reel);
+  if (std::isfinite(static_cast<float>(reel)))
+    d.Latitude = static_cast<float>(reel);
+  else
+    incorrect = true;
   c.Ligne_Suivante();
   if (!Lit_Reel(c, reel)) return false;
-  d.CoefRefraction = static_cast<float>(reel);
+  if (std::isfinite(static_cast<float>(reel)))
+    d.CoefRefraction = static_cast<float>(reel);
+  else
+    incorrect = true;
   c.Ligne_Suivante();
   std::string nom;
   if (!c.Ligne(nom)) return false;
