@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Calcul.h"
+#include "Chantier.h"
 #include "Lecture.h"
 #include "MessagesQuil.h"
 #include "Outils_Test.h"
@@ -574,6 +576,79 @@ TEST(Lecture_Observations, Cent_Mille_Mesures) {
   EXPECT_EQ(t.d.NbTours(), Max_Mesures / 2);
   EXPECT_EQ(Texte(t.d.Memo), Texte({rstropdemesures}));
   EXPECT_LT(secondes, 10.0);
+}
+
+// ---------------------------------------------------------------------------
+// The readers in the road of one run, headless.
+
+class Calcul_Lecture_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Initialise_Globales(d, [](const char*) -> const char* { return nullptr; });
+    d.DossierCourant = dossier.Chemin();
+    d.NomChantier = "essai.qlx";
+  }
+  Statut_Calcul Lance(const std::string& obs) {
+    Demande_Calcul q;
+    q.Coordonnees = "pts.cor";
+    q.Observations = obs;
+    q.Sortie = "res";
+    return BBCalculClick(d, ui, q);
+  }
+  Dossier_Test dossier;
+  Donnees d;
+  Interface_Test ui;
+};
+
+TEST_F(Calcul_Lecture_Test, Erreur_De_Lecture_Arrete_Le_Calcul_Une_Fois) {
+  dossier.Ecrit("pts.cor", "0 A 1 2 3 0 0\r\nfaux\r\n0 B 4 5 6 0 0\r\n");
+  dossier.Ecrit("mes.obs", "1 A B 10 0.01 0 0 0\r\n1 A X 10 0.01 0 0 0\r\n1 B A 10 0.01\r\n");
+  EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Erreur_Donnees);
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  const std::vector<std::string>& m = ui.Fenetres_Messages[0];
+  EXPECT_EQ(Texte(m), Texte({"Erreur de lecture du fichier pts.cor ligne 2", "Le point vise X est inconnu",
+                             "Erreur de lecture du fichier mes.obs ligne 3",
+                             "Les erreurs dans les données ne permettent pas de continuer"}));
+  EXPECT_EQ(ui.Panneaux[0], "2 points");
+  EXPECT_EQ(ui.Panneaux[1], "1 obs");
+  const std::string l = dossier.Lit("res.qlm");
+  EXPECT_EQ(Occurrences(l, rserreurfatale), 1);
+  EXPECT_EQ(l.rfind(std::string(rserreurfatale) + "\r\n"), l.size() - std::string(rserreurfatale).size() - 2)
+      << "the fatal text ends the listing";
+  EXPECT_TRUE(ui.Boites.empty());
+}
+
+TEST_F(Calcul_Lecture_Test, Table_De_Points_Pleine_Arrete_Le_Calcul) {
+  d.CapacitePoints = 1;
+  dossier.Ecrit("pts.cor", "0 A 1 2 3 0 0\n0 B 4 5 6 0 0\n");
+  EXPECT_EQ(Lance(""), Statut_Calcul::Erreur_Donnees);
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  EXPECT_EQ(Texte(ui.Fenetres_Messages[0]), Texte({rstropdepoints, rserreurfatale}));
+  EXPECT_EQ(ui.Panneaux[0], "1 points");
+  EXPECT_EQ(ui.Panneaux[1], "0 obs");
+}
+
+TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre) {
+  dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\r\n0 B 4 5 6 0 0\r\n");
+  dossier.Ecrit("mes.obs", "1 A B 10 0.01 0 0 0\r\n4 A B 3 0.01 0 0 0\r\n7 A B 0 0.001 0 0 0\r\n");
+  EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Termine);
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  EXPECT_TRUE(ui.Boites.empty());
+  EXPECT_EQ(ui.Panneaux[0], "2 points");
+  EXPECT_EQ(ui.Panneaux[1], "3 obs");
+  EXPECT_EQ(d.NbTours(), 1);
+  const std::string l = dossier.Lit("res.qlm");
+  EXPECT_NE(l.find("@ pts.cor\r\n"), std::string::npos);
+  EXPECT_NE(l.find("@mes.obs\r\n"), std::string::npos);
+  EXPECT_EQ(Occurrences(l, rserreurfatale), 0);
+}
+
+TEST_F(Calcul_Lecture_Test, Message_Sans_Erreur_Montre_La_Fenetre_Et_Continue) {
+  dossier.Ecrit("pts.cor", "0 A 1 2 3 0 0\n0 A 4 5 6 0 0\n0 B 4 5 6 0 0\n");
+  EXPECT_EQ(Lance(""), Statut_Calcul::Termine);
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  EXPECT_EQ(Texte(ui.Fenetres_Messages[0]), Texte({"Point dupliqué   A"}));
+  EXPECT_EQ(ui.Panneaux[1], "0 obs");
 }
 
 }  // namespace
