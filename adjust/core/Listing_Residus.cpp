@@ -1,0 +1,330 @@
+#include "Listing_Residus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "Angles.h"
+#include "Fichiers.h"
+#include "Nombres.h"
+#include "Pagination.h"
+#include "Preparation.h"
+#include "Utilitaires.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plateforme::A_Droite;
+using plateforme::Format_Fixe;
+
+// A copy waiting to be written: it is written once the whole pass has read its files, so
+// that no file read by the pass is ever replaced before it is read.
+struct Copie {
+  fs::path source;
+  fs::path dossier;  // the folder "new"
+  fs::path cible;
+  std::string contenu;
+};
+
+struct Etat_Liste {
+  explicit Etat_Liste(Donnees& donnees) : d(donnees) {}
+  Donnees& d;
+  // Point numbers by name, as the observation reader found them.
+  std::unordered_map<std::string, int32_t> noms;
+  int32_t numero = 0;  // the last measure number taken
+  Pile_Fichiers pile;
+  std::vector<fs::path> sources;
+  std::vector<Copie> copies;
+  std::vector<std::string> champs;
+  std::string ligne;
+};
+
+int32_t Numero_Point(const Etat_Liste& e, const std::string& nom) {
+  auto it = e.noms.find(Nom_Court(nom));
+  return it == e.noms.end() ? 0 : it->second;
+}
+
+const char* Libelle_Unite(int32_t unite) {
+  switch (unite) {
+    case Unite_Grade:
+      return "dmgr";
+    case Unite_Sexa:
+      return "sec";
+    case Unite_Degre:
+      return "dmd";
+    default:
+      return "";
+  }
+}
+
+char Minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The same file for Windows: the same name but for the case of its letters, or the same
+// existing file under two names.
+bool Meme_Fichier(const fs::path& a, const fs::path& b) {
+  const std::string sa = a.lexically_normal().string(), sb = b.lexically_normal().string();
+  if (sa.size() == sb.size() &&
+      std::equal(sa.begin(), sa.end(), sb.begin(), [](char x, char y) { return Minuscule(x) == Minuscule(y); }))
+    return true;
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
+}
+
+// The horizontal distance used for the displacement of an angle: R sin(psi).
+double Distance_Horizontale(const Donnees& d, const Type_Mesure& m) {
+  const Type_Point& s = d.Points[m.Station];
+  const Type_Point& t = d.Points[m.Vise];
+  const double R = d.RayonTerre;
+  if (!(R > 0)) return std::hypot(t.X - s.X, t.Y - s.Y);
+  double cos_psi, sin_psi;
+  Termes_Angle_Sphere(s.X / R, s.Y / R, t.X / R, t.Y / R, cos_psi, sin_psi);
+  return R * sin_psi;
+}
+
+// The listing line of measure k (codes 1 to 9), with the normalised residual stored.
+void Ligne_Listing(Etat_Liste& e, int32_t k) {
+  Donnees& d = e.d;
+  Type_Mesure& m = d.Mesures[k];
+  const float r = m.Residu;
+  const float s = m.Sigma;
+  const float calcule = static_cast<float>(m.Valeur + static_cast<double>(m.Residu));
+  // A measure without weight took no part in the adjustment: it has no normalised residual.
+  const bool pese = s > 0 && std::isfinite(s);
+  const bool compte = m.Actif && pese;
+  float redondance = 0;
+  std::string texte = "   ------";
+  if (compte) {
+    const double s2 = static_cast<double>(s) * s;
+    float normalise;
+    if (d.InverseDisponible) {
+      const double q = m.VarianceCalculee;
+      redondance = static_cast<float>((1.0 - q / s2) * 100.0);
+      const double v = s2 - q;
+      normalise = v > 0 ? static_cast<float>(r / std::sqrt(v)) : 0.0f;
+    } else {
+      normalise = static_cast<float>(r / static_cast<double>(s));
+    }
+    d.ResiduCourant = normalise;
+    m.Residu = normalise;
+    texte = Format_Fixe(normalise, 8, 2) + Marque_Residu(normalise);
+    if (texte.size() > 12) texte.resize(12);
+    Insere_Gros_Residu_Topo(d, k);
+    const float carre = normalise * normalise;
+    for (int32_t p : {m.Station, m.Vise}) {
+      d.Points[p].SommeCarres += carre;
+      d.Points[p].NbRelations += 1;
+    }
+  }
+  Saut_Page(d, 1);
+  std::string t = A_Droite(d.Points[m.Station].Nom, 8);
+  t += "  ";
+  t += A_Droite(d.Points[m.Vise].Nom, 8);
+  t += "  ";
+  t += Libelle_Type(m.Code);
+  const int32_t unite = d.UniteAngle;
+  if (m.Code >= Mes_Direction && m.Code <= Mes_Gisement) {
+    const double deplacement = static_cast<double>(r) * Distance_Horizontale(d, m) * 1000.0;
+    t += Format_Fixe(Convertit_Angle(std::fabs(static_cast<double>(s)), false, unite) * 10000.0, 9, 1);
+    t += Format_Fixe(Convertit_Angle(calcule, false, unite), 12, 4);
+    t += Format_Fixe(Convertit_Angle(r, false, unite) * 10000.0, 8, 0);
+    t += Format_Fixe(deplacement, 8, 1);
+  } else {
+    t += Format_Fixe(std::fabs(static_cast<double>(s)) * 1000.0, 9, 1);
+    t += Format_Fixe(calcule, 12, 4);
+    t += std::string(8, ' ');
+    t += Format_Fixe(static_cast<double>(r) * 1000.0, 8, 1);
+  }
+  t += A_Droite(texte, 12);
+  if (d.InverseDisponible && compte) t += Format_Fixe(redondance, 7, 1);
+  if (m.Code == Mes_Reference && m.Tour >= 1 && m.Tour <= d.NbTours())
+    t += Format_Fixe(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
+  d.FichierListing.Ecrit_Ligne(t);
+}
+
+// The copy line of measure k: its signed code, then fields 2 to n of its line.
+void Ligne_Copie(const Type_Mesure& m, const std::vector<std::string>& champs, std::string& copie) {
+  copie += plateforme::Format_Entier(m.Actif ? m.Code : -static_cast<long long>(m.Code), 4);
+  for (size_t i = 1; i < champs.size(); ++i) copie += Champ_Copie(champs[i]);
+  copie += "\r\n";
+}
+
+void Liste_Fichier(Etat_Liste& e, std::string nom) {
+  Donnees& d = e.d;
+  std::replace(nom.begin(), nom.end(), '/', '\\');
+  Saut_Page(d, 1);
+  d.FichierListing.Ecrit_Ligne("= = = " + nom + "   = = =");
+
+  // The reader passed over a file that it could not open, and over a file that includes
+  // itself: so does the listing, or every later line would be paired with the wrong measure.
+  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
+  if (!e.pile.Entre_Fichier(chemin)) return;
+  plateforme::Lecteur_Lignes fichier;
+  if (!fichier.Ouvre(chemin)) {
+    e.pile.Sort_Fichier();
+    return;
+  }
+  e.sources.push_back(chemin);
+  Copie copie;
+  copie.source = chemin;
+  copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new");
+  copie.cible = plateforme::Resout_Nom(copie.dossier, chemin.filename().string());
+
+  bool premiere = true;
+  for (;;) {
+    if (!fichier.Lit_Ligne(e.ligne)) {
+      if (!premiere) break;
+      e.ligne.clear();  // an empty file counts as one empty line
+    }
+    premiere = false;
+    int32_t n;
+    Decoupe_Champs(e.ligne, e.champs, n);
+    if (n < 7) {
+      copie.contenu += e.ligne;
+      copie.contenu += "\r\n";
+    }
+    if (n == 0) {
+      Saut_Page(d, 1);
+      d.FichierListing.Ecrit_Ligne(e.ligne);
+    } else if (n == 1 && !e.champs[0].empty() && e.champs[0][0] == '@') {
+      Liste_Fichier(e, Nom_Inclus(e.champs[0], nom));
+    } else if (n >= 7) {
+      // The reader's decisions: a line with an unknown point, or whose station is its
+      // target, stored no measure; it stands in the copy as it was read.
+      const int32_t station = Numero_Point(e, e.champs[1]);
+      const int32_t vise = station ? Numero_Point(e, e.champs[2]) : 0;
+      if (station == 0 || vise == 0 || vise == station) {
+        copie.contenu += e.ligne;
+        copie.contenu += "\r\n";
+        continue;
+      }
+      // Past the last stored measure the reader had stopped at the limit of the table.
+      if (e.numero >= d.NbMesures()) break;
+      const int32_t k = ++e.numero;
+      const Type_Mesure& m = d.Mesures[k];
+      if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
+        Ligne_Copie(m, e.champs, copie.contenu);
+        Ligne_Listing(e, k);
+      }
+    }
+  }
+  fichier.Ferme();
+  e.pile.Sort_Fichier();
+  e.copies.push_back(std::move(copie));
+}
+
+// Writes the copies; a copy that would replace a file read by the run, or that cannot be
+// written, is reported. Returns the number of copies not written.
+int Ecrit_Copies(Etat_Liste& e) {
+  Donnees& d = e.d;
+  std::vector<fs::path> proteges = e.sources;
+  for (const std::string* nom : {&d.NomCoordonnees, &d.NomSortie, &d.NomChantier})
+    if (!nom->empty()) proteges.push_back(plateforme::Resout_Nom(d.DossierCourant, *nom));
+  int echecs = 0;
+  auto signale = [&](const std::string& texte) {
+    Saut_Page(d, 1);
+    d.FichierListing.Ecrit_Ligne(texte);
+    ++echecs;
+  };
+  for (Copie& c : e.copies) {
+    const std::string nom_cible = c.cible.lexically_normal().string();
+    if (std::any_of(proteges.begin(), proteges.end(), [&c](const fs::path& p) { return Meme_Fichier(c.cible, p); })) {
+      signale(Formate(rscopiesource, {nom_cible}));
+      continue;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(c.dossier, ec)) {
+      fs::create_directory(c.dossier, ec);
+      if (ec || !fs::is_directory(c.dossier, ec)) {
+        signale(Formate(rsdossiernew, {c.dossier.lexically_normal().string(), c.source.lexically_normal().string()}));
+        continue;
+      }
+    }
+    plateforme::Fichier_Sortie f;
+    bool bon = f.Cree(c.cible);
+    if (bon) {
+      f.Ecrit(c.contenu);
+      bon = f.Ferme();
+    }
+    if (!bon) signale(Formate(rscopieimpossible, {nom_cible}));
+    std::string().swap(c.contenu);
+  }
+  return echecs;
+}
+
+}  // namespace
+
+const char* Marque_Residu(float normalise) {
+  const float a = std::fabs(normalise);
+  if (a > 6) return " ***";
+  if (a > 3) return " *  ";
+  return "    ";
+}
+
+std::string Champ_Copie(std::string_view champ) {
+  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
+                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
+                       });
+  std::string t;
+  if (a_citer) {
+    t += '"';
+    for (char c : champ) {
+      if (c == '"') t += '"';
+      t += c;
+    }
+    t += '"';
+  } else {
+    t.assign(champ);
+  }
+  if (t.size() >= 12) return " " + t;
+  return A_Droite(t, 12);
+}
+
+void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
+  // 1. The points' sums from their constraints.
+  for (Type_Point& p : d.Points) {
+    auto carre = [](double ecart, float sigma) {
+      const double v = ecart / sigma;
+      return v * v;
+    };
+    const bool plani = p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_XY;
+    const bool alti = p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_Z;
+    double somme = 0;
+    p.NbRelations = 0;
+    if (plani) {
+      somme += carre(p.X - p.X0, p.SigmaPlani) + carre(p.Y - p.Y0, p.SigmaPlani);
+      p.NbRelations += 2;
+    }
+    if (alti) {
+      somme += carre(p.Z - p.Z0, p.SigmaAlti);
+      p.NbRelations += 1;
+    }
+    p.SommeCarres = static_cast<float>(somme);
+  }
+  // 2. The lists of the largest residuals describe this pass only.
+  Vide_Gros_Residus(d);
+  // 3. Heading.
+  Saut_Page(d, 4);
+  d.FichierListing.Ecrit_Ligne("");
+  std::string t = "     Station   Vise Code    Sigma     Calculé           Résidu  ";
+  t += d.InverseDisponible ? "   Redondance       V0" : "                    V0";
+  d.FichierListing.Ecrit_Ligne(t);
+  t = std::string(50, ' ');
+  t += Libelle_Unite(d.UniteAngle);
+  t += d.InverseDisponible ? "     mm    stand.      %" : "     mm     norm.";
+  d.FichierListing.Ecrit_Ligne(t);
+  d.FichierListing.Ecrit_Ligne("");
+  // 4. The observation files.
+  if (!d.NomObservations.empty()) {
+    Etat_Liste e(d);
+    e.noms.reserve(static_cast<size_t>(d.NbPoints()));
+    for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
+    Liste_Fichier(e, d.NomObservations);
+    const int echecs = Ecrit_Copies(e);
+    if (echecs > 0) ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
+  }
+  // 5. The photogrammetric and frame listings follow here (Liste_Modeles_Photo,
+  // Liste_Referentiels).
+}
