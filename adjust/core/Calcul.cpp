@@ -4,6 +4,7 @@
 #include "Fichiers.h"
 #include "Lecture.h"
 #include "MessagesQuil.h"
+#include "Sorties.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -67,6 +68,15 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
 
   // 4. A missing file: the run does not start.
   if (d.ErreurDonnees) return Statut_Calcul::Refuse;
+  // Nor when the listing would replace an input file or the project file, or the ".new"
+  // the listing: the user's file would be lost before anything is read.
+  {
+    const std::string conflit = Conflit_Noms_Sortie(d);
+    if (!conflit.empty()) {
+      ui.Boite_Message(conflit);
+      return Statut_Calcul::Refuse;
+    }
+  }
 
   // 5. The project, with the output name as typed.
   if (!Ecrit_Config(d)) {
