@@ -1,9 +1,11 @@
 #include "Calcul.h"
 
 #include "Chantier.h"
+#include "Compense.h"
 #include "Fichiers.h"
 #include "Lecture.h"
 #include "MessagesQuil.h"
+#include "Preparation.h"
 #include "Sorties.h"
 #include "Utilitaires.h"
 
@@ -24,10 +26,10 @@ void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
 }
 
 // Local system, rounds and their orientations, approximate rotations, listing header.
-void Prepare_Donnees(Donnees&) {}
+void Prepare_Donnees(Donnees& d) { Prepare_Calcul(d); }
 
 // Unknowns, solver structure, iterations, review, inverse, result listings and files.
-Statut_Calcul Compense(Donnees&, Interface_Quilom&) { return Statut_Calcul::Termine; }
+Statut_Calcul Compense(Donnees& d, Interface_Quilom& ui) { return Calcul_Compensation(d, ui); }
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 
 namespace {
 
+// A run needs a point (or a given origin) to set up its local system: one fixed point.
+const std::string Un_Point = "1 A 1000 2000 100 0.01 0.01\r\n";
+
 struct Calcul_Test : ::testing::Test {
   Dossier_Test dossier;
   Donnees d;
@@ -50,7 +53,10 @@ TEST_F(Calcul_Test, Observations_Absentes_Seules) {
 }
 
 TEST_F(Calcul_Test, Nom_De_Sortie_Sans_Extension_Prend_Qlm) {
-  dossier.Ecrit("chantier/pts.cor", "");
+  dossier.Ecrit("chantier/pts.cor", Un_Point);
+  // The relative name is read against the folder it made current, where it is not found:
+  // with a given origin the run still goes through with no point.
+  d.OrigineDonnee = true;
   Statut_Calcul s = BBCalculClick(d, ui, Demande("chantier/pts.cor", "", "res"));
   EXPECT_EQ(s, Statut_Calcul::Termine);
   EXPECT_EQ(d.NomSortie, "res.qlm");
@@ -63,20 +69,20 @@ TEST_F(Calcul_Test, Nom_De_Sortie_Sans_Extension_Prend_Qlm) {
 }
 
 TEST_F(Calcul_Test, Nom_De_Sortie_Avec_Extension_Garde) {
-  dossier.Ecrit("pts.cor", "");
+  dossier.Ecrit("pts.cor", Un_Point);
   EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res.txt")), Statut_Calcul::Termine);
   EXPECT_EQ(d.NomSortie, "res.txt");
   EXPECT_TRUE(fs::exists(dossier / "res.txt"));
 }
 
 TEST_F(Calcul_Test, Nom_De_Sortie_Vide_Donne_Point_Qlm) {
-  dossier.Ecrit("pts.cor", "");
+  dossier.Ecrit("pts.cor", Un_Point);
   EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "")), Statut_Calcul::Termine);
   EXPECT_TRUE(fs::exists(dossier / ".qlm"));
 }
 
 TEST_F(Calcul_Test, Sans_Message_La_Fenetre_De_Messages_N_Apparait_Pas) {
-  dossier.Ecrit("pts.cor", "");
+  dossier.Ecrit("pts.cor", Un_Point);
   EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res")), Statut_Calcul::Termine);
   EXPECT_TRUE(ui.Fenetres_Messages.empty());
 }
@@ -91,12 +97,14 @@ TEST_F(Calcul_Test, Listing_Impossible_Est_Une_Erreur_D_Entree_Sortie) {
 }
 
 TEST_F(Calcul_Test, Deux_Calculs_Dans_Un_Processus_Ont_Chacun_Leur_Dossier) {
-  dossier.Ecrit("a/pts.cor", "");
-  dossier.Ecrit("b/pts.cor", "");
+  dossier.Ecrit("a/pts.cor", Un_Point);
+  dossier.Ecrit("b/pts.cor", Un_Point);
   Donnees autre;
   autre.DossierCourant = dossier.Chemin();
   autre.NomChantier = "essai.qlx";
   Interface_Test ui2;
+  // As above: relative names in a sub-folder, a given origin.
+  d.OrigineDonnee = autre.OrigineDonnee = true;
   EXPECT_EQ(BBCalculClick(d, ui, Demande("a/pts.cor", "", "r")), Statut_Calcul::Termine);
   EXPECT_EQ(BBCalculClick(autre, ui2, Demande("b/pts.cor", "", "r")), Statut_Calcul::Termine);
   EXPECT_TRUE(fs::exists(dossier / "a" / "r.qlm"));

@@ -1,0 +1,324 @@
+#include "Compense.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Ellipsoides.h"
+#include "Fichiers.h"
+#include "Matrices.h"
+#include "Nombres.h"
+#include "Pagination.h"
+#include "Preparation.h"
+#include "Sorties.h"
+#include "TMC.h"
+#include "Utilitaires.h"
+
+namespace {
+
+// The solver seen by the equation routines.
+class Recepteur_TMC : public Recepteur_Equations {
+ public:
+  explicit Recepteur_TMC(TMC& s) : s_(s) {}
+  int32_t Nb_Colonnes() const override { return s_.Nb_Colonnes; }
+  void Ajoute_Equation(const Type_Equation& e) override {
+    s_.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
+  }
+  double Terme_Inverse(int32_t i, int32_t j) override { return s_.Terme_Inverse(i, j); }
+
+ private:
+  TMC& s_;
+};
+
+void Ligne(Donnees& d, const std::string& texte) { d.FichierListing.Ecrit_Ligne(texte); }
+
+// "%8d"-style models: the text before the place holder, then the number.
+std::string Avec_Entier(const char* modele, long long n, int largeur) {
+  std::string m(modele);
+  const size_t p = m.find('%');
+  const size_t fin = m.find('d', p);
+  return m.substr(0, p) + plateforme::Format_Entier(n, largeur) + m.substr(fin + 1);
+}
+
+// "Sigma_0 avant itération %3d : %12.5f".
+std::string Ligne_Sigma0(int32_t iteration, double sigma0) {
+  std::string m(rssigma0);
+  const size_t p = m.find("%3d");
+  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Fixe(sigma0, 12, 5);
+}
+
+// The rotation by `theta` about the unit axis (x, y, z), row by row.
+void Rotation_Axe(double x, double y, double z, double theta, Tab_Terme& R) {
+  const double k = 1 - std::cos(theta), s = std::sin(theta);
+  R = {1 - (1 - x * x) * k, x * y * k - z * s,     x * z * k + y * s,
+       x * y * k + z * s,   1 - (1 - y * y) * k,   y * z * k - x * s,
+       x * z * k - y * s,   y * z * k + x * s,     1 - (1 - z * z) * k};
+}
+
+// Applies the correction (s(a), s(a+1), s(a+2)) to a rotation on the right.
+template <class Objet>
+void Tourne(Objet& o, TMC& s, Corrections& c) {
+  const int32_t a = o.PremiereInconnue;
+  const double w[3] = {s.Solution(a), s.Solution(a + 1), s.Solution(a + 2)};
+  const double theta = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+  c.Angles = std::fmax(c.Angles, theta);
+  for (int k = 0; k < 3; ++k) o.IncrementRotation[k] = w[k];
+  if (!(theta > 0)) return;
+  for (int k = 0; k < 3; ++k) o.IncrementRotation[k] = w[k] / theta;
+  Tab_Terme M(o.Rotation.begin(), o.Rotation.end()), dR, P(9);
+  Rotation_Axe(w[0] / theta, w[1] / theta, w[2] / theta, theta, dR);
+  Mat_Produit(M, dR, P, 3, 3, 3);
+  for (int k = 0; k < 9; ++k) o.Rotation[k] = P[k];
+}
+
+// The measures reported in the listing during the passes: one message box per run.
+struct Signalement {
+  bool Montre = false;
+  void Montre_Si_Besoin(const Contexte_Equations& c, Interface_Quilom& ui) {
+    if (Montre || c.Nb_Signalees == 0) return;
+    Montre = true;
+    ui.Boite_Message(Formate(rsmesuressignalees, {Texte_Entier(c.Nb_Signalees)}));
+  }
+};
+
+Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui) {
+  Saut_Page(d, 1);
+  Ligne(d, rsdivergence);
+  ui.Boite_Message(rsdivergence);
+  return Statut_Calcul::Erreur_Donnees;
+}
+
+Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
+  using plateforme::Format_Fixe;
+
+  // A run with a given origin and no point has nothing to adjust.
+  if (d.NbPoints() == 0) return Statut_Calcul::Termine;
+
+  // 1. Structure.
+  TMC s(d.NbPoints() + d.NbCapteursCalibres);
+  s.Inversion = false;
+  Structure_Inconnues(d, s);
+  s.Nb_Essais = 0;
+  s.Prepare();
+  Ligne(d, Avec_Entier(rsnombreinconnues, s.Nb_Inconnues, 8));
+  Ligne(d, Avec_Entier(rstaillematrice, s.Taille_Matrice, 8));
+
+  Recepteur_TMC recepteur(s);
+  Contexte_Equations c;
+  c.Solveur = &recepteur;
+  c.Signalees.assign(static_cast<size_t>(d.NbMesures()) + 1, 0);
+  Signalement signalement;
+
+  // 2, 3. Series of iterations, each followed by the review.
+  for (;;) {
+    int32_t serie = 0;
+    bool sans_surabondance = false;
+    for (;;) {
+      ui.Panneau(2, Formate("itération %d", {Texte_Entier(d.NumIteration)}));
+      Forme_Normales(d, c);
+      if (!d.Compenser) {
+        s.Remise_A_Zero();
+        Saut_Page(d, 3);
+        Ligne(d, "");
+        Ligne(d, rsresiduinitial);
+        Ligne(d, "");
+        // The residuals before adjustment (Liste_Residus) are listed here.
+        Saut_Page(d, 1);
+        Ligne(d, "");
+        break;
+      }
+      if (ui.Pompe()) {
+        d.Fermeture_Demandee = true;
+        return Statut_Calcul::Annule;
+      }
+      s.Resout();
+      const bool redondance = s.Nb_Equations > s.Nb_Inconnues;
+      const Corrections corr = Mise_A_Jour_Inconnues(d, s);
+      if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui);
+      s.Remise_A_Zero();
+      ++d.NumIteration;
+      ++serie;
+      // Without redundancy sigma nought cannot change: the corrections decide.
+      const bool converge = redondance ? std::fabs(s.Variation_Sigma0) < Seuil_Variation_Sigma0
+                                       : corr.Coordonnees < Seuil_Correction_Coordonnee &&
+                                             corr.Angles < Seuil_Correction_Angle;
+      const bool fin = converge || d.NumIteration == Iterations_Max || serie >= Iterations_Max || d.Simuler;
+      sans_surabondance = !redondance;
+      Saut_Page(d, 1);
+      d.Sigma0 = d.Simuler || !redondance ? 1.0f : static_cast<float>(s.Sigma0);
+      ui.Panneau(3, "sigma " + Format_Fixe(s.Sigma0, 0, 4));
+      Ligne(d, Ligne_Sigma0(d.NumIteration, s.Sigma0));
+      if (fin) break;
+    }
+    if (d.Compenser && sans_surabondance && !d.Simuler) {
+      Saut_Page(d, 1);
+      Ligne(d, rssanssurabondance);
+    }
+    signalement.Montre_Si_Besoin(c, ui);
+    if (ui.Revue_Residus(d) == Choix_Revue::Accepter) break;
+  }
+
+  // 4. The inverse and the precisions of the computed values.
+  d.InverseDisponible = false;
+  if (d.Inverser) {
+    Forme_Normales(d, c);
+    s.Inversion = true;
+    s.Resout();
+    Calcule_Variances(d, c);
+  }
+  signalement.Montre_Si_Besoin(c, ui);
+
+  // 5. The results.
+  if (d.Compenser) {
+    Saut_Page(d, 3);
+    Ligne(d, "");
+    Ligne(d, rsresidufinal);
+    Ligne(d, "");
+    // The residuals after adjustment (Liste_Residus) are listed here, before the points
+    // go back to projection coordinates.
+    Resultats_Vers_Projection(d);
+    Liste_Coordonnees(d, ui);
+    if (d.Inverser) {
+      Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
+      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues))
+        ui.Boite_Message(Formate("L'écriture du fichier %s a échoué",
+                                 {plateforme::Nom_Complet(d.DossierCourant, Nom_Fichier_Inverse)}));
+    }
+  }
+  return Statut_Calcul::Termine;
+}
+
+}  // namespace
+
+void Structure_Inconnues(Donnees& d, TMC& s) {
+  const int32_t np = d.NbPoints();
+  // 1.2 Node sizes: 3 a point, 8 a calibrated sensor, then what each station carries.
+  for (int32_t k = 1; k <= np; ++k) s.Ecrit_Taille_Noeud(k, 3);
+  for (int32_t j = 1; j <= d.NbCapteursCalibres; ++j) s.Ecrit_Taille_Noeud(np + j, 8);
+  auto ajoute = [&s](int32_t noeud, int32_t n) { s.Ecrit_Taille_Noeud(noeud, s.Lit_Taille_Noeud(noeud) + n); };
+  for (int32_t t = 1; t <= d.NbTours(); ++t) ajoute(d.Tours[static_cast<size_t>(t)].Station, 1);
+  for (const Type_Cliche& c : d.Cliches) ajoute(c.Station, 3);
+  for (const Type_Repere& r : d.Reperes) ajoute(r.Station, 3);
+
+  // 1.3 Numbering: a point's X, Y, Z, then its rounds, images and frames in their order.
+  std::vector<std::vector<int32_t>> tours(static_cast<size_t>(np) + 1), cliches(static_cast<size_t>(np) + 1),
+      reperes(static_cast<size_t>(np) + 1);
+  for (int32_t t = 1; t <= d.NbTours(); ++t) tours[d.Tours[static_cast<size_t>(t)].Station].push_back(t);
+  for (int32_t i = 1; i <= d.NbCliches(); ++i) cliches[d.Cliches[i].Station].push_back(i);
+  for (int32_t i = 1; i <= d.NbReperes(); ++i) reperes[d.Reperes[i].Station].push_back(i);
+  int32_t b = 1;
+  for (int32_t k = 1; k <= np; ++k) {
+    d.Points[k].PremiereInconnue = b;
+    int32_t u = b + 3;
+    for (int32_t t : tours[k]) d.Tours[static_cast<size_t>(t)].InconnueV0 = u++;
+    for (int32_t i : cliches[k]) {
+      d.Cliches[i].PremiereInconnue = u;
+      u += 3;
+    }
+    for (int32_t i : reperes[k]) {
+      d.Reperes[i].PremiereInconnue = u;
+      u += 3;
+    }
+    b += s.Lit_Taille_Noeud(k);
+  }
+  for (Type_Capteur& c : d.Capteurs)
+    if (c.Calibre) {
+      c.PremiereInconnue = b;
+      b += 8;
+    }
+
+  // 1.4 Links, from the incidence of every point gathered in one pass.
+  std::vector<std::vector<int32_t>> lies(static_cast<size_t>(np) + 1);
+  auto lie = [&lies, np](int32_t g, int32_t x) {
+    if (g < 1 || g > np || x < 1 || x > np) return;
+    lies[g].push_back(x);
+    lies[x].push_back(g);
+  };
+  for (const Type_Mesure& m : d.Mesures)
+    if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) lie(m.Station, m.Vise);
+  for (const Type_Cliche& c : d.Cliches)
+    for (int32_t k = c.PremiereMesure; k <= c.DerniereMesure; ++k)
+      if (d.MesuresPhoto[k].Point > 0) lie(c.Station, d.MesuresPhoto[k].Point);
+  for (const Type_Repere& r : d.Reperes)
+    for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k)
+      if (d.MesuresRepere[k].Point > 0) lie(r.Station, d.MesuresRepere[k].Point);
+  for (int32_t g = 1; g <= np; ++g) {
+    for (int32_t x : lies[g]) s.Marque_Noeud(x, true);
+    s.Connecte_Marques(g, true);
+  }
+}
+
+void Forme_Normales(Donnees& d, Contexte_Equations& c) {
+  d.NbContraintes = 0;
+  for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
+  // The equations of the images (Equation_Cliche) and of the frames (Equation_Repere)
+  // come here, image by image and frame by frame.
+  for (int32_t p = 1; p <= d.NbPoints(); ++p) Equation_Contrainte_Point(d, c, p);
+}
+
+void Calcule_Variances(Donnees& d, Contexte_Equations& c) {
+  d.InverseDisponible = true;
+  for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
+  // Then the images and the frames, as in Forme_Normales.
+}
+
+Corrections Mise_A_Jour_Inconnues(Donnees& d, TMC& s) {
+  Corrections c;
+  for (Type_Point& p : d.Points) {
+    const int32_t a = p.PremiereInconnue;
+    const double dx = s.Solution(a), dy = s.Solution(a + 1), dz = s.Solution(a + 2);
+    p.X -= dx;
+    p.Y -= dy;
+    p.Z -= dz;
+    c.Coordonnees = std::fmax(c.Coordonnees, std::fmax(std::fabs(dx), std::fmax(std::fabs(dy), std::fabs(dz))));
+    if (!std::isfinite(dx + dy + dz)) c.Coordonnees = HUGE_VAL;
+  }
+  for (int32_t t = 1; t <= d.NbTours(); ++t) {
+    Type_Tour& r = d.Tours[static_cast<size_t>(t)];
+    const double v = s.Solution(r.InconnueV0);
+    r.V0 += v;
+    c.Angles = std::fmax(c.Angles, std::fabs(v));
+  }
+  for (Type_Cliche& o : d.Cliches) Tourne(o, s, c);
+  for (Type_Repere& o : d.Reperes) Tourne(o, s, c);
+  return c;
+}
+
+bool Valeurs_Finies(const Donnees& d) {
+  const double R2 = d.RayonTerre * d.RayonTerre;
+  for (const Type_Point& p : d.Points) {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z)) return false;
+    if (p.X * p.X + p.Y * p.Y >= R2) return false;
+  }
+  for (int32_t t = 1; t <= d.NbTours(); ++t)
+    if (!std::isfinite(d.Tours[static_cast<size_t>(t)].V0)) return false;
+  for (const Type_Cliche& o : d.Cliches)
+    for (double v : o.Rotation)
+      if (!std::isfinite(v)) return false;
+  for (const Type_Repere& o : d.Reperes)
+    for (double v : o.Rotation)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
+bool Sauve_Inverse(Donnees& d, int32_t nb_inconnues) {
+  plateforme::Fichier_Sortie f;
+  if (!f.Cree(plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_Inverse))) return false;
+  for (int32_t u = 1; u <= nb_inconnues; ++u) f.Ecrit_Ligne("Inconnue " + Texte_Entier(u));
+  return f.Ferme();
+}
+
+Statut_Calcul Calcul_Compensation(Donnees& d, Interface_Quilom& ui) {
+  try {
+    return Compensation(d, ui);
+  } catch (const std::exception& e) {
+    // A structure the solver refuses, or memory exhausted: reported, and the run stops
+    // as after an error of the data.
+    const std::string texte = Formate(rserreurcalcul, {e.what()});
+    Saut_Page(d, 1);
+    Ligne(d, texte);
+    ui.Boite_Message(texte);
+    return Statut_Calcul::Erreur_Donnees;
+  }
+}

@@ -1,0 +1,62 @@
+// The adjustment proper: unknowns and the structure of the normal equations, the series
+// of iterations with their stopping rules, the review of the residuals, the inverse and
+// the precisions, the result listings and files.
+#pragma once
+
+#include <cstdint>
+
+#include "Calcul.h"
+#include "Equations.h"
+#include "Globales.h"
+#include "Interface.h"
+
+class TMC;
+
+inline constexpr const char* rsnombreinconnues = "Nombre d'inconnues               : %8d";
+inline constexpr const char* rstaillematrice = "Taille de la matrice normale     : %8d";
+inline constexpr const char* rssigma0 = "Sigma_0 avant itération %3d : %12.5f";
+inline constexpr const char* rsresiduinitial = "Résidus avant compensation ";
+inline constexpr const char* rsresidufinal = "Résidus après compensation ";
+inline constexpr const char* rssanssurabondance = "Pas de surabondance : précisions calculées avec sigma 0 = 1";
+inline constexpr const char* rsdivergence = "Divergence du calcul";
+inline constexpr const char* rsmesuressignalees =
+    "%d mesures signalées dans le listing (points confondus, visée verticale ou écart type nul) : "
+    "elles ne prennent pas part au calcul";
+inline constexpr const char* rserreurcalcul = "Erreur du calcul : %s";
+inline constexpr const char* Nom_Fichier_Inverse = "##INVERS##.MAT";
+
+// Largest corrections a solution brought, for the convergence of a network without
+// redundancy: coordinates in metres, orientations and rotations in radians.
+struct Corrections {
+  double Coordonnees = 0;
+  double Angles = 0;
+};
+
+// Limits of an iteration series and of convergence.
+inline constexpr int32_t Iterations_Max = 10;
+inline constexpr double Seuil_Variation_Sigma0 = 0.001;
+inline constexpr double Seuil_Correction_Coordonnee = 1e-5;
+inline constexpr double Seuil_Correction_Angle = 1e-8;
+
+// The whole adjustment of a run prepared by Prepare_Calcul. Annule when a close of the
+// main window was asked during the iterations; Erreur_Donnees when the computation
+// diverged (nothing but the listing is written); Termine otherwise.
+Statut_Calcul Calcul_Compensation(Donnees& d, Interface_Quilom& ui);
+
+// Numbers the unknowns (node sizes into the solver) and links the nodes whose unknowns
+// meet in an equation; the incidence of the points is gathered in one pass over the
+// measures, images and frames.
+void Structure_Inconnues(Donnees& d, TMC& s);
+
+// One pass over all equations: measures, images, frames, then the point constraints.
+void Forme_Normales(Donnees& d, Contexte_Equations& c);
+// The pass of the variances of the computed values, once the inverse is formed.
+void Calcule_Variances(Donnees& d, Contexte_Equations& c);
+// Applies the solution: X := X - d for coordinates, V0 := V0 + d for orientations,
+// rotations turned by their corrections. Gives the largest corrections.
+Corrections Mise_A_Jour_Inconnues(Donnees& d, TMC& s);
+// True when every unknown is finite and every point stays inside the sphere's radius.
+bool Valeurs_Finies(const Donnees& d);
+// The list of unknowns, "Inconnue 1" to "Inconnue n", in the current folder. False when
+// it cannot be written.
+bool Sauve_Inverse(Donnees& d, int32_t nb_inconnues);
