@@ -7,6 +7,7 @@
 
 #include "Ellipsoides.h"
 #include "Fichiers.h"
+#include "Listing_Residus.h"
 #include "Matrices.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -123,7 +124,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
         Ligne(d, "");
         Ligne(d, rsresiduinitial);
         Ligne(d, "");
-        // The residuals before adjustment (Liste_Residus) are listed here.
+        Liste_Residus(d, ui);
         Saut_Page(d, 1);
         Ligne(d, "");
         break;
@@ -175,8 +176,8 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Ligne(d, "");
     Ligne(d, rsresidufinal);
     Ligne(d, "");
-    // The residuals after adjustment (Liste_Residus) are listed here, before the points
-    // go back to projection coordinates.
+    // The residuals after adjustment, before the points go back to projection coordinates.
+    Liste_Residus(d, ui);
     Resultats_Vers_Projection(d);
     Liste_Coordonnees(d, ui);
     if (d.Inverser) {
