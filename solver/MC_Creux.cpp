@@ -3,6 +3,7 @@
 #include "MoindresCarres.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -115,16 +116,31 @@ int64_t MC_Creux::Taille_Profil()
   return Total;
 }
 
-// One numbering pass from node Depart (front-growth greedy order).
+// One numbering pass from node Depart (front-growth greedy order). The score
+// of a candidate needs, for each node y, the number of its neighbours other
+// than itself that are neither numbered nor in the front; a node leaves that
+// count once, when it first joins the front or is numbered, so the counts
+// are kept up to date at that moment.
 void MC_Creux::Passe_Numerotation(int32_t Depart)
 {
   const int32_t N = Nb_Noeuds;
   const int32_t Libre = N + 1; // Rang of an unnumbered node
   std::fill(Rang.begin(), Rang.end(), Libre);
   std::vector<uint8_t> Front(static_cast<size_t>(N), 0), Sur_Liste(static_cast<size_t>(N), 0);
+  std::vector<int32_t> Compte(static_cast<size_t>(N), 0);
+  for (int32_t y = 0; y < N; ++y)
+    for (const int32_t z : Voisins[y].Liste)
+      if (z != y)
+        ++Compte[y];
+  auto Quitte_Le_Compte = [&](int32_t z) {
+    for (const int32_t y : Voisins[z].Liste)
+      if (y != z)
+        --Compte[y];
+  };
   std::vector<int32_t> Liste;
   std::vector<int32_t> Gardes;
   Rang[Depart] = 0;
+  Quitte_Le_Compte(Depart);
   int32_t c = Depart;
   int32_t Premier_Libre = 0;
   for (int32_t Pos = 1; Pos < N; ++Pos) {
@@ -139,6 +155,7 @@ void MC_Creux::Passe_Numerotation(int32_t Depart)
       if (Rang[x] != Libre || Front[x])
         continue;
       Front[x] = 1;
+      Quitte_Le_Compte(x);
       if (!Sur_Liste[x]) {
         Liste.push_back(x);
         Sur_Liste[x] = 1;
@@ -156,14 +173,12 @@ void MC_Creux::Passe_Numerotation(int32_t Depart)
       Liste.push_back(Premier_Libre);
       Sur_Liste[Premier_Libre] = 1;
     }
-    // d. Lowest growth of the front.
+    // d. Lowest growth of the front: 1 outside the front, plus the free
+    //    neighbours outside the front.
     int32_t Meilleur = std::numeric_limits<int32_t>::max();
     Gardes.clear();
     for (const int32_t y : Liste) {
-      int32_t Score = Front[y] ? 0 : 1;
-      for (const int32_t z : Voisins[y].Liste)
-        if (z != y && Rang[z] == Libre && !Front[z])
-          ++Score;
+      const int32_t Score = (Front[y] ? 0 : 1) + Compte[y];
       if (Score < Meilleur) {
         Meilleur = Score;
         Gardes.clear();
@@ -186,6 +201,8 @@ void MC_Creux::Passe_Numerotation(int32_t Depart)
       }
     }
     // f.
+    if (!Front[Gagnant])
+      Quitte_Le_Compte(Gagnant);
     Rang[Gagnant] = Pos;
     c = Gagnant;
   }
@@ -261,6 +278,7 @@ void MC_Creux::Ordonne(int64_t Borne_Inf)
 void MC_Creux::Prepare()
 {
   Verifie_Avant_Prepare("Prepare");
+  const auto t0 = std::chrono::steady_clock::now();
   Marques = Tab_Bool();
   Marques_Posees = std::vector<int32_t>();
   const int32_t N = Nb_Noeuds;
@@ -288,8 +306,11 @@ void MC_Creux::Prepare()
     Ordonne(Borne);
   for (int32_t i = 0; i < N; ++i)
     Ordre[Rang[i]] = i;
+  const auto t1 = std::chrono::steady_clock::now();
   Alloue_Profil();
   Prepare_Fait = true;
+  Duree_Ordonnancement = std::chrono::duration<double>(t1 - t0).count();
+  Duree_Alloue = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
 }
 
 void MC_Creux::Alloue_Profil()

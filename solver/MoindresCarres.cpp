@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -132,8 +133,19 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
 
 void MC_Plein::Remise_A_Zero()
 {
-  if (Stock)
-    std::fill(Stock.get(), Stock.get() + Taille_Stock, 0.0);
+  // A large store is zeroed by all threads: its first touch (page faults)
+  // dominates the allocation otherwise.
+  if (Stock) {
+    const int64_t Seuil = int64_t{1} << 22;
+    int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
+    Nf = std::max<int32_t>(1, std::min<int64_t>(Nf, Taille_Stock / Seuil + 1));
+    double* S = Stock.get();
+    const int64_t T = Taille_Stock;
+    Lance_Equipe(Nf, [&](int32_t r) {
+      const int64_t a = T * r / Nf, b = T * (r + 1) / Nf;
+      std::fill(S + a, S + b, 0.0);
+    });
+  }
   Nb_Equations = 0;
   Inverse_Pret = false;
 }
@@ -292,13 +304,24 @@ void MC_Plein::Resout()
   if (Colonnes.empty())
     throw std::logic_error("Resout: la structure n'est pas preparee");
   Inverse_Pret = false;
+  using Horloge = std::chrono::steady_clock;
+  auto Secondes = [](Horloge::time_point a, Horloge::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+  };
+  const auto t0 = Horloge::now();
   Factorise();
+  const auto t1 = Horloge::now();
+  Duree_Factorisation = Secondes(t0, t1);
+  Duree_Substitution = 0.0;
+  Duree_Inverse = 0.0;
   if (Inversion) {
     Inverse_Profil();
     Inverse_Pret = true;
+    Duree_Inverse = Secondes(t1, Horloge::now());
     return;
   }
   Descente();
+  Duree_Substitution = Secondes(t1, Horloge::now());
   const double Reste = Terme_Colonnes(Nb_Inconnues, Nb_Inconnues);
   if (Nb_Equations > Nb_Inconnues) {
     Sigma0 = Reste / std::sqrt(static_cast<double>(Nb_Equations - Nb_Inconnues));

@@ -69,6 +69,10 @@ public:
   double Sigma0 = 0.0;
   double Variation_Sigma0 = 0.0;
   int32_t Nb_Fils = 0;       // threads used by Resout; 0: one per core
+  // Durations of the stages of the last Resout, in seconds.
+  double Duree_Factorisation = 0.0;
+  double Duree_Substitution = 0.0;
+  double Duree_Inverse = 0.0;
 
   void Remise_A_Zero();
   void Resout();
@@ -159,6 +163,8 @@ public:
   int64_t Profil_Ordre_Donne() const { return Profil_Initial; } // profile of the given order
   int32_t Nb_Passes() const { return Passes; }               // numbering passes run
   int32_t Nombre_Noeuds() const { return Nb_Noeuds; }
+  double Duree_Ordre() const { return Duree_Ordonnancement; }   // seconds: bound, passes
+  double Duree_Allocation() const { return Duree_Alloue; }      // seconds: columns and zeroed store
 
 protected:
   Tab_Int Rang;           // position of each node in the elimination order
@@ -183,4 +189,6 @@ private:
   int64_t Borne = 0;
   int64_t Profil_Initial = 0;
   int32_t Passes = 0;
+  double Duree_Ordonnancement = 0.0;
+  double Duree_Alloue = 0.0;
 };

@@ -44,6 +44,20 @@ const Noyaux_Calcul& Noyaux_Portables()
   return N;
 }
 
+#if defined(QUILOM_NOYAUX_AVX2)
+extern const Noyaux_Calcul Table_Noyaux_Avx2;
+#endif
+
+const Noyaux_Calcul* Noyaux_Avx2()
+{
+#if defined(QUILOM_NOYAUX_AVX2)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    return &Table_Noyaux_Avx2;
+#endif
+  return nullptr;
+}
+
 const Noyaux_Calcul& Noyaux()
 {
   static const Noyaux_Calcul& N = [] () -> const Noyaux_Calcul& {
