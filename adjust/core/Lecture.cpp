@@ -1,5 +1,6 @@
 #include "Lecture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,8 +63,10 @@ void Reel32_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int
 
 // The number of the point named `nom` (cut to 8), 0 when unknown.
 int32_t Numero_Point(const Donnees& d, std::string_view nom) {
+  // The index holds every point read so far; once it is freed no name can be found.
+  const int32_t nombre = std::min<int32_t>(d.NbPoints(), static_cast<int32_t>(d.IndexNoms.size()));
   int32_t position;
-  if (!Cherche_Point(d, d.NbPoints(), nom, position)) return 0;
+  if (!Cherche_Point(d, nombre, nom, position)) return 0;
   return d.IndexNoms[static_cast<size_t>(position) - 1];
 }
 
@@ -387,7 +390,7 @@ void Lit_Coordonnees(Donnees& d) {
   d.MesuresPhoto.Efface();
   d.Reperes.Efface();
   d.MesuresRepere.Efface();
-  d.IndexNoms.assign(1024, 0);
+  d.IndexNoms.clear();
 
   Lit_Fichier_Coordonnees(l, d.NomCoordonnees, Origine_Inclusion{});
 

@@ -2,6 +2,7 @@
 // message each bad line gives, includes across folders, limits and odd files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -416,6 +417,70 @@ TEST(Lecture_Observations, Chaque_Ligne_Donne_Son_Message) {
     EXPECT_EQ(t.d.ErreurDonnees, c.erreur);
     EXPECT_EQ(t.d.NbMesures(), c.mesures);
   }
+}
+
+// Each code of a measure line, active or marked inactive by its code or by either part of
+// its standard deviation.
+TEST(Lecture_Observations, Codes_Et_Marques_Inactives) {
+  struct Cas {
+    const char* ligne;
+    int32_t code;
+    bool actif;
+    float constant, proportionnel;
+  };
+  const Cas cas[] = {
+      {"1 S1 A 10 0.002 1e-6 0 0", 1, true, 0.002f, 1e-6f},
+      {"2 S1 A 10 0.002 1e-6 0 0", 2, true, 0.002f, 1e-6f},
+      {"3 S1 A 10 0.002 1e-6 0 0", 3, true, 0.002f, 1e-6f},
+      {"4 S1 A 1.5 0.002 0 0 0", 4, true, 0.002f, 0},
+      {"5 S1 A 123.4567 0.0005 0 1.55 1.70", 5, true, 0.0005f, 0},
+      {"6 S1 A 99.5 0.001 0.002 1.55 1.70", 6, true, 0.001f, 0.002f},
+      {"7 S1 A 0 0.0005 0 0 0", 7, true, 0.0005f, 0},
+      {"8 S1 A 50 0.001 0 0 0", 8, true, 0.001f, 0},
+      {"9 S1 A 0 0.01 0 0 0", 9, true, 0.01f, 0},
+      {"-1 S1 A 10 0.002 1e-6 0 0", 1, false, 0.002f, 1e-6f},
+      {"-9 S1 A 0 0.01 0 0 0", 9, false, 0.01f, 0},
+      {"+3 S1 A 10 0.002 0 0 0", 3, true, 0.002f, 0},
+      {"6 S1 A 99.5 -0.001 0.002 1.55 1.70", 6, false, 0.001f, 0.002f},
+      {"6 S1 A 99.5 0.001 -0.002 1.55 1.70", 6, false, 0.001f, 0.002f},
+      {"-6 S1 A 99.5 -0.001 -0.002 1.55 1.70", 6, false, 0.001f, 0.002f},
+      {"2 S1 A 10 -0 0 0 0", 2, true, 0, 0},  // minus zero is not negative
+      {"-0 S1 A 10 0.1 0 0 0", 0, true, 0.1f, 0},
+      {"-12 S1 A 10 0.1 0 0 0", 12, false, 0.1f, 0},
+      {"10 S1 A 1 0.1 0 0 0", 10, true, 0.1f, 0},  // 7 fields or more: a measure line
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    Lecteur_Test t;
+    t.Observations(std::string(c.ligne) + "\n");
+    EXPECT_TRUE(t.d.Memo.empty());
+    ASSERT_EQ(t.d.NbMesures(), 1);
+    const Type_Mesure& m = t.d.Mesures[1];
+    EXPECT_EQ(m.Code, c.code);
+    EXPECT_EQ(m.Actif, c.actif);
+    EXPECT_EQ(m.SigmaConstant, c.constant);
+    EXPECT_EQ(m.SigmaProportionnel, c.proportionnel);
+    EXPECT_EQ(t.d.NbTours(), c.code == 7 ? 1 : 0);
+  }
+}
+
+TEST(Lecture_Observations, Fichiers_Lus_Sans_Etre_Changes) {
+  Lecteur_Test t;
+  const std::string contenu = "1 S1 A 10 0.002 0 0 0\r\nfaux\n@inc";
+  t.dossier.Ecrit("inc.obs", "-1 S1 B 10 0.002 0 0 0");
+  t.Observations(contenu);
+  EXPECT_EQ(t.d.NbMesures(), 2);
+  EXPECT_EQ(t.dossier.Lit("o.obs"), contenu);
+  EXPECT_EQ(t.dossier.Lit("inc.obs"), "-1 S1 B 10 0.002 0 0 0");
+  std::vector<std::string> noms;
+  for (const auto& e : fs::directory_iterator(t.dossier.Chemin())) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  // Nothing but the inputs and the listing being written.
+  ASSERT_EQ(noms.size(), 4u);
+  EXPECT_EQ(noms[0], "c.cor");
+  EXPECT_EQ(noms[1], "inc.obs");
+  EXPECT_EQ(noms[2].rfind("liste.qlm", 0), 0u);
+  EXPECT_EQ(noms[3], "o.obs");
 }
 
 TEST(Lecture_Observations, Champs_D_Une_Mesure_Et_Marques_Inactives) {
