@@ -366,8 +366,14 @@ TEST_F(Compensation_Test, Datum_Libre_Inconnues_Tenues) {
     r.Mesure(2, s, t, 0.002f);
     r.Mesure(4, s, t, 0.002f);
   }
+  d.Inverser = true;
   EXPECT_EQ(Calcule(r, 0.3), Statut_Calcul::Termine);
   EXPECT_LT(d.Sigma0, 1e-2);
+  // The held unknowns leave the precisions defined.
+  for (int i = 1; i <= d.NbMesures(); ++i) {
+    EXPECT_TRUE(std::isfinite(d.Mesures[i].VarianceCalculee)) << i;
+    EXPECT_GE(d.Mesures[i].VarianceCalculee, 0.0f) << i;
+  }
   // Every measure, and the diagonals not measured twice, agree with the truth.
   auto lieu = [&](int p) { return modele::Lieu{d.Points[p].X, d.Points[p].Y, d.Points[p].Z}; };
   for (auto [s, t] : {std::pair{a, b}, {b, c}, {c, e}, {e, a}, {a, c}, {b, e}}) {
@@ -378,6 +384,10 @@ TEST_F(Compensation_Test, Datum_Libre_Inconnues_Tenues) {
     EXPECT_NEAR(calc, vrai, 1e-4);
     EXPECT_NEAR(lieu(t).z - lieu(s).z, r.Lieu(t).z - r.Lieu(s).z, 1e-4);
   }
+  std::string l = Listing();
+  EXPECT_NE(l.find("Ellipso"), std::string::npos);
+  EXPECT_EQ(l.find("nan"), std::string::npos);
+  EXPECT_EQ(l.find("inf"), std::string::npos);
 }
 
 TEST_F(Compensation_Test, Sans_Surabondance_Converge_Sur_Les_Corrections) {
