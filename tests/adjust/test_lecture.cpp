@@ -694,7 +694,7 @@ TEST_F(Calcul_Lecture_Test, Table_De_Points_Pleine_Arrete_Le_Calcul) {
 }
 
 TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre) {
-  dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\r\n0 B 4 5 6 0 0\r\n");
+  dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\r\n1 B 4 5 6 0.01 0.01\r\n");
   dossier.Ecrit("mes.obs", "1 A B 10 0.01 0 0 0\r\n4 A B 3 0.01 0 0 0\r\n7 A B 0 0.001 0 0 0\r\n");
   EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Termine);
   EXPECT_TRUE(ui.Fenetres_Messages.empty());
@@ -709,7 +709,7 @@ TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre) {
 }
 
 TEST_F(Calcul_Lecture_Test, Message_Sans_Erreur_Montre_La_Fenetre_Et_Continue) {
-  dossier.Ecrit("pts.cor", "0 A 1 2 3 0 0\n0 A 4 5 6 0 0\n0 B 4 5 6 0 0\n");
+  dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\n0 A 4 5 6 0 0\n1 B 4 5 6 0.01 0.01\n");
   EXPECT_EQ(Lance(""), Statut_Calcul::Termine);
   ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
   EXPECT_EQ(Texte(ui.Fenetres_Messages[0]), Texte({"Point dupliqué   A"}));
