@@ -194,7 +194,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
 
 void Structure_Inconnues(Donnees& d, TMC& s) {
   const int32_t np = d.NbPoints();
-  // 1.2 Node sizes: 3 a point, 8 a calibrated sensor, then what each station carries.
+  // Node sizes: 3 a point, 8 a calibrated sensor, then what each station carries.
   for (int32_t k = 1; k <= np; ++k) s.Ecrit_Taille_Noeud(k, 3);
   for (int32_t j = 1; j <= d.NbCapteursCalibres; ++j) s.Ecrit_Taille_Noeud(np + j, 8);
   auto ajoute = [&s](int32_t noeud, int32_t n) { s.Ecrit_Taille_Noeud(noeud, s.Lit_Taille_Noeud(noeud) + n); };
@@ -202,7 +202,7 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
   for (const Type_Cliche& c : d.Cliches) ajoute(c.Station, 3);
   for (const Type_Repere& r : d.Reperes) ajoute(r.Station, 3);
 
-  // 1.3 Numbering: a point's X, Y, Z, then its rounds, images and frames in their order.
+  // Numbering: a point's X, Y, Z, then its rounds, images and frames in their order.
   std::vector<std::vector<int32_t>> tours(static_cast<size_t>(np) + 1), cliches(static_cast<size_t>(np) + 1),
       reperes(static_cast<size_t>(np) + 1);
   for (int32_t t = 1; t <= d.NbTours(); ++t) tours[d.Tours[static_cast<size_t>(t)].Station].push_back(t);
@@ -229,7 +229,7 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
       b += 8;
     }
 
-  // 1.4 Links, from the incidence of every point gathered in one pass.
+  // Links, from the incidence of every point gathered in one pass.
   std::vector<std::vector<int32_t>> lies(static_cast<size_t>(np) + 1);
   auto lie = [&lies, np](int32_t g, int32_t x) {
     if (g < 1 || g > np || x < 1 || x > np) return;

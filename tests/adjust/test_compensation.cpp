@@ -623,3 +623,49 @@ TEST(Exemple, Le_Projet_Du_Readme_Se_Compense) {
   EXPECT_EQ(l.find("nan"), std::string::npos);
   EXPECT_TRUE(fs::exists(dossier / "reseau.new"));
 }
+
+TEST(Exemple, Geometrie_Degeneree_Par_Les_Fichiers) {
+  Dossier_Test dossier;
+  // B lies exactly above A: a slope distance is fine, a horizontal distance and a zenith
+  // angle between them are not; C and D coincide.
+  dossier.Ecrit("pts.cor",
+                "1 A 1000 2000 100 0.001 0.001\r\n"
+                "0 B 1000 2000 110 0 0\r\n"
+                "1 C 1200 2000 100 0.001 0.001\r\n"
+                "0 D 1200 2000 100 0 0\r\n"
+                "1 E 1000 2300 100 0.001 0.001\r\n");
+  dossier.Ecrit("obs.obs",
+                "1 A B 10 0.002 0 0 0\r\n"
+                "2 A B 0 0.002 0 0 0\r\n"
+                "6 A B 0 0.001 0 0 0\r\n"
+                "1 C D 0 0.002 0 0 0\r\n"
+                "4 C D 0 0.002 0 0 0\r\n"
+                "2 E D 360.555128 0.002 0 0 0\r\n"
+                "2 A D 200 0.002 0 0 0\r\n"
+                "2 E B 300 0.002 0 0 0\r\n"
+                "2 C B 200 0.002 0 0 0\r\n"
+                "1 A C 200 0 0 0 0\r\n");
+  Donnees d;
+  d.DossierCourant = dossier.Chemin();
+  d.NomChantier = "essai.qlx";
+  Interface_Test ui;
+  Demande_Calcul q;
+  q.Coordonnees = "pts.cor";
+  q.Observations = "obs.obs";
+  q.Sortie = "res";
+  q.Compenser = true;
+  q.Inverser = true;
+  EXPECT_EQ(BBCalculClick(d, ui, q), Statut_Calcul::Termine);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_NE(ui.Boites[0].find("4 mesures signalées"), std::string::npos) << ui.Boites[0];
+  const std::string l = dossier.Lit("res.qlm");
+  EXPECT_EQ(Occurrences(l, "mesure entre points confondus A B"), 1) << l;
+  EXPECT_EQ(Occurrences(l, "angle zénithal d'une visée verticale A B"), 1) << l;
+  EXPECT_EQ(Occurrences(l, "mesure entre points confondus C D"), 1) << l;
+  EXPECT_EQ(Occurrences(l, "mesure d'écart type nul A C"), 1) << l;
+  for (const char* mauvais : {"nan", "inf", "NaN"}) {
+    EXPECT_EQ(l.find(mauvais), std::string::npos) << mauvais;
+    EXPECT_EQ(dossier.Lit("res.new").find(mauvais), std::string::npos) << mauvais;
+  }
+  EXPECT_NEAR(d.Points[2].Z, 110.0, 1e-4) << l;
+}
