@@ -15,7 +15,30 @@
 // ---------------------------------------------------------------------------
 // Threads
 
-// Barrier for a fixed team: spins briefly, then sleeps on the generation.
+// Waiting between threads: a thread spins for up to 0.2 ms
+// (waking a sleeping thread costs as much as a block of work here), then
+// sleeps on the value.
+static inline void Pause_Processeur()
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  __builtin_ia32_pause();
+#endif
+}
+
+template <class Pret>
+static bool Attend_En_Tournant(Pret&& Est_Pret)
+{
+  const auto Debut = std::chrono::steady_clock::now();
+  for (int32_t Tour = 1;; ++Tour) {
+    if (Est_Pret())
+      return true;
+    Pause_Processeur();
+    if ((Tour & 1023) == 0 && std::chrono::steady_clock::now() - Debut > std::chrono::microseconds(200))
+      return false;
+  }
+}
+
+// Barrier for a fixed team.
 struct Barriere_Equipe {
   explicit Barriere_Equipe(int32_t N) : Nb(N) {}
   void Attend()
@@ -27,9 +50,8 @@ struct Barriere_Equipe {
       Generation.notify_all();
       return;
     }
-    for (int32_t i = 0; i < 4000; ++i)
-      if (Generation.load(std::memory_order_acquire) != g)
-        return;
+    if (Attend_En_Tournant([&] { return Generation.load(std::memory_order_acquire) != g; }))
+      return;
     while (Generation.load(std::memory_order_acquire) == g)
       Generation.wait(g, std::memory_order_acquire);
   }
@@ -40,9 +62,8 @@ struct Barriere_Equipe {
 
 static void Attend_Drapeau(std::atomic<int32_t>& D)
 {
-  for (int32_t i = 0; i < 4000; ++i)
-    if (D.load(std::memory_order_acquire) != 0)
-      return;
+  if (Attend_En_Tournant([&] { return D.load(std::memory_order_acquire) != 0; }))
+    return;
   while (D.load(std::memory_order_acquire) == 0)
     D.wait(0, std::memory_order_acquire);
 }
@@ -335,52 +356,58 @@ void MC_Plein::Resout()
 // earlier block whose rows they reach (product update above that block's
 // diagonal, then a triangular solve with its diagonal block), then the diagonal
 // block of J is factorised column by column with the singularity test.
-void MC_Plein::Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini)
+void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
+{
+  const Noyaux_Calcul& N = Noyaux();
+  const Bloc_Colonnes& B = Blocs[J];
+  const int32_t w = B.Largeur, sJ = B.Haut;
+  const int64_t h = B.Hauteur;
+  double* X = Stock.get() + B.Decalage; // term (i, j) at X[(j - j0) * h + (i - sJ)]
+  const Bloc_Colonnes& BK = Blocs[K];
+  const int32_t k0 = BK.Premiere, k1 = k0 + BK.Largeur, sK = BK.Haut;
+  const int64_t hK = BK.Hauteur;
+  const double* U = Stock.get() + BK.Decalage; // term (i, k) at U[(k - k0) * hK + (i - sK)]
+  const int32_t kr0 = std::max(k0, sJ), r0 = std::max(sJ, sK);
+  if (kr0 >= k1)
+    return;
+  if (r0 < k0)
+    N.Produit_TN(k1 - kr0, w, k0 - r0, U + (kr0 - k0) * hK + (r0 - sK), hK, X + (r0 - sJ), h, X + (kr0 - sJ), h);
+  for (int32_t c0 = kr0; c0 < k1; c0 += 4) {
+    const int32_t c1 = std::min(c0 + 4, k1);
+    if (c0 > kr0)
+      N.Produit_TN(c1 - c0, w, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, X + (kr0 - sJ), h, X + (c0 - sJ), h);
+    for (int32_t k = c0; k < c1; ++k) {
+      const double* uk = U + (k - k0) * hK + (c0 - sK); // rows c0..k
+      const int32_t L = k - c0;
+      const double d = uk[L];
+      for (int32_t q = 0; q < w; ++q) {
+        double* xq = X + q * h + (c0 - sJ);
+        double t = xq[L];
+        for (int32_t i = 0; i < L; ++i)
+          t -= uk[i] * xq[i];
+        xq[L] = d != 0.0 ? t / d : t;
+      }
+    }
+  }
+}
+
+void MC_Plein::Pivots_Bloc(int32_t J)
 {
   const Noyaux_Calcul& N = Noyaux();
   const Bloc_Colonnes& B = Blocs[J];
   const int32_t j0 = B.Premiere, w = B.Largeur, sJ = B.Haut;
   const int64_t h = B.Hauteur;
-  double* X = Stock.get() + B.Decalage; // term (i, j) at X[(j - j0) * h + (i - sJ)]
+  double* X = Stock.get() + B.Decalage;
   double Diag[Largeur_Bloc];
   for (int32_t t = 0; t < w; ++t)
     Diag[t] = X[t * h + (j0 + t - sJ)];
-
-  if (sJ < j0) {
-    for (int32_t K = sJ / Largeur_Bloc; K < J; ++K) {
-      if (Fini)
-        Attend_Drapeau(Fini[K]);
-      const Bloc_Colonnes& BK = Blocs[K];
-      const int32_t k0 = BK.Premiere, k1 = k0 + BK.Largeur, sK = BK.Haut;
-      const int64_t hK = BK.Hauteur;
-      const double* U = Stock.get() + BK.Decalage; // term (i, k) at U[(k - k0) * hK + (i - sK)]
-      const int32_t kr0 = std::max(k0, sJ), r0 = std::max(sJ, sK);
-      if (r0 < k0)
-        N.Produit_TN(k1 - kr0, w, k0 - r0, U + (kr0 - k0) * hK + (r0 - sK), hK, X + (r0 - sJ), h, X + (kr0 - sJ), h);
-      for (int32_t c0 = kr0; c0 < k1; c0 += 4) {
-        const int32_t c1 = std::min(c0 + 4, k1);
-        if (c0 > kr0)
-          N.Produit_TN(c1 - c0, w, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, X + (kr0 - sJ), h, X + (c0 - sJ), h);
-        for (int32_t k = c0; k < c1; ++k) {
-          const double* uk = U + (k - k0) * hK - sK;
-          const double d = uk[k];
-          for (int32_t q = 0; q < w; ++q) {
-            double* xq = X + q * h - sJ;
-            double s = xq[k];
-            for (int32_t i = c0; i < k; ++i)
-              s -= uk[i] * xq[i];
-            xq[k] = d != 0.0 ? s / d : s;
-          }
-        }
-      }
-    }
-    // Diagonal block: the products of the rows above it, tile by tile of
-    // columns, each tile down to its last diagonal.
+  // Diagonal block: the products of the rows above it, tile by tile of
+  // columns, each tile down to its last diagonal.
+  if (sJ < j0)
     for (int32_t q0 = 0; q0 < w; q0 += 12) {
       const int32_t q1 = std::min(q0 + 12, w);
       N.Produit_TN(q1, q1 - q0, j0 - sJ, X, h, X + q0 * h, h, X + q0 * h + (j0 - sJ), h);
     }
-  }
   // Row by row within the diagonal block: pivot k first, then the rest of row k.
   for (int32_t t = 0; t < w; ++t) {
     const int32_t k = j0 + t;
@@ -417,6 +444,18 @@ void MC_Plein::Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini)
   }
 }
 
+void MC_Plein::Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini)
+{
+  const Bloc_Colonnes& B = Blocs[J];
+  if (B.Haut < B.Premiere)
+    for (int32_t K = B.Haut / Largeur_Bloc; K < J; ++K) {
+      if (Fini)
+        Attend_Drapeau(Fini[K]);
+      Mise_A_Jour_Bloc(J, K);
+    }
+  Pivots_Bloc(J);
+}
+
 void MC_Plein::Factorise()
 {
   const int32_t Nb = static_cast<int32_t>(Blocs.size());
@@ -426,13 +465,26 @@ void MC_Plein::Factorise()
       Factorise_Bloc(J, nullptr);
     return;
   }
-  // Blocks are taken in increasing order; each waits for the blocks it reads.
+  // The blocks of the unknowns are taken in increasing order; each waits for
+  // the blocks it reads. The constant-term column, which reads every block,
+  // follows behind: whoever finishes a block advances it as far as the
+  // finished blocks allow, one thread at a time, always in the same order.
+  const int32_t Rhs = Nb - 1;
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
   std::atomic<int32_t> Suivant{0};
+  std::atomic<bool> Rhs_Occupe{false};
+  int32_t Rhs_Suivant = 0;
+  auto Avance_Second_Membre = [&]() {
+    if (Rhs_Occupe.exchange(true, std::memory_order_acquire))
+      return;
+    while (Rhs_Suivant < Rhs && Fini[Rhs_Suivant].load(std::memory_order_acquire) != 0)
+      Mise_A_Jour_Bloc(Rhs, Rhs_Suivant++);
+    Rhs_Occupe.store(false, std::memory_order_release);
+  };
   Lance_Equipe(Nf, [&](int32_t) {
     for (;;) {
       const int32_t J = Suivant.fetch_add(1, std::memory_order_relaxed);
-      if (J >= Nb)
+      if (J >= Rhs)
         return;
       try {
         Factorise_Bloc(J, Fini.data());
@@ -443,8 +495,12 @@ void MC_Plein::Factorise()
       }
       Fini[J].store(1, std::memory_order_release);
       Fini[J].notify_all();
+      Avance_Second_Membre();
     }
   });
+  while (Rhs_Suivant < Rhs)
+    Mise_A_Jour_Bloc(Rhs, Rhs_Suivant++);
+  Pivots_Bloc(Rhs);
 }
 
 // Back substitution in the constant-term column, column by column from the
@@ -503,7 +559,7 @@ void MC_Plein::Inverse_Profil()
   constexpr int32_t W = Largeur_Bloc;
   std::vector<double> Upk(static_cast<size_t>(Lmax) * W), Zt(static_cast<size_t>(Lmax) * W);
   std::vector<double> Ud(static_cast<size_t>(W) * W), T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
-  std::vector<double> Ui(W);
+  std::vector<double> Ui(W), Inv_Ui(W), Ucol(static_cast<size_t>(W) * W);
   const int32_t Nf = Fils_Effectifs();
   Barriere_Equipe Barriere(Nf);
   double* S = Stock.get();
@@ -536,8 +592,11 @@ void MC_Plein::Inverse_Profil()
         for (int32_t i = 0; i < w; ++i) {
           const double* ci = S + BI.Decalage + i * hI + (i0 - BI.Haut);
           Ui[i] = ci[i];
-          for (int32_t k = 0; k < w; ++k)
-            Ud[static_cast<size_t>(k) * W + i] = k < i ? ci[k] : 0.0; // Ud[k][i] = U(k, i)
+          Inv_Ui[i] = ci[i] != 0.0 ? 1.0 / ci[i] : 0.0; // a zero pivot gives a zero row
+          for (int32_t k = 0; k < w; ++k) {
+            Ud[static_cast<size_t>(k) * W + i] = k < i ? ci[k] : 0.0;   // Ud[k][i] = U(k, i)
+            Ucol[static_cast<size_t>(i) * W + k] = k < i ? ci[k] : 0.0; // column i of the block
+          }
         }
       }
       Barriere.Attend();
@@ -584,14 +643,17 @@ void MC_Plein::Inverse_Profil()
             N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W,
                             Yt.data());
           }
+          // Solve with the diagonal block of I, from its last row up, column
+          // by column of the block: z_i := -s_i / u_ii, then s_k += U(k, i) z_i.
           for (int32_t t = 0; t < nt; ++t) {
             double* z = Zt.data() + static_cast<int64_t>(c + t - i1) * W;
-            const double* y = Yt.data() + t * W;
+            double* y = Yt.data() + t * W;
             for (int32_t i = w - 1; i >= 0; --i) {
-              double s = y[i];
-              for (int32_t k = i + 1; k < w; ++k)
-                s += Ud[static_cast<size_t>(i) * W + k] * z[k];
-              z[i] = Ui[i] != 0.0 ? -s / Ui[i] : 0.0;
+              const double zi = -y[i] * Inv_Ui[i];
+              z[i] = zi;
+              const double* u = Ucol.data() + static_cast<size_t>(i) * W;
+              for (int32_t k = 0; k < i; ++k)
+                y[k] += u[k] * zi;
             }
           }
         }
@@ -613,19 +675,19 @@ void MC_Plein::Inverse_Profil()
               col[i] = z[i - i0];
           }
         }
-        for (int32_t j = Moi; j < w; j += Nf) {
-          double* tj = T.data() + static_cast<size_t>(j) * W;
-          std::fill(tj, tj + W, 0.0);
+        // T(i, j) for six j at a time: T[j][i] += sum over c of Zt[c][j] Upk[c][i].
+        for (int32_t j0 = 6 * Moi; j0 < w; j0 += 6 * Nf) {
+          const int32_t nj = std::min(6, w - j0);
+          double* tj = T.data() + static_cast<size_t>(j0) * W;
+          std::fill(tj, tj + static_cast<size_t>(nj) * W, 0.0);
           for (int32_t C = I + 1; C <= K2; ++C) {
             if (!Actif(C))
               continue;
-            const Bloc_Colonnes& BC = Blocs[C];
-            for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; ++c) {
-              const double zj = Zt[static_cast<size_t>(c - i1) * W + j];
-              const double* u = Upk.data() + static_cast<int64_t>(c - i1) * W;
-              for (int32_t i = 0; i <= j; ++i)
-                tj[i] += u[i] * zj;
-            }
+            const int32_t ca = Blocs[C].Premiere;
+            const double* Zj[6];
+            for (int32_t t = 0; t < nj; ++t)
+              Zj[t] = Zt.data() + static_cast<size_t>(ca - i1) * W + j0 + t;
+            N.Cumul_Diffuse(W, nj, Zj, W, Blocs[C].Largeur, Upk.data() + static_cast<size_t>(ca - i1) * W, tj);
           }
         }
       }

@@ -121,6 +121,8 @@ private:
   int32_t Fils_Effectifs() const;
   void Factorise();
   void Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini);
+  void Mise_A_Jour_Bloc(int32_t J, int32_t K);
+  void Pivots_Bloc(int32_t J);
   void Descente();
   void Inverse_Profil();
   std::mutex Verrou_Pivots;
