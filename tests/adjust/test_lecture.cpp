@@ -11,6 +11,7 @@
 #include "Calcul.h"
 #include "Chantier.h"
 #include "Lecture.h"
+#include "Sorties.h"
 #include "MessagesQuil.h"
 #include "Outils_Test.h"
 
@@ -237,6 +238,43 @@ TEST(Lecture_Coordonnees, Listing_Sans_Liste_Des_Points) {
   Lecteur_Test t;
   t.Coordonnees("1 A 100 200 300 0.01 0.02\r\nfaux\r\n");
   EXPECT_EQ(t.Listing(), "@ c.cor\r\nErreur de lecture du fichier c.cor ligne 2\r\n\r\n\r\n");
+}
+
+// The adjusted coordinate file (".new") reads back with the codes, names and values of the
+// points it was written from; so does the approximate-coordinates program's, whose taken
+// points carry code 1 with standard deviations 0.
+TEST(Lecture_Coordonnees, Fichier_New_Relu) {
+  Lecteur_Test t;
+  t.Coordonnees("1 A1 1000.000 2000.000 100.000 0.005 0.005\n2 B2 1350.25 2080.5 104.5 0.01 0\n"
+                "3 C3 -1199.7354 2300.004 -112.207 0 0.002\n0 D4 899.96 2249.742 108.668 0 0\n"
+                "0 ABCDEFGH 1e6 2e6 3 0 0\n");
+  ASSERT_EQ(t.d.NbPoints(), 5);
+  ASSERT_TRUE(t.d.Memo.empty());
+  std::string nouveau;
+  for (int32_t i = 1; i <= t.d.NbPoints(); ++i) nouveau += Ligne_Coordonnees_New(t.d.Points[i], 4) + "\r\n";
+  Lecteur_Test r;
+  r.Coordonnees(nouveau, "sortie.new");
+  EXPECT_TRUE(r.d.Memo.empty()) << nouveau;
+  ASSERT_EQ(r.d.NbPoints(), 5) << nouveau;
+  for (int32_t i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(t.d.Points[i].Nom);
+    const Type_Point& a = t.d.Points[i];
+    const Type_Point& b = r.d.Points[i];
+    EXPECT_EQ(b.Nom, a.Nom);
+    EXPECT_EQ(b.Contrainte, a.Contrainte);
+    EXPECT_NEAR(b.X, a.X, 1e-4);
+    EXPECT_NEAR(b.Y, a.Y, 1e-4);
+    EXPECT_NEAR(b.Z, a.Z, 1e-4);
+    EXPECT_NEAR(b.SigmaPlani, a.SigmaPlani, 1e-5);
+    EXPECT_NEAR(b.SigmaAlti, a.SigmaAlti, 1e-5);
+  }
+  Lecteur_Test zav;
+  zav.Coordonnees("1       A1     1000.000     2000.000      100.000   0.000   0.000\r\n"
+                  "0       C3     1199.735     2300.004      112.207   0.000   0.000\r\n",
+                  "approche.new");
+  EXPECT_EQ(Texte(zav.d.Memo), Texte({"Erreur de lecture du fichier approche.new ligne 1 champ 0.000 : ",
+                                      "Erreur de lecture du fichier approche.new ligne 1 champ 0.000 : "}));
+  EXPECT_EQ(zav.d.NbPoints(), 2);
 }
 
 TEST(Lecture_Coordonnees, Noms_Du_Bloc_Photogrammetrique) {
