@@ -209,7 +209,15 @@ void Equation_Mesure_Topo(Donnees& d, Contexte_Equations& c, int32_t i) {
   }
   m.Sigma = r.Sigma;
   m.Residu = r.Residu;
-  if (d.Simuler && m.Code != Mes_Coincidence_Plani) m.Valeur = r.Calcule;
+  if (d.Simuler && m.Code != Mes_Coincidence_Plani) {
+    // A simulated reading of a direction or a bearing lies within the circle, as a real one.
+    double v = r.Calcule;
+    if (m.Code == Mes_Direction || m.Code == Mes_Reference || m.Code == Mes_Gisement) {
+      v = std::fmod(v, Deux_Pi);
+      if (v < 0) v += Deux_Pi;
+    }
+    m.Valeur = v;
+  }
   if (r.Sigma == 0) Signale(d, c, i, rssigmanul);
 
   if (d.InverseDisponible) {

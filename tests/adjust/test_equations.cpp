@@ -280,6 +280,18 @@ TEST_F(Equations_Test, Simulation_Prend_La_Valeur_Calculee) {
   EXPECT_EQ(rec.Recues[0].Coefs[0], 0.0);
 }
 
+TEST_F(Equations_Test, Simulation_D_Une_Direction_Dans_Le_Cercle) {
+  // Bearing 0.5 rad, orientation 2 rad: the computed direction is 0.5 - 2 < 0.
+  int a = Point("A", 0, 0), b = Point("B", 100 * std::sin(0.5), 100 * std::cos(0.5));
+  Tour(a, 2.0, 7);
+  int i = Mesure(Mes_Reference, a, b, 1.0);
+  d.Mesures[i].Tour = 1;
+  d.Simuler = true;
+  Equation_Mesure_Topo(d, ctx, i);
+  EXPECT_NEAR(d.Mesures[i].Valeur, 0.5 - 2.0 + 2 * PI, 1e-12);
+  EXPECT_EQ(d.Mesures[i].Residu, 0.0f);
+}
+
 TEST_F(Equations_Test, Denivelee_Sans_Test_De_Points_Confondus) {
   int a = Point("A", 10, 10, 100), b = Point("B", 10, 10, 102);
   int i = Mesure(Mes_Denivelee, a, b, 2.5);
