@@ -558,6 +558,14 @@ void MC_Plein::Inverse_Profil()
   }
   constexpr int32_t W = Largeur_Bloc;
   std::vector<double> Upk(static_cast<size_t>(Lmax) * W), Zt(static_cast<size_t>(Lmax) * W);
+  // Window of the latest rows of Z, row by row: row r holds Z(r, r + d) for
+  // d < Portee, in slot r mod Capacite. It gives the rows of the later
+  // columns contiguously. Left out when it would be large (a wide dense
+  // store): the columns are then read across.
+  const int64_t Portee = static_cast<int64_t>(Lmax) + W, Capacite = Portee + W;
+  const bool Avec_Fenetre = Portee * Capacite <= (int64_t{1} << 25);
+  std::vector<double> Fenetre(Avec_Fenetre ? static_cast<size_t>(Portee * Capacite) : 0, 0.0);
+  auto Ligne_Fenetre = [&](int32_t r) { return Fenetre.data() + (r % Capacite) * Portee; }; // [d]: Z(r, r + d)
   std::vector<double> Ud(static_cast<size_t>(W) * W), T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
   std::vector<double> Ui(W), Inv_Ui(W), Ucol(static_cast<size_t>(W) * W);
   const int32_t Nf = Fils_Effectifs();
@@ -638,10 +646,16 @@ void MC_Plein::Inverse_Profil()
             const int32_t ka = std::max(BK.Premiere, c + nt), kb = BK.Premiere + BK.Largeur;
             if (ka >= kb)
               continue;
-            for (int32_t t = 0; t < nt; ++t)
-              Base[t] = S + Colonnes[ka].Position + (c + t - BK.Haut);
-            N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W,
-                            Yt.data());
+            if (Avec_Fenetre) {
+              for (int32_t t = 0; t < nt; ++t)
+                Base[t] = Ligne_Fenetre(c + t) + (ka - (c + t));
+              N.Cumul_Diffuse(W, nt, Base, 1, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W, Yt.data());
+            } else {
+              for (int32_t t = 0; t < nt; ++t)
+                Base[t] = S + Colonnes[ka].Position + (c + t - BK.Haut);
+              N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W,
+                              Yt.data());
+            }
           }
           // Solve with the diagonal block of I, from its last row up, column
           // by column of the block: z_i := -s_i / u_ii, then s_k += U(k, i) z_i.
@@ -673,6 +687,9 @@ void MC_Plein::Inverse_Profil()
             double* col = S + Colonnes[c].Position - BC.Haut;
             for (int32_t i = std::max(i0, BC.Haut); i < i1; ++i)
               col[i] = z[i - i0];
+            if (Avec_Fenetre)
+              for (int32_t i = 0; i < w; ++i)
+                Ligne_Fenetre(i0 + i)[c - (i0 + i)] = z[i];
           }
         }
         // T(i, j) for six j at a time: T[j][i] += sum over c of Zt[c][j] Upk[c][i].
@@ -719,6 +736,12 @@ void MC_Plein::Inverse_Profil()
           for (int32_t i = 0; i <= j; ++i)
             cj[i] = Zdb(i, j);
         }
+        if (Avec_Fenetre)
+          for (int32_t i = 0; i < w; ++i) {
+            double* Ri = Ligne_Fenetre(i0 + i);
+            for (int32_t j = i; j < w; ++j)
+              Ri[j - i] = Zdb(i, j);
+          }
       }
     }
   });
