@@ -189,7 +189,11 @@ TEST_F(Sorties_Test, Nom_Pris_Par_Un_Dossier_Signale) {
 // A write that fails half way (as on a full disk): the file size limit of the process
 // stops the write of the temporary file; the old ".new" stays as it was.
 TEST_F(Sorties_Test, Echec_En_Cours_D_Ecriture_Garde_L_Ancien_Fichier) {
-  for (int k = 0; k < 50; ++k) Point("P" + std::to_string(k), Contrainte_Libre, k, k, k, 0, 0);
+  for (int k = 0; k < 50; ++k) {
+    std::string nom(1, 'P');
+    nom += std::to_string(k);
+    Point(nom, Contrainte_Libre, k, k, k, 0, 0);
+  }
   dossier.Ecrit("res.new", "ancien\r\n");
   ASSERT_TRUE(d.FichierListing.Cree(dossier / "res.qlm"));
   rlimit ancienne{};
