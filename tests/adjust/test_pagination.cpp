@@ -48,17 +48,24 @@ std::string Pied(int page) {
   return std::string(Banniere_Page) + std::string(32, ' ') + "Page : " + plateforme::Format_Entier(page, 4) + "\r\f";
 }
 
+// "L1", "L2"... (appended rather than concatenated: GCC 12 warns wrongly on "L" + string)
+std::string Ligne_L(int i) {
+  std::string t = std::to_string(i);
+  t.insert(t.begin(), 'L');
+  return t;
+}
+
 TEST(Pagination, Pages_De_20_Lignes_Avec_QLMLPP_20) {
   Listing_Test t("20");
   EXPECT_EQ(t.d.LignesParPage, 18);
   for (int i = 1; i <= 40; ++i) {
     Saut_Page(t.d, 1);
-    t.d.FichierListing.Ecrit_Ligne("L" + std::to_string(i));
+    t.d.FichierListing.Ecrit_Ligne(Ligne_L(i));
   }
   std::vector<std::string> attendu;
   const std::string titre(80, '=');
   for (int i = 1; i <= 40; ++i) {
-    attendu.push_back("L" + std::to_string(i));
+    attendu.push_back(Ligne_L(i));
     if (i == 16 || i == 32) {
       attendu.insert(attendu.end(), {"", "", titre, Pied(i / 16)});
     }
@@ -130,7 +137,11 @@ TEST(Pagination, Longueur_De_Page_Enorme_Ne_Deborde_Pas) {
 TEST(Pagination, Listing_Des_Coordonnees_Avec_QLMLPP) {
   Listing_Test t("20");
   std::string cor;
-  for (int i = 1; i <= 30; ++i) cor += "0 P" + std::to_string(i) + " 1 2 3 0 0\r\n";
+  for (int i = 1; i <= 30; ++i) {
+    cor += "0 P";
+    cor += std::to_string(i);
+    cor += " 1 2 3 0 0\r\n";
+  }
   t.dossier.Ecrit("c.cor", cor);
   t.d.NomCoordonnees = "c.cor";
   Lit_Coordonnees(t.d);
