@@ -27,6 +27,7 @@ struct Copie {
   fs::path dossier;  // the folder "new"
   fs::path cible;
   std::string contenu;
+  bool douteuse = false;  // its file no longer matches the measures read from it
 };
 
 struct Etat_Liste {
@@ -40,6 +41,9 @@ struct Etat_Liste {
   std::vector<Copie> copies;
   std::vector<std::string> champs;
   std::string ligne;
+  // A measure line that does not name the points of the measure it is paired with: the
+  // file changed since it was read. From there on no line is paired any more.
+  bool desaccord = false;
 };
 
 int32_t Numero_Point(const Etat_Liste& e, const std::string& nom) {
@@ -201,7 +205,19 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
         continue;
       }
       // Past the last stored measure the reader had stopped at the limit of the table.
-      if (e.numero >= d.NbMesures()) break;
+      if (!e.desaccord && e.numero >= d.NbMesures()) break;
+      if (!e.desaccord) {
+        const Type_Mesure& m = d.Mesures[e.numero + 1];
+        if (m.Station != station || m.Vise != vise) {
+          e.desaccord = true;
+          Saut_Page(d, 1);
+          d.FichierListing.Ecrit_Ligne(Formate(rsfichierchange, {nom}));
+        }
+      }
+      if (e.desaccord) {
+        copie.douteuse = true;
+        continue;
+      }
       const int32_t k = ++e.numero;
       const Type_Mesure& m = d.Mesures[k];
       if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
@@ -230,6 +246,10 @@ int Ecrit_Copies(Etat_Liste& e) {
   };
   for (Copie& c : e.copies) {
     const std::string nom_cible = c.cible.lexically_normal().string();
+    if (c.douteuse) {
+      signale(Formate(rscopiedouteuse, {nom_cible}));
+      continue;
+    }
     if (std::any_of(proteges.begin(), proteges.end(), [&c](const fs::path& p) { return Meme_Fichier(c.cible, p); })) {
       signale(Formate(rscopiesource, {nom_cible}));
       continue;

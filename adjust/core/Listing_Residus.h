@@ -15,6 +15,10 @@ inline constexpr const char* rsdossiernew = "Le dossier %s ne peut pas être cr�
 inline constexpr const char* rscopiesource =
     "La copie %s remplacerait un fichier lu par le calcul : elle n'est pas écrite";
 inline constexpr const char* rscopieimpossible = "L'écriture de la copie %s a échoué : l'ancien fichier est conservé";
+inline constexpr const char* rsfichierchange =
+    "Le fichier %s a changé depuis sa lecture : ses mesures ne sont plus listées";
+inline constexpr const char* rscopiedouteuse =
+    "La copie %s ne correspondrait plus aux mesures lues : elle n'est pas écrite";
 inline constexpr const char* rscopiesnonecrites = "%d copie(s) des fichiers d'observations n'ont pas pu être écrites (voir le listing)";
 
 // One pass: the points' sums from their constraints, the lists of the largest residuals

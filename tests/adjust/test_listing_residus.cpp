@@ -428,3 +428,26 @@ TEST_F(Listing_Test, Listing_Complet_Compte_Ses_Lignes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Listing_Test, Fichier_Change_Depuis_Sa_Lecture) {
+  // Read as A-B then A-C; edited since (for instance while the review was open).
+  Point("A", 0, 0, 0);
+  Point("B", 100, 0, 0);
+  Point("C", 0, 100, 0);
+  dossier.Ecrit("o.obs", "1 A C 100 0.001 0 0 0\n1 A B 100 0.001 0 0 0\n");
+  dossier.Ecrit("new/o.obs", "ancienne copie\n");
+  d.NomObservations = "o.obs";
+  Mesure(1, 1, 2, 100, 0.001f, 0.001f);
+  Mesure(1, 1, 3, 100, 0.002f, 0.001f, false);
+  const std::string l = Liste();
+  EXPECT_EQ(l, Entete_Sans_Inverse + "= = = o.obs   = = =\r\n" + Formate(rsfichierchange, {"o.obs"}) + "\r\n" +
+                   Formate(rscopiedouteuse, {(dossier / "new" / "o.obs").string()}) + "\r\n");
+  // The old copy is kept: a copy with the codes of other measures would be worse.
+  EXPECT_EQ(dossier.Lit("new/o.obs"), "ancienne copie\n");
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(d.GrosResidusTopo.Nombre, 0);
+}
+
+}  // namespace
