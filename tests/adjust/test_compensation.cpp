@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -668,4 +669,46 @@ TEST(Exemple, Geometrie_Degeneree_Par_Les_Fichiers) {
     EXPECT_EQ(dossier.Lit("res.new").find(mauvais), std::string::npos) << mauvais;
   }
   EXPECT_NEAR(d.Points[2].Z, 110.0, 1e-4) << l;
+}
+
+namespace {
+
+// A review that changes the data before asking for a new series, as a person who
+// corrects observations would.
+class Revue_Qui_Corrige : public Interface_Test {
+ public:
+  std::function<void(Donnees&)> Correction;
+  Choix_Revue Revue_Residus(Donnees& d) override {
+    ++Revues;
+    if (Revues == 1) {
+      Correction(d);
+      return Choix_Revue::Recalculer;
+    }
+    return Choix_Revue::Accepter;
+  }
+};
+
+}  // namespace
+
+TEST(Compensation_Series, Serie_Apres_Recalculer_S_Arrete_A_La_Dixieme_Du_Calcul) {
+  Dossier_Test dossier;
+  Donnees d;
+  d.DossierCourant = dossier.Chemin();
+  d.NomSortie = "res.qlm";
+  d.Compenser = true;
+  ASSERT_TRUE(d.FichierListing.Cree(dossier / "res.qlm"));
+  Reseau r = Reseau_Sans_Solution();
+  r.Charge(d, 0.5);  // consistent distances: the first series converges
+  Prepare_Calcul(d);
+  Revue_Qui_Corrige ui;
+  int32_t premiere_serie = -1;
+  ui.Correction = [&](Donnees& e) {
+    premiere_serie = e.NumIteration;
+    Distances_Impossibles(e);
+  };
+  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Termine);
+  EXPECT_GE(premiere_serie, 2);
+  EXPECT_LT(premiere_serie, 10);
+  EXPECT_EQ(ui.Revues, 2);
+  EXPECT_EQ(d.NumIteration, 10);
 }
