@@ -147,11 +147,13 @@ void Ellipsoides_Erreur(Donnees& d, const Terme_Covariance& terme_inverse) {
     d.FichierListing.Ecrit_Ligne(point.Nom);
     Matrice_3 c{};
     const int32_t u = point.PremiereInconnue;
-    for (int i = 0; i < 3; ++i)
-      for (int j = i; j < 3; ++j) {
-        const double q = terme_inverse(u + i, u + j);
-        c[static_cast<size_t>(3 * i + j)] = c[static_cast<size_t>(3 * j + i)] = q;
-      }
+    // A point without unknowns has no covariance: the dashed line.
+    if (u >= 1)
+      for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j) {
+          const double q = terme_inverse(u + i, u + j);
+          c[static_cast<size_t>(3 * i + j)] = c[static_cast<size_t>(3 * j + i)] = q;
+        }
     for (const std::string& ligne : Lignes_Ellipsoide(c, d.Sigma0, d.UniteAngle)) d.FichierListing.Ecrit_Ligne(ligne);
   }
 }

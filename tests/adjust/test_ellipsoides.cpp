@@ -200,8 +200,11 @@ TEST(Ellipsoides, Bloc_Du_Listing) {
   point("A", Contrainte_XYZ, 3, 1);  // its constraints only: left out
   point("B", Contrainte_Libre, 4, 4);
   point("C", Contrainte_Z, 5, 7);
+  point("D", Contrainte_Libre, 2, 0);  // never numbered: no term is asked for it
   // Covariance: B diagonal (4, 1, 0.25 mm^2), C zero.
   auto terme = [](int32_t i, int32_t j) -> double {
+    EXPECT_GE(i, 1);
+    EXPECT_GE(j, 1);
     if (i != j) return 0;
     if (i == 4) return 4e-6;
     if (i == 5) return 1e-6;
@@ -214,7 +217,7 @@ TEST(Ellipsoides, Bloc_Du_Listing) {
                               "        1/2 axe (mm)   Azimut         Site\r\n" + "B\r\n" +
                               "          2.000          100.0         0.0\r\n" +
                               "          1.000            0.0         0.0\r\n" +
-                              "          0.500          100.0       100.0\r\n" + "C\r\n" + Ligne_Axe_Nul + "\r\n";
+                              "          0.500          100.0       100.0\r\n" + "C\r\n" + Ligne_Axe_Nul + "\r\n" + "D\r\n" + Ligne_Axe_Nul + "\r\n";
   EXPECT_EQ(dossier.Lit("l.qlm"), attendu);
 
   // A complete listing names every point.
