@@ -7,6 +7,7 @@
 #include "Angles.h"
 #include "Fichiers.h"
 #include "Lecture.h"
+#include "Lecture_Seule.h"
 #include "Listing_Residus.h"
 #include "Outils_Test.h"
 #include "Pagination.h"
@@ -393,22 +394,18 @@ TEST_F(Listing_Test, Dossier_En_Lecture_Seule_Garde_L_Ancienne_Copie) {
   Point("B", 100, 0, 0);
   dossier.Ecrit("o.obs", "1 A B 100 0.001 0 0 0\n");
   dossier.Ecrit("new/o.obs", "ancienne copie\n");
-  fs::permissions(dossier / "new", fs::perms::owner_read | fs::perms::owner_exec);
-  {
-    // The administrator writes anyway: nothing to learn from this test then.
-    plateforme::Fichier_Sortie essai;
-    if (essai.Cree(dossier / "new" / "essai")) {
-      essai.Abandonne();
-      fs::permissions(dossier / "new", fs::perms::owner_all);
-      GTEST_SKIP() << "the folder stays writable for this user";
-    }
-  }
   d.NomObservations = "o.obs";
   Mesure(1, 1, 2, 100, 0.001f, 0.001f);
-  const std::string l = Liste();
-  fs::permissions(dossier / "new", fs::perms::owner_all);
+  std::string l;
+  {
+    Dossier_Lecture_Seule lecture_seule(dossier / "new");
+    if (!lecture_seule.Effectif()) GTEST_SKIP() << "the folder stays writable here";
+    l = Liste();
+  }
   EXPECT_EQ(dossier.Lit("new/o.obs"), "ancienne copie\n");
+  EXPECT_NE(l.find(Formate(rscopieimpossible, {(dossier / "new" / "o.obs").string()})), std::string::npos);
   EXPECT_EQ(ui.Boites.size(), 1u);
+  for (const auto& f : fs::directory_iterator(dossier / "new")) EXPECT_EQ(f.path().filename(), "o.obs");
 }
 
 TEST_F(Listing_Test, Listing_Complet_Compte_Ses_Lignes) {

@@ -11,6 +11,7 @@
 #include "Chantier.h"
 #include "Fichiers.h"
 #include "Lecture.h"
+#include "Lecture_Seule.h"
 #include "Outils_Test.h"
 #include "Pagination.h"
 #include "Sorties.h"
@@ -214,6 +215,22 @@ TEST_F(Sorties_Test, Echec_En_Cours_D_Ecriture_Garde_L_Ancien_Fichier) {
     EXPECT_TRUE(f.path().filename() == "res.new" || f.path().filename() == "res.qlm") << f.path();
 }
 #endif
+
+TEST_F(Sorties_Test, Dossier_En_Lecture_Seule_Garde_L_Ancien_Fichier) {
+  Point("A", Contrainte_Libre, 1, 2, 3, 0, 0);
+  dossier.Ecrit("ro/res.new", "ancien\r\n");
+  d.NomSortie = "ro/res.qlm";
+  std::string l;
+  {
+    Dossier_Lecture_Seule lecture_seule(dossier / "ro");
+    if (!lecture_seule.Effectif()) GTEST_SKIP() << "the folder stays writable here";
+    l = Liste(false);
+  }
+  EXPECT_EQ(dossier.Lit("ro/res.new"), "ancien\r\n");
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(ui.Boites[0], Formate(rsecriturecoord, {(dossier / "ro" / "res.new").string()}));
+  EXPECT_NE(l.find(ui.Boites[0]), std::string::npos);
+}
 
 // The names of the output checked before anything is written.
 struct Noms_Test : ::testing::Test {
