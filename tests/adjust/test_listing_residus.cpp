@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <string>
 #include <vector>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
 #include "Angles.h"
 #include "Fichiers.h"
@@ -407,6 +412,37 @@ TEST_F(Listing_Test, Dossier_En_Lecture_Seule_Garde_L_Ancienne_Copie) {
   EXPECT_EQ(ui.Boites.size(), 1u);
   for (const auto& f : fs::directory_iterator(dossier / "new")) EXPECT_EQ(f.path().filename(), "o.obs");
 }
+
+#if defined(__unix__)
+// A copy whose write fails half way (as on a full disk): the file size limit of the process
+// stops it; the old copy stays as it was and the failure is reported.
+TEST_F(Listing_Test, Echec_En_Cours_D_Ecriture_D_Une_Copie) {
+  Point("A", 0, 0, 0);
+  Point("B", 100, 0, 0);
+  std::string obs;
+  for (int k = 0; k < 30; ++k) obs += "1 A B 100 0.001 0 0 0\n";
+  dossier.Ecrit("o.obs", obs);
+  dossier.Ecrit("new/o.obs", "ancienne copie\n");
+  d.NomObservations = "o.obs";
+  for (int k = 0; k < 30; ++k) Mesure(1, 1, 2, 100, 0.001f, 0.001f);
+  ASSERT_TRUE(d.FichierListing.Cree(dossier / "l.qlm"));
+  rlimit ancienne{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+  auto gestionnaire = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite = ancienne;
+  limite.rlim_cur = 1000;  // the copy is 30 lines of 88 bytes; the listing stays buffered
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  Liste_Residus(d, ui);
+  setrlimit(RLIMIT_FSIZE, &ancienne);
+  std::signal(SIGXFSZ, gestionnaire);
+  ASSERT_TRUE(d.FichierListing.Ferme());
+  EXPECT_EQ(dossier.Lit("new/o.obs"), "ancienne copie\n");
+  EXPECT_NE(dossier.Lit("l.qlm").find(Formate(rscopieimpossible, {(dossier / "new" / "o.obs").string()})),
+            std::string::npos);
+  EXPECT_EQ(ui.Boites.size(), 1u);
+  for (const auto& f : fs::directory_iterator(dossier / "new")) EXPECT_EQ(f.path().filename(), "o.obs");
+}
+#endif
 
 TEST_F(Listing_Test, Listing_Complet_Compte_Ses_Lignes) {
   Point("A", 0, 0, 0);
