@@ -4,6 +4,10 @@
 // opposite signs (so the known coordinates are the exact least-squares solution and every
 // residual is the error put in), and the precisions come from a dense inverse built here
 // from the independent vector model of Modele_Reseau.h.
+//
+// When a deliberate change of the listing alters the reference, run this test once with
+// QUILOM_ECRIT_REFERENCE=1 in the environment: it rewrites tests/data/listing_reference/
+// reseau.qlm, and the checks against the truth must still pass before it is committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
