@@ -49,6 +49,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   d.ErreurDonnees = false;
 
   // 2, 3. The input files must exist; the folder of the coordinate file becomes current.
+  const fs::path dossier_avant = d.DossierCourant;
   if (!Fichier_Existe(d.DossierCourant, d.NomCoordonnees)) {
     ui.Boite_Message(Formate(rsfichierinexistant, {d.NomCoordonnees}));
     d.ErreurDonnees = true;
@@ -70,6 +71,16 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
 
   // 4. A missing file: the run does not start.
   if (d.ErreurDonnees) return Statut_Calcul::Refuse;
+  // A name typed with a relative folder of its own was found against the folder current
+  // before; against the new one it would name another file. The readers get it whole,
+  // the project keeps it as typed.
+  auto nom_entier = [&dossier_avant](const std::string& nom) {
+    const bool dossier_relatif = !Partie_Dossier(nom).empty() && nom[0] != '/' && nom[0] != '\\' &&
+                                 !(nom.size() >= 2 && nom[1] == ':');
+    return dossier_relatif ? Nom_Complet(dossier_avant, nom) : nom;
+  };
+  d.NomCoordonnees = nom_entier(demande.Coordonnees);
+  d.NomObservations = nom_entier(demande.Observations);
   // Nor when the listing would replace an input file or the project file, or the ".new"
   // the listing: the user's file would be lost before anything is read.
   {
@@ -80,8 +91,14 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     }
   }
 
-  // 5. The project, with the output name as typed.
-  if (!Ecrit_Config(d)) {
+  // 5. The project, with the names as typed.
+  const std::string coordonnees_lues = d.NomCoordonnees, observations_lues = d.NomObservations;
+  d.NomCoordonnees = demande.Coordonnees;
+  d.NomObservations = demande.Observations;
+  const bool projet_ecrit = Ecrit_Config(d);
+  d.NomCoordonnees = coordonnees_lues;
+  d.NomObservations = observations_lues;
+  if (!projet_ecrit) {
     ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
                              {Nom_Complet(d.DossierCourant, d.NomChantier)}));
     return Statut_Calcul::Erreur_Entree_Sortie;

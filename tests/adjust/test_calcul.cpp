@@ -110,3 +110,17 @@ TEST_F(Calcul_Test, Deux_Calculs_Dans_Un_Processus_Ont_Chacun_Leur_Dossier) {
   EXPECT_TRUE(fs::exists(dossier / "a" / "r.qlm"));
   EXPECT_TRUE(fs::exists(dossier / "b" / "r.qlm"));
 }
+
+TEST_F(Calcul_Test, Noms_Relatifs_Avec_Dossier_Lus_Depuis_Le_Dossier_De_Depart) {
+  dossier.Ecrit("chantier/pts.cor", "1 A 0 0 0 0.01 0.01\r\n1 B 100 0 0 0.01 0.01\r\n");
+  dossier.Ecrit("mesures/m.obs", "1 A B 100.0 0.001 0 0 0\r\n");
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("chantier/pts.cor", "mesures/m.obs", "res")), Statut_Calcul::Termine);
+  EXPECT_EQ(d.NbPoints(), 2);
+  EXPECT_EQ(d.NbMesures(), 1);
+  EXPECT_EQ(ui.Panneaux[0], "2 points");
+  EXPECT_EQ(ui.Panneaux[1], "1 obs");
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  // The project keeps the names as typed.
+  std::string projet = dossier.Lit("chantier/essai.qlx");
+  EXPECT_NE(projet.find("\r\nchantier/pts.cor\r\nmesures/m.obs\r\nres\r\n"), std::string::npos) << projet;
+}
