@@ -15,7 +15,8 @@
 // ---------------------------------------------------------------------------
 // Threads
 
-// Waiting between threads: a thread spins for up to 0.2 ms
+// Waiting between threads: a thread spins for up to 0.2 ms, then yields
+// between looks for up to 20 ms
 // (waking a sleeping thread costs as much as a block of work here), then
 // sleeps on the value.
 static inline void Pause_Processeur()
@@ -33,7 +34,15 @@ static bool Attend_En_Tournant(Pret&& Est_Pret)
     if (Est_Pret())
       return true;
     Pause_Processeur();
-    if ((Tour & 1023) == 0 && std::chrono::steady_clock::now() - Debut > std::chrono::microseconds(200))
+    if ((Tour & 255) == 0 && std::chrono::steady_clock::now() - Debut > std::chrono::microseconds(200))
+      break;
+  }
+  // Then give the processor away between looks, for a while.
+  for (int32_t Tour = 1;; ++Tour) {
+    if (Est_Pret())
+      return true;
+    std::this_thread::yield();
+    if ((Tour & 15) == 0 && std::chrono::steady_clock::now() - Debut > std::chrono::milliseconds(20))
       return false;
   }
 }
@@ -465,15 +474,26 @@ void MC_Plein::Factorise()
       Factorise_Bloc(J, nullptr);
     return;
   }
-  // The blocks of the unknowns are taken in increasing order; each waits for
-  // the blocks it reads. The constant-term column, which reads every block,
-  // follows behind: whoever finishes a block advances it as far as the
-  // finished blocks allow, one thread at a time, always in the same order.
+  // Work by steps: a step applies one earlier block K to block J (in
+  // increasing K), the last one factorises J's diagonal block. A step of J is
+  // ready when K is finished. Any free thread takes the lowest block whose
+  // next step is ready and goes on with it while it can, so a thread that the
+  // system holds up delays one block, not the others. Each block's steps run
+  // in the same order whoever runs them. The constant-term column follows
+  // behind in the same way, one step at a time.
   const int32_t Rhs = Nb - 1;
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
-  std::atomic<int32_t> Suivant{0};
+  std::vector<std::atomic<int32_t>> Prochain(static_cast<size_t>(Rhs));
+  std::vector<std::atomic<bool>> Pris(static_cast<size_t>(Rhs));
+  for (int32_t J = 0; J < Rhs; ++J) {
+    const Bloc_Colonnes& B = Blocs[J];
+    Prochain[J].store(B.Haut < B.Premiere ? B.Haut / Largeur_Bloc : J, std::memory_order_relaxed);
+  }
+  std::atomic<int32_t> Bas{0};      // no block below is unfinished
+  std::atomic<int32_t> Restants{Rhs};
   std::atomic<bool> Rhs_Occupe{false};
   int32_t Rhs_Suivant = 0;
+  const int32_t Fenetre = 4 * Nf;
   auto Avance_Second_Membre = [&]() {
     if (Rhs_Occupe.exchange(true, std::memory_order_acquire))
       return;
@@ -481,21 +501,75 @@ void MC_Plein::Factorise()
       Mise_A_Jour_Bloc(Rhs, Rhs_Suivant++);
     Rhs_Occupe.store(false, std::memory_order_release);
   };
-  Lance_Equipe(Nf, [&](int32_t) {
+  // Runs the ready steps of J; true when J got finished.
+  auto Travaille = [&](int32_t J) {
     for (;;) {
-      const int32_t J = Suivant.fetch_add(1, std::memory_order_relaxed);
-      if (J >= Rhs)
-        return;
-      try {
-        Factorise_Bloc(J, Fini.data());
-      } catch (...) {
+      const int32_t K = Prochain[J].load(std::memory_order_relaxed);
+      if (K < J) {
+        if (Fini[K].load(std::memory_order_acquire) == 0)
+          return false;
+        Mise_A_Jour_Bloc(J, K);
+        Prochain[J].store(K + 1, std::memory_order_relaxed);
+      } else {
+        Pivots_Bloc(J);
         Fini[J].store(1, std::memory_order_release);
-        Fini[J].notify_all();
-        throw;
+        return true;
       }
-      Fini[J].store(1, std::memory_order_release);
-      Fini[J].notify_all();
-      Avance_Second_Membre();
+    }
+  };
+  Lance_Equipe(Nf, [&](int32_t) {
+    auto Debut_Attente = std::chrono::steady_clock::now();
+    int32_t Vides = 0;
+    while (Restants.load(std::memory_order_acquire) > 0) {
+      bool Trouve = false;
+      int32_t J = Bas.load(std::memory_order_acquire);
+      while (J < Rhs && Fini[J].load(std::memory_order_acquire) != 0)
+        ++J;
+      {
+        int32_t b = Bas.load(std::memory_order_relaxed);
+        while (b < J && !Bas.compare_exchange_weak(b, J, std::memory_order_release, std::memory_order_relaxed)) {
+        }
+      }
+      for (const int32_t Fin = std::min(Rhs, J + Fenetre); J < Fin; ++J) {
+        if (Fini[J].load(std::memory_order_acquire) != 0 || Pris[J].load(std::memory_order_relaxed))
+          continue;
+        const int32_t K = Prochain[J].load(std::memory_order_relaxed);
+        if (K < J && Fini[K].load(std::memory_order_acquire) == 0)
+          continue;
+        if (Pris[J].exchange(true, std::memory_order_acquire))
+          continue;
+        if (Fini[J].load(std::memory_order_acquire) != 0) { // finished meanwhile
+          Pris[J].store(false, std::memory_order_release);
+          continue;
+        }
+        bool Termine = false;
+        try {
+          Termine = Travaille(J);
+        } catch (...) {
+          // Let the others finish: the error is rethrown after the team.
+          Fini[J].store(1, std::memory_order_release);
+          Restants.fetch_sub(1, std::memory_order_acq_rel);
+          Pris[J].store(false, std::memory_order_release);
+          throw;
+        }
+        Pris[J].store(false, std::memory_order_release);
+        if (Termine) {
+          Restants.fetch_sub(1, std::memory_order_acq_rel);
+          Avance_Second_Membre();
+        }
+        Trouve = true;
+        break;
+      }
+      if (Trouve) {
+        Vides = 0;
+        continue;
+      }
+      if (Vides++ == 0)
+        Debut_Attente = std::chrono::steady_clock::now();
+      if (std::chrono::steady_clock::now() - Debut_Attente < std::chrono::microseconds(200))
+        Pause_Processeur();
+      else
+        std::this_thread::yield();
     }
   });
   while (Rhs_Suivant < Rhs)
@@ -557,7 +631,6 @@ void MC_Plein::Inverse_Profil()
     Lmax = std::max(Lmax, BK.Premiere + BK.Largeur - (Blocs[I].Premiere + Blocs[I].Largeur));
   }
   constexpr int32_t W = Largeur_Bloc;
-  std::vector<double> Upk(static_cast<size_t>(Lmax) * W), Zt(static_cast<size_t>(Lmax) * W);
   // Window of the latest rows of Z, row by row: row r holds Z(r, r + d) for
   // d < Portee, in slot r mod Capacite. It gives the rows of the later
   // columns contiguously. Left out when it would be large (a wide dense
@@ -566,183 +639,234 @@ void MC_Plein::Inverse_Profil()
   const bool Avec_Fenetre = Portee * Capacite <= (int64_t{1} << 25);
   std::vector<double> Fenetre(Avec_Fenetre ? static_cast<size_t>(Portee * Capacite) : 0, 0.0);
   auto Ligne_Fenetre = [&](int32_t r) { return Fenetre.data() + (r % Capacite) * Portee; }; // [d]: Z(r, r + d)
-  std::vector<double> Ud(static_cast<size_t>(W) * W), T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
-  std::vector<double> Ui(W), Inv_Ui(W), Ucol(static_cast<size_t>(W) * W);
+
+  // What a block of rows needs from the factor: its rows in the later
+  // columns, packed column by column (zero where a column does not reach
+  // them), and its diagonal block. Three sets: the block being computed, the
+  // one whose diagonal is being finished and the next one being prepared.
+  struct Preparation {
+    std::vector<double> Upk, Ud, Ucol, Ui, Inv_Ui;
+  };
+  Preparation Prep[3];
+  for (Preparation& P : Prep) {
+    P.Upk.assign(static_cast<size_t>(Lmax) * W, 0.0);
+    P.Ud.assign(static_cast<size_t>(W) * W, 0.0);
+    P.Ucol.assign(static_cast<size_t>(W) * W, 0.0);
+    P.Ui.assign(W, 0.0);
+    P.Inv_Ui.assign(W, 0.0);
+  }
+  std::vector<double> Zt[2] = {std::vector<double>(static_cast<size_t>(Lmax) * W, 0.0),
+                               std::vector<double>(static_cast<size_t>(Lmax) * W, 0.0)};
+  std::vector<double> T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
+  double* S = Stock.get();
+  auto Actif = [&](int32_t K, int32_t i1) { return Blocs[K].Haut < i1; };
+
+  auto Prepare_Diagonale = [&](int32_t I) {
+    Preparation& P = Prep[I % 3];
+    const Bloc_Colonnes& BI = Blocs[I];
+    const int32_t i0 = BI.Premiere, w = BI.Largeur;
+    for (int32_t i = 0; i < w; ++i) {
+      const double* ci = S + BI.Decalage + i * static_cast<int64_t>(BI.Hauteur) + (i0 - BI.Haut);
+      P.Ui[i] = ci[i];
+      P.Inv_Ui[i] = ci[i] != 0.0 ? 1.0 / ci[i] : 0.0; // a zero pivot gives a zero row
+      for (int32_t k = 0; k < w; ++k) {
+        P.Ud[static_cast<size_t>(k) * W + i] = k < i ? ci[k] : 0.0;   // Ud[k][i] = U(k, i)
+        P.Ucol[static_cast<size_t>(i) * W + k] = k < i ? ci[k] : 0.0; // column i of the block
+      }
+    }
+  };
+  auto Prepare_Panneau = [&](int32_t I, int32_t K) {
+    Preparation& P = Prep[I % 3];
+    const Bloc_Colonnes& BI = Blocs[I];
+    const int32_t i0 = BI.Premiere, w = BI.Largeur, i1 = i0 + w;
+    const Bloc_Colonnes& BK = Blocs[K];
+    const bool A = Actif(K, i1);
+    for (int32_t c = BK.Premiere; c < BK.Premiere + BK.Largeur; ++c) {
+      double* p = P.Upk.data() + static_cast<int64_t>(c - i1) * W;
+      const double* col = S + Colonnes[c].Position - BK.Haut; // row r at col[r]
+      for (int32_t i = 0; i < w; ++i)
+        p[i] = (A && i0 + i >= BK.Haut) ? col[i0 + i] : 0.0;
+      for (int32_t i = w; i < W; ++i)
+        p[i] = 0.0;
+    }
+  };
+
+  // Z(I, c) for a tile of up to six columns c of block C after I: Y = U(I, .)
+  // Z(., c), then the solve with the diagonal block of I; written to the
+  // store, the window and the block's buffer.
+  auto Tuile = [&](int32_t I, int32_t C, int32_t c, double* Yt) {
+    const Preparation& P = Prep[I % 3];
+    double* Ztb = Zt[I % 2].data();
+    const Bloc_Colonnes& BI = Blocs[I];
+    const int32_t i0 = BI.Premiere, w = BI.Largeur, i1 = i0 + w;
+    const int32_t K2 = Derniere[I];
+    const Bloc_Colonnes& BC = Blocs[C];
+    const int32_t nt = std::min(6, BC.Premiere + BC.Largeur - c);
+    std::fill(Yt, Yt + 6 * W, 0.0);
+    const double* Base[6];
+    // rows i1 .. c - 1 of the tile's own columns
+    for (int32_t t = 0; t < nt; ++t)
+      Base[t] = S + Colonnes[c + t].Position + (i1 - BC.Haut);
+    N.Cumul_Diffuse(W, nt, Base, 1, c - i1, P.Upk.data(), Yt);
+    // the tile's own triangle
+    for (int32_t k = c; k < c + nt; ++k) {
+      const double* u = P.Upk.data() + static_cast<int64_t>(k - i1) * W;
+      for (int32_t t = 0; t < nt; ++t) {
+        const int32_t ct = c + t;
+        const double z = k <= ct ? S[Colonnes[ct].Position + (k - BC.Haut)] : S[Colonnes[k].Position + (ct - BC.Haut)];
+        double* y = Yt + t * W;
+        for (int32_t i = 0; i < W; ++i)
+          y[i] += z * u[i];
+      }
+    }
+    // rows c .. c + nt - 1 of the later columns
+    for (int32_t K = C; K <= K2; ++K) {
+      if (!Actif(K, i1))
+        continue;
+      const Bloc_Colonnes& BK = Blocs[K];
+      const int32_t ka = std::max(BK.Premiere, c + nt), kb = BK.Premiere + BK.Largeur;
+      if (ka >= kb)
+        continue;
+      if (Avec_Fenetre) {
+        for (int32_t t = 0; t < nt; ++t)
+          Base[t] = Ligne_Fenetre(c + t) + (ka - (c + t));
+        N.Cumul_Diffuse(W, nt, Base, 1, kb - ka, P.Upk.data() + static_cast<int64_t>(ka - i1) * W, Yt);
+      } else {
+        for (int32_t t = 0; t < nt; ++t)
+          Base[t] = S + Colonnes[ka].Position + (c + t - BK.Haut);
+        N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, P.Upk.data() + static_cast<int64_t>(ka - i1) * W, Yt);
+      }
+    }
+    // Solve with the diagonal block of I, from its last row up, column by
+    // column of the block: z_i := -s_i / u_ii, then s_k += U(k, i) z_i.
+    for (int32_t t = 0; t < nt; ++t) {
+      double* z = Ztb + static_cast<int64_t>(c + t - i1) * W;
+      double* y = Yt + t * W;
+      for (int32_t i = w - 1; i >= 0; --i) {
+        const double zi = -y[i] * P.Inv_Ui[i];
+        z[i] = zi;
+        const double* u = P.Ucol.data() + static_cast<size_t>(i) * W;
+        for (int32_t k = 0; k < i; ++k)
+          y[k] += u[k] * zi;
+      }
+      double* col = S + Colonnes[c + t].Position - BC.Haut;
+      for (int32_t i = std::max(i0, BC.Haut); i < i1; ++i)
+        col[i] = z[i - i0];
+      if (Avec_Fenetre)
+        for (int32_t i = 0; i < w; ++i)
+          Ligne_Fenetre(i0 + i)[c + t - (i0 + i)] = z[i];
+    }
+  };
+
+  // The diagonal block of Z for block I, once all its tiles are done:
+  // T(i, j) = sum over c of U(i, c) Z(j, c), then the rows from the last up.
+  std::atomic<int32_t> Diagonale_Faite{Nb};
+  auto Diagonale = [&](int32_t I) {
+    const Preparation& P = Prep[I % 3];
+    const double* Ztb = Zt[I % 2].data();
+    const Bloc_Colonnes& BI = Blocs[I];
+    const int32_t i0 = BI.Premiere, w = BI.Largeur, i1 = i0 + w;
+    const int64_t hI = BI.Hauteur;
+    const int32_t K2 = Derniere[I];
+    for (int32_t j0 = 0; j0 < w; j0 += 6) {
+      const int32_t nj = std::min(6, w - j0);
+      double* tj = T.data() + static_cast<size_t>(j0) * W;
+      std::fill(tj, tj + static_cast<size_t>(nj) * W, 0.0);
+      for (int32_t C = I + 1; C <= K2; ++C) {
+        if (!Actif(C, i1))
+          continue;
+        const int32_t ca = Blocs[C].Premiere;
+        const double* Zj[6];
+        for (int32_t t = 0; t < nj; ++t)
+          Zj[t] = Ztb + static_cast<size_t>(ca - i1) * W + j0 + t;
+        N.Cumul_Diffuse(W, nj, Zj, W, Blocs[C].Largeur, P.Upk.data() + static_cast<size_t>(ca - i1) * W, tj);
+      }
+    }
+    auto Zdb = [&](int32_t a, int32_t b) -> double& { return Zd[static_cast<size_t>(a) * W + b]; };
+    for (int32_t i = w - 1; i >= 0; --i) {
+      const double u = P.Ui[i];
+      if (u == 0.0) {
+        for (int32_t j = i; j < w; ++j)
+          Zdb(i, j) = 0.0;
+        continue;
+      }
+      for (int32_t j = w - 1; j > i; --j) {
+        double s = T[static_cast<size_t>(j) * W + i];
+        for (int32_t k = i + 1; k < w; ++k)
+          s += P.Ud[static_cast<size_t>(i) * W + k] * (k <= j ? Zdb(k, j) : Zdb(j, k));
+        Zdb(i, j) = -s / u;
+      }
+      double s = T[static_cast<size_t>(i) * W + i];
+      for (int32_t k = i + 1; k < w; ++k)
+        s += P.Ud[static_cast<size_t>(i) * W + k] * Zdb(i, k);
+      Zdb(i, i) = (1.0 / u - s) / u;
+    }
+    for (int32_t j = 0; j < w; ++j) {
+      double* cj = S + BI.Decalage + j * hI + (i0 - BI.Haut);
+      for (int32_t i = 0; i <= j; ++i)
+        cj[i] = Zdb(i, j);
+    }
+    if (Avec_Fenetre)
+      for (int32_t i = 0; i < w; ++i) {
+        double* Ri = Ligne_Fenetre(i0 + i);
+        for (int32_t j = i; j < w; ++j)
+          Ri[j - i] = Zdb(i, j);
+      }
+    Diagonale_Faite.store(I, std::memory_order_release);
+  };
+
+  // Blocks of rows from the last. In the round of block I, the threads claim
+  // in turn: the preparation of block I - 1, then the tiles of I, those next
+  // to I last since they need the diagonal of I + 1, which thread 0 finishes
+  // at the start of the round. One barrier per block.
   const int32_t Nf = Fils_Effectifs();
   Barriere_Equipe Barriere(Nf);
-  double* S = Stock.get();
-
+  std::atomic<int32_t> Compteur[2];
+  Compteur[0].store(0);
+  Compteur[1].store(0);
+  Prepare_Diagonale(Nb - 1);
   Lance_Equipe(Nf, [&](int32_t Moi) {
     std::vector<double> Yt(static_cast<size_t>(6) * W);
     for (int32_t I = Nb - 1; I >= 0; --I) {
-      const Bloc_Colonnes& BI = Blocs[I];
-      const int32_t i0 = BI.Premiere, w = BI.Largeur, i1 = i0 + w;
-      const int64_t hI = BI.Hauteur;
+      if (Moi == 0 && I + 1 < Nb)
+        Diagonale(I + 1);
+      const int32_t i1 = Blocs[I].Premiere + Blocs[I].Largeur;
       const int32_t K2 = Derniere[I];
-      const int32_t Fin = Blocs[K2].Premiere + Blocs[K2].Largeur;
-      auto Actif = [&](int32_t K) { return Blocs[K].Haut < i1; };
-      // 1. Rows of block I of the factor, packed column by column (zero
-      //    where a column does not reach them), and its diagonal block.
-      for (int32_t K = I + 1; K <= K2; ++K) {
-        if ((K - I - 1) % Nf != Moi)
-          continue;
-        const Bloc_Colonnes& BK = Blocs[K];
-        for (int32_t c = BK.Premiere; c < BK.Premiere + BK.Largeur; ++c) {
-          double* p = Upk.data() + static_cast<int64_t>(c - i1) * W;
-          const double* col = S + Colonnes[c].Position - BK.Haut; // row r at col[r]
-          for (int32_t i = 0; i < w; ++i)
-            p[i] = (Actif(K) && i0 + i >= BK.Haut) ? col[i0 + i] : 0.0;
-          for (int32_t i = w; i < W; ++i)
-            p[i] = 0.0;
+      std::atomic<int32_t>& Cpt = Compteur[I % 2];
+      int32_t Tache = 0;
+      int32_t Ma_Tache = Cpt.fetch_add(1, std::memory_order_relaxed);
+      auto Prends = [&]() {
+        const bool Moi_Aussi = Tache++ == Ma_Tache;
+        if (Moi_Aussi)
+          Ma_Tache = Cpt.fetch_add(1, std::memory_order_relaxed);
+        return Moi_Aussi;
+      };
+      if (I > 0) {
+        if (Prends()) {
+          Compteur[(I - 1) % 2].store(0, std::memory_order_relaxed);
+          Prepare_Diagonale(I - 1);
         }
+        for (int32_t K = I; K <= Derniere[I - 1]; ++K)
+          if (Prends())
+            Prepare_Panneau(I - 1, K);
       }
-      if (Moi == 0) {
-        for (int32_t i = 0; i < w; ++i) {
-          const double* ci = S + BI.Decalage + i * hI + (i0 - BI.Haut);
-          Ui[i] = ci[i];
-          Inv_Ui[i] = ci[i] != 0.0 ? 1.0 / ci[i] : 0.0; // a zero pivot gives a zero row
-          for (int32_t k = 0; k < w; ++k) {
-            Ud[static_cast<size_t>(k) * W + i] = k < i ? ci[k] : 0.0;   // Ud[k][i] = U(k, i)
-            Ucol[static_cast<size_t>(i) * W + k] = k < i ? ci[k] : 0.0; // column i of the block
-          }
-        }
-      }
-      Barriere.Attend();
-      // 2. Z(I, c) for the columns c after block I that reach its rows, by
-      //    tiles of up to six columns: Y = U(I, .) Z(., c), then the solve
-      //    with the diagonal block of I.
-      int32_t Tuile = 0;
-      for (int32_t C = I + 1; C <= K2; ++C) {
-        if (!Actif(C))
-          continue;
-        const Bloc_Colonnes& BC = Blocs[C];
-        for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; c += 6, ++Tuile) {
-          if (Tuile % Nf != Moi)
-            continue;
-          const int32_t nt = std::min(6, BC.Premiere + BC.Largeur - c);
-          std::fill(Yt.begin(), Yt.end(), 0.0);
-          const double* Base[6];
-          for (int32_t t = 0; t < nt; ++t)
-            Base[t] = S + Colonnes[c + t].Position + (i1 - BC.Haut);
-          // rows i1 .. c - 1 of the tile's own columns
-          N.Cumul_Diffuse(W, nt, Base, 1, c - i1, Upk.data(), Yt.data());
-          // the tile's own triangle
-          for (int32_t k = c; k < c + nt; ++k) {
-            const double* u = Upk.data() + static_cast<int64_t>(k - i1) * W;
-            for (int32_t t = 0; t < nt; ++t) {
-              const int32_t ct = c + t;
-              const double z = k <= ct ? S[Colonnes[ct].Position + (k - BC.Haut)]
-                                       : S[Colonnes[k].Position + (ct - BC.Haut)];
-              double* y = Yt.data() + t * W;
-              for (int32_t i = 0; i < W; ++i)
-                y[i] += z * u[i];
-            }
-          }
-          // rows c .. c + nt - 1 of the later columns
-          for (int32_t K = C; K <= K2; ++K) {
-            if (!Actif(K))
-              continue;
-            const Bloc_Colonnes& BK = Blocs[K];
-            const int32_t ka = std::max(BK.Premiere, c + nt), kb = BK.Premiere + BK.Largeur;
-            if (ka >= kb)
-              continue;
-            if (Avec_Fenetre) {
-              for (int32_t t = 0; t < nt; ++t)
-                Base[t] = Ligne_Fenetre(c + t) + (ka - (c + t));
-              N.Cumul_Diffuse(W, nt, Base, 1, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W, Yt.data());
-            } else {
-              for (int32_t t = 0; t < nt; ++t)
-                Base[t] = S + Colonnes[ka].Position + (c + t - BK.Haut);
-              N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, Upk.data() + static_cast<int64_t>(ka - i1) * W,
-                              Yt.data());
-            }
-          }
-          // Solve with the diagonal block of I, from its last row up, column
-          // by column of the block: z_i := -s_i / u_ii, then s_k += U(k, i) z_i.
-          for (int32_t t = 0; t < nt; ++t) {
-            double* z = Zt.data() + static_cast<int64_t>(c + t - i1) * W;
-            double* y = Yt.data() + t * W;
-            for (int32_t i = w - 1; i >= 0; --i) {
-              const double zi = -y[i] * Inv_Ui[i];
-              z[i] = zi;
-              const double* u = Ucol.data() + static_cast<size_t>(i) * W;
-              for (int32_t k = 0; k < i; ++k)
-                y[k] += u[k] * zi;
-            }
-          }
-        }
-      }
-      Barriere.Attend();
-      // 3. Z(I, c) into the store, and T(i, j) = sum over c of U(i, c) Z(j, c).
-      {
-        int32_t Num = 0;
-        for (int32_t C = I + 1; C <= K2; ++C) {
-          if (!Actif(C))
+      for (int32_t Tour = 0; Tour < 2; ++Tour)
+        for (int32_t C = Tour == 0 ? I + 2 : I + 1; C <= (Tour == 0 ? K2 : std::min(I + 1, K2)); ++C) {
+          if (!Actif(C, i1))
             continue;
           const Bloc_Colonnes& BC = Blocs[C];
-          for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; ++c, ++Num) {
-            if (Num % Nf != Moi)
-              continue;
-            const double* z = Zt.data() + static_cast<int64_t>(c - i1) * W;
-            double* col = S + Colonnes[c].Position - BC.Haut;
-            for (int32_t i = std::max(i0, BC.Haut); i < i1; ++i)
-              col[i] = z[i - i0];
-            if (Avec_Fenetre)
-              for (int32_t i = 0; i < w; ++i)
-                Ligne_Fenetre(i0 + i)[c - (i0 + i)] = z[i];
-          }
+          for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; c += 6)
+            if (Prends()) {
+              if (Tour == 1 && Diagonale_Faite.load(std::memory_order_acquire) > C)
+                if (!Attend_En_Tournant([&] { return Diagonale_Faite.load(std::memory_order_acquire) <= C; }))
+                  while (Diagonale_Faite.load(std::memory_order_acquire) > C)
+                    std::this_thread::yield();
+              Tuile(I, C, c, Yt.data());
+            }
         }
-        // T(i, j) for six j at a time: T[j][i] += sum over c of Zt[c][j] Upk[c][i].
-        for (int32_t j0 = 6 * Moi; j0 < w; j0 += 6 * Nf) {
-          const int32_t nj = std::min(6, w - j0);
-          double* tj = T.data() + static_cast<size_t>(j0) * W;
-          std::fill(tj, tj + static_cast<size_t>(nj) * W, 0.0);
-          for (int32_t C = I + 1; C <= K2; ++C) {
-            if (!Actif(C))
-              continue;
-            const int32_t ca = Blocs[C].Premiere;
-            const double* Zj[6];
-            for (int32_t t = 0; t < nj; ++t)
-              Zj[t] = Zt.data() + static_cast<size_t>(ca - i1) * W + j0 + t;
-            N.Cumul_Diffuse(W, nj, Zj, W, Blocs[C].Largeur, Upk.data() + static_cast<size_t>(ca - i1) * W, tj);
-          }
-        }
-      }
-      (void)Fin;
       Barriere.Attend();
-      // 4. The diagonal block of Z, from its last row up.
-      if (Moi == 0) {
-        auto Zdb = [&](int32_t a, int32_t b) -> double& { return Zd[static_cast<size_t>(a) * W + b]; };
-        for (int32_t i = w - 1; i >= 0; --i) {
-          const double u = Ui[i];
-          if (u == 0.0) {
-            for (int32_t j = i; j < w; ++j)
-              Zdb(i, j) = 0.0;
-            continue;
-          }
-          for (int32_t j = w - 1; j > i; --j) {
-            double s = T[static_cast<size_t>(j) * W + i];
-            for (int32_t k = i + 1; k < w; ++k)
-              s += Ud[static_cast<size_t>(i) * W + k] * (k <= j ? Zdb(k, j) : Zdb(j, k));
-            Zdb(i, j) = -s / u;
-          }
-          double s = T[static_cast<size_t>(i) * W + i];
-          for (int32_t k = i + 1; k < w; ++k)
-            s += Ud[static_cast<size_t>(i) * W + k] * Zdb(i, k);
-          Zdb(i, i) = (1.0 / u - s) / u;
-        }
-        for (int32_t j = 0; j < w; ++j) {
-          double* cj = S + BI.Decalage + j * hI + (i0 - BI.Haut);
-          for (int32_t i = 0; i <= j; ++i)
-            cj[i] = Zdb(i, j);
-        }
-        if (Avec_Fenetre)
-          for (int32_t i = 0; i < w; ++i) {
-            double* Ri = Ligne_Fenetre(i0 + i);
-            for (int32_t j = i; j < w; ++j)
-              Ri[j - i] = Zdb(i, j);
-          }
-      }
     }
+    if (Moi == 0)
+      Diagonale(0);
   });
 }
