@@ -7,10 +7,6 @@ double Radian_Vers_Grade(double r) { return r * 200.0 / Pi; }
 double Degre_Vers_Radian(double d) { return d * Pi / 180.0; }
 double Radian_Vers_Degre(double r) { return r * 180.0 / Pi; }
 
-namespace {
-
-// Nearest integer, a half going to the even neighbour, whatever the rounding mode of the
-// floating-point unit.
 double Arrondi_Pair(double v) {
   double bas = std::floor(v);
   double reste = v - bas;
@@ -18,8 +14,6 @@ double Arrondi_Pair(double v) {
   if (reste < 0.5) return bas;
   return std::fmod(bas, 2.0) == 0.0 ? bas : bas + 1.0;
 }
-
-}  // namespace
 
 double Sexa_Vers_Radian(double x) {
   const double v = x * 1000000.0;

@@ -14,6 +14,10 @@ inline constexpr int32_t Unite_Angle_Grade = 1;
 inline constexpr int32_t Unite_Angle_Sexagesimale = 2;
 inline constexpr int32_t Unite_Angle_Degre = 3;
 
+// Nearest integer, a half going to the even neighbour, whatever the rounding mode of the
+// floating-point unit.
+double Arrondi_Pair(double v);
+
 double Grade_Vers_Radian(double g);
 double Radian_Vers_Grade(double r);
 double Degre_Vers_Radian(double d);

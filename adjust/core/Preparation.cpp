@@ -16,14 +16,6 @@ namespace {
 constexpr double A_Racine_Un_Moins_E2 = 6356911.946199412;
 constexpr double E2 = 0.00672267;
 
-double Arrondi_Pair(double v) {
-  double bas = std::floor(v);
-  double reste = v - bas;
-  if (reste > 0.5) return bas + 1.0;
-  if (reste < 0.5) return bas;
-  return std::fmod(bas, 2.0) == 0.0 ? bas : bas + 1.0;
-}
-
 std::string Reel(double v) { return plateforme::Format_Fixe(v, 0, 6); }
 
 void Ecrit_Entete(Donnees& d) {
