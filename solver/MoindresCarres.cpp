@@ -369,7 +369,7 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
 {
   const Noyaux_Calcul& N = Noyaux();
   const Bloc_Colonnes& B = Blocs[J];
-  const int32_t w = B.Largeur, sJ = B.Haut;
+  const int32_t j0 = B.Premiere, w = B.Largeur, sJ = B.Haut;
   const int64_t h = B.Hauteur;
   double* X = Stock.get() + B.Decalage; // term (i, j) at X[(j - j0) * h + (i - sJ)]
   const Bloc_Colonnes& BK = Blocs[K];
@@ -398,6 +398,18 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
       }
     }
   }
+  // Contribution of the final rows to the diagonal block of J, by groups of
+  // four blocks (the last group with the last block), tile by tile of
+  // columns, each tile down to its last diagonal: the diagonal block is
+  // then nearly ready when the last block has been applied.
+  const int32_t Kdeb = sJ / Largeur_Bloc;
+  if (K == J - 1 || (K - Kdeb) % 4 == 3) {
+    const int32_t a = std::max(sJ, Blocs[K - (K - Kdeb) % 4].Premiere);
+    for (int32_t q0 = 0; q0 < w; q0 += 12) {
+      const int32_t q1 = std::min(q0 + 12, w);
+      N.Produit_TN(q1, q1 - q0, k1 - a, X + (a - sJ), h, X + q0 * h + (a - sJ), h, X + q0 * h + (j0 - sJ), h);
+    }
+  }
 }
 
 void MC_Plein::Pivots_Bloc(int32_t J)
@@ -407,16 +419,7 @@ void MC_Plein::Pivots_Bloc(int32_t J)
   const int32_t j0 = B.Premiere, w = B.Largeur, sJ = B.Haut;
   const int64_t h = B.Hauteur;
   double* X = Stock.get() + B.Decalage;
-  double Diag[Largeur_Bloc];
-  for (int32_t t = 0; t < w; ++t)
-    Diag[t] = X[t * h + (j0 + t - sJ)];
-  // Diagonal block: the products of the rows above it, tile by tile of
-  // columns, each tile down to its last diagonal.
-  if (sJ < j0)
-    for (int32_t q0 = 0; q0 < w; q0 += 12) {
-      const int32_t q1 = std::min(q0 + 12, w);
-      N.Produit_TN(q1, q1 - q0, j0 - sJ, X, h, X + q0 * h, h, X + q0 * h + (j0 - sJ), h);
-    }
+  const double* Diag = Diagonale_Initiale.data() + j0; // before any reduction
   // Row by row within the diagonal block: pivot k first, then the rest of row k.
   for (int32_t t = 0; t < w; ++t) {
     const int32_t k = j0 + t;
@@ -469,6 +472,9 @@ void MC_Plein::Factorise()
 {
   const int32_t Nb = static_cast<int32_t>(Blocs.size());
   const int32_t Nf = Fils_Effectifs();
+  Diagonale_Initiale.resize(static_cast<size_t>(Nb_Inconnues) + 1);
+  for (int32_t j = 0; j <= Nb_Inconnues; ++j)
+    Diagonale_Initiale[j] = Terme_Colonnes(j, j);
   if (Nf <= 1) {
     for (int32_t J = 0; J < Nb; ++J)
       Factorise_Bloc(J, nullptr);
@@ -480,7 +486,7 @@ void MC_Plein::Factorise()
   // next step is ready and goes on with it while it can, so a thread that the
   // system holds up delays one block, not the others. Each block's steps run
   // in the same order whoever runs them. The constant-term column follows
-  // behind in the same way, one step at a time.
+  // behind, advanced by threads that find nothing else ready.
   const int32_t Rhs = Nb - 1;
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
   std::vector<std::atomic<int32_t>> Prochain(static_cast<size_t>(Rhs));
@@ -553,10 +559,8 @@ void MC_Plein::Factorise()
           throw;
         }
         Pris[J].store(false, std::memory_order_release);
-        if (Termine) {
+        if (Termine)
           Restants.fetch_sub(1, std::memory_order_acq_rel);
-          Avance_Second_Membre();
-        }
         Trouve = true;
         break;
       }
@@ -564,6 +568,8 @@ void MC_Plein::Factorise()
         Vides = 0;
         continue;
       }
+      // Nothing ready: advance the constant-term column meanwhile.
+      Avance_Second_Membre();
       if (Vides++ == 0)
         Debut_Attente = std::chrono::steady_clock::now();
       if (std::chrono::steady_clock::now() - Debut_Attente < std::chrono::microseconds(200))

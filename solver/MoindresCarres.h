@@ -126,6 +126,7 @@ private:
   void Descente();
   void Inverse_Profil();
   std::mutex Verrou_Pivots;
+  std::vector<double> Diagonale_Initiale; // diagonal of the normal matrix, for the singularity test
 };
 
 struct T_Voisin {
