@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@ QTemporaryDir* configuration = nullptr;
 struct Fenetre : ::testing::Test {
   QTemporaryDir dossier;
   Donnees d;
+  QObject garde_;
+  QStringList modales_;
 
   void SetUp() override {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
@@ -39,6 +43,22 @@ struct Fenetre : ::testing::Test {
     std::ofstream(p, std::ios::binary) << contenu;
   }
   fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
+  // Closes every modal window that opens from now on and keeps its text, so that a window
+  // nobody expected fails the test instead of waiting for a person.
+  QStringList Fenetres_Modales() { return modales_; }
+  void Surveille_Modales() {
+    auto* minuterie = new QTimer(&garde_);
+    QObject::connect(minuterie, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      QString texte;
+      if (auto* boite = qobject_cast<QMessageBox*>(w)) texte = boite->text();
+      for (auto* memo : w->findChildren<QPlainTextEdit*>()) texte = memo->toPlainText();
+      modales_ << texte;
+      if (auto* dialogue = qobject_cast<QDialog*>(w)) dialogue->accept();
+    });
+    minuterie->start(50);
+  }
   static void Capture(QWidget& w, const char* nom) {
     QDir().mkpath(QUILOM_CAPTURES);
     w.grab().save(QString(QUILOM_CAPTURES) + "/" + nom + ".png");
@@ -84,18 +104,36 @@ TEST_F(Fenetre, Fichier_Absent_Laisse_La_Fenetre_Ouverte) {
 }
 
 TEST_F(Fenetre, Un_Calcul_Ecrit_Le_Listing_Le_Chantier_Et_Ferme) {
-  Ecrit("pts.cor", "");
+  Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n");
   d.NomChantier = "essai.qlx";
   TFInitial f(d);
   f.show();
   f.LEPoint->setText("pts.cor");
   f.LELis->setText("res");
+  Surveille_Modales();
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Fenetres_Modales().isEmpty()) << Fenetres_Modales().join("|").toStdString();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_TRUE(fs::exists(Chemin("res.qlm")));
   EXPECT_TRUE(fs::exists(Chemin("essai.qlx")));
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), "essai.qlx");
+}
+
+TEST_F(Fenetre, Une_Erreur_De_Lecture_Montre_Les_Messages_Et_Ferme_En_Echec) {
+  Ecrit("pts.cor", "1 A 1000 2000\r\n");
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("pts.cor");
+  f.LELis->setText("res");
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_EQ(Fenetres_Modales().size(), 1);
+  EXPECT_EQ(Fenetres_Modales()[0].toStdString(),
+            "Erreur de lecture du fichier pts.cor ligne 1\n"
+            "Les erreurs dans les données ne permettent pas de continuer");
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 1);
 }
 
 TEST_F(Fenetre, Le_Dernier_Chantier_Du_Registre_Remplit_Les_Noms) {
