@@ -104,6 +104,20 @@ static void Lance_Equipe(int32_t Nb, F&& Tache)
     std::rethrow_exception(Erreur);
 }
 
+// Work arrays of the inverse, aligned like the store.
+template <class T>
+struct Allocateur_Aligne {
+  using value_type = T;
+  Allocateur_Aligne() = default;
+  template <class U>
+  Allocateur_Aligne(const Allocateur_Aligne<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64})); }
+  void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{64}); }
+  template <class U>
+  bool operator==(const Allocateur_Aligne<U>&) const { return true; }
+};
+using Tab_Aligne = std::vector<double, Allocateur_Aligne<double>>;
+
 // ---------------------------------------------------------------------------
 // MC_Plein: construction and store
 
@@ -139,7 +153,11 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
     B.Haut = p0;
     for (int32_t j = p0; j < p0 + Largeur; ++j)
       B.Haut = std::min(B.Haut, Debuts[j]);
+    // Rows counted from a multiple of 4, and heights a multiple of 4: every
+    // product then reads its two operands at the same alignment.
+    B.Haut -= B.Haut % 4;
     B.Hauteur = p0 + Largeur - B.Haut;
+    B.Hauteur += (4 - B.Hauteur % 4) % 4;
     B.Decalage = Total;
     Total += static_cast<int64_t>(Largeur) * B.Hauteur;
     const int32_t b = static_cast<int32_t>(Blocs.size());
@@ -156,7 +174,7 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
   for (int32_t p0 = 0; p0 < n; p0 += Largeur_Bloc)
     Ajoute_Bloc(p0, std::min(Largeur_Bloc, n - p0));
   Ajoute_Bloc(n, 1); // the constant term, a block of its own
-  Stock.reset(new double[static_cast<size_t>(Total)]);
+  Stock.reset(static_cast<double*>(::operator new[](static_cast<size_t>(Total) * sizeof(double), std::align_val_t{64})));
   Taille_Stock = Total;
   Remise_A_Zero();
 }
@@ -643,7 +661,7 @@ void MC_Plein::Inverse_Profil()
   // store): the columns are then read across.
   const int64_t Portee = static_cast<int64_t>(Lmax) + W, Capacite = Portee + W;
   const bool Avec_Fenetre = Portee * Capacite <= (int64_t{1} << 25);
-  std::vector<double> Fenetre(Avec_Fenetre ? static_cast<size_t>(Portee * Capacite) : 0, 0.0);
+  Tab_Aligne Fenetre(Avec_Fenetre ? static_cast<size_t>(Portee * Capacite) : 0, 0.0);
   auto Ligne_Fenetre = [&](int32_t r) { return Fenetre.data() + (r % Capacite) * Portee; }; // [d]: Z(r, r + d)
 
   // What a block of rows needs from the factor: its rows in the later
@@ -651,7 +669,7 @@ void MC_Plein::Inverse_Profil()
   // them), and its diagonal block. Three sets: the block being computed, the
   // one whose diagonal is being finished and the next one being prepared.
   struct Preparation {
-    std::vector<double> Upk, Ud, Ucol, Ui, Inv_Ui;
+    Tab_Aligne Upk, Ud, Ucol, Ui, Inv_Ui;
   };
   Preparation Prep[3];
   for (Preparation& P : Prep) {
@@ -661,9 +679,8 @@ void MC_Plein::Inverse_Profil()
     P.Ui.assign(W, 0.0);
     P.Inv_Ui.assign(W, 0.0);
   }
-  std::vector<double> Zt[2] = {std::vector<double>(static_cast<size_t>(Lmax) * W, 0.0),
-                               std::vector<double>(static_cast<size_t>(Lmax) * W, 0.0)};
-  std::vector<double> T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
+  Tab_Aligne Zt[2] = {Tab_Aligne(static_cast<size_t>(Lmax) * W, 0.0), Tab_Aligne(static_cast<size_t>(Lmax) * W, 0.0)};
+  Tab_Aligne T(static_cast<size_t>(W) * W), Zd(static_cast<size_t>(W) * W);
   double* S = Stock.get();
   auto Actif = [&](int32_t K, int32_t i1) { return Blocs[K].Haut < i1; };
 
@@ -832,7 +849,7 @@ void MC_Plein::Inverse_Profil()
   Compteur[1].store(0);
   Prepare_Diagonale(Nb - 1);
   Lance_Equipe(Nf, [&](int32_t Moi) {
-    std::vector<double> Yt(static_cast<size_t>(6) * W);
+    Tab_Aligne Yt(static_cast<size_t>(6) * W);
     for (int32_t I = Nb - 1; I >= 0; --I) {
       if (Moi == 0 && I + 1 < Nb)
         Diagonale(I + 1);

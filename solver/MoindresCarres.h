@@ -14,7 +14,8 @@
 //
 // Storage: the columns are grouped in blocks of Largeur_Bloc consecutive
 // columns; each block is one contiguous rectangle, column-major, running from
-// the smallest Debut of its columns down to its last diagonal. Rows above a
+// the smallest Debut of its columns (rounded down to a multiple of 4) down to
+// its last diagonal (height rounded up to a multiple of 4). Rows above a
 // column's own Debut are zero padding: they stay exactly zero through the
 // factorisation, so the results are those of the profile. The constant-term
 // column is a block of its own.
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 using Tab_Terme = std::vector<double>;
@@ -44,7 +46,7 @@ struct Bloc_Colonnes {
   int32_t Premiere = 0; // first column
   int32_t Largeur = 0;  // number of columns
   int32_t Haut = 0;     // first stored row (smallest Debut of the columns)
-  int32_t Hauteur = 0;  // stored rows per column: Premiere + Largeur - Haut
+  int32_t Hauteur = 0;  // stored rows per column: Premiere + Largeur - Haut, up to a multiple of 4
   int64_t Decalage = 0; // index in the store of the block's first term
 };
 using Tab_Bloc = std::vector<Bloc_Colonnes>;
@@ -111,7 +113,10 @@ protected:
 
   Tab_Colonne Colonnes;
   Tab_Bloc Blocs;
-  std::unique_ptr<double[]> Stock;
+  struct Libere_Stock {
+    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{64}); }
+  };
+  std::unique_ptr<double[], Libere_Stock> Stock; // 64-byte aligned
   int64_t Taille_Stock = 0;
   double Sigma0_Precedent = 1e35;
   int32_t Indice_Max = -1;

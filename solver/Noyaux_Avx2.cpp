@@ -90,32 +90,107 @@ static void Produit_TN_Avx2(int32_t P, int32_t Q, int64_t L, const double* A, in
 }
 
 // NT rows of eight lanes: Y[t*w + i .. i+7] += sum over k of Z[t][k*sk] * U[k*w + i .. i+7].
+// Accumulators in named registers (arrays of them end up on the stack).
 template <int NT>
 static inline void Cumul_Huit(int32_t w, int32_t i, const double* const* Z, int64_t sk, int64_t nk, const double* U,
                               double* Y)
 {
-  __m256d y[NT][2];
-  for (int t = 0; t < NT; ++t) {
-    y[t][0] = _mm256_loadu_pd(Y + t * w + i);
-    y[t][1] = _mm256_loadu_pd(Y + t * w + i + 4);
+  const __m256d zero = _mm256_setzero_pd();
+  __m256d a0 = zero, b0 = zero;
+  const double* const z0 = Z[NT > 0 ? 0 : 0];
+  __m256d a1 = zero, b1 = zero;
+  const double* const z1 = Z[NT > 1 ? 1 : 0];
+  __m256d a2 = zero, b2 = zero;
+  const double* const z2 = Z[NT > 2 ? 2 : 0];
+  __m256d a3 = zero, b3 = zero;
+  const double* const z3 = Z[NT > 3 ? 3 : 0];
+  __m256d a4 = zero, b4 = zero;
+  const double* const z4 = Z[NT > 4 ? 4 : 0];
+  __m256d a5 = zero, b5 = zero;
+  const double* const z5 = Z[NT > 5 ? 5 : 0];
+  if constexpr (NT > 0) {
+    a0 = _mm256_loadu_pd(Y + 0 * w + i);
+    b0 = _mm256_loadu_pd(Y + 0 * w + i + 4);
   }
-  const double* z[NT];
-  for (int t = 0; t < NT; ++t)
-    z[t] = Z[t];
+  if constexpr (NT > 1) {
+    a1 = _mm256_loadu_pd(Y + 1 * w + i);
+    b1 = _mm256_loadu_pd(Y + 1 * w + i + 4);
+  }
+  if constexpr (NT > 2) {
+    a2 = _mm256_loadu_pd(Y + 2 * w + i);
+    b2 = _mm256_loadu_pd(Y + 2 * w + i + 4);
+  }
+  if constexpr (NT > 3) {
+    a3 = _mm256_loadu_pd(Y + 3 * w + i);
+    b3 = _mm256_loadu_pd(Y + 3 * w + i + 4);
+  }
+  if constexpr (NT > 4) {
+    a4 = _mm256_loadu_pd(Y + 4 * w + i);
+    b4 = _mm256_loadu_pd(Y + 4 * w + i + 4);
+  }
+  if constexpr (NT > 5) {
+    a5 = _mm256_loadu_pd(Y + 5 * w + i);
+    b5 = _mm256_loadu_pd(Y + 5 * w + i + 4);
+  }
   const double* u = U + i;
-  for (int64_t k = 0; k < nk; ++k) {
+  int64_t o = 0;
+  for (int64_t k = 0; k < nk; ++k, o += sk, u += w) {
     const __m256d u0 = _mm256_loadu_pd(u), u1 = _mm256_loadu_pd(u + 4);
-    for (int t = 0; t < NT; ++t) {
-      const __m256d zt = _mm256_broadcast_sd(z[t]);
-      y[t][0] = _mm256_fmadd_pd(zt, u0, y[t][0]);
-      y[t][1] = _mm256_fmadd_pd(zt, u1, y[t][1]);
-      z[t] += sk;
+    __m256d d;
+    if constexpr (NT > 0) {
+      d = _mm256_broadcast_sd(z0 + o);
+      a0 = _mm256_fmadd_pd(d, u0, a0);
+      b0 = _mm256_fmadd_pd(d, u1, b0);
     }
-    u += w;
+    if constexpr (NT > 1) {
+      d = _mm256_broadcast_sd(z1 + o);
+      a1 = _mm256_fmadd_pd(d, u0, a1);
+      b1 = _mm256_fmadd_pd(d, u1, b1);
+    }
+    if constexpr (NT > 2) {
+      d = _mm256_broadcast_sd(z2 + o);
+      a2 = _mm256_fmadd_pd(d, u0, a2);
+      b2 = _mm256_fmadd_pd(d, u1, b2);
+    }
+    if constexpr (NT > 3) {
+      d = _mm256_broadcast_sd(z3 + o);
+      a3 = _mm256_fmadd_pd(d, u0, a3);
+      b3 = _mm256_fmadd_pd(d, u1, b3);
+    }
+    if constexpr (NT > 4) {
+      d = _mm256_broadcast_sd(z4 + o);
+      a4 = _mm256_fmadd_pd(d, u0, a4);
+      b4 = _mm256_fmadd_pd(d, u1, b4);
+    }
+    if constexpr (NT > 5) {
+      d = _mm256_broadcast_sd(z5 + o);
+      a5 = _mm256_fmadd_pd(d, u0, a5);
+      b5 = _mm256_fmadd_pd(d, u1, b5);
+    }
   }
-  for (int t = 0; t < NT; ++t) {
-    _mm256_storeu_pd(Y + t * w + i, y[t][0]);
-    _mm256_storeu_pd(Y + t * w + i + 4, y[t][1]);
+  if constexpr (NT > 0) {
+    _mm256_storeu_pd(Y + 0 * w + i, a0);
+    _mm256_storeu_pd(Y + 0 * w + i + 4, b0);
+  }
+  if constexpr (NT > 1) {
+    _mm256_storeu_pd(Y + 1 * w + i, a1);
+    _mm256_storeu_pd(Y + 1 * w + i + 4, b1);
+  }
+  if constexpr (NT > 2) {
+    _mm256_storeu_pd(Y + 2 * w + i, a2);
+    _mm256_storeu_pd(Y + 2 * w + i + 4, b2);
+  }
+  if constexpr (NT > 3) {
+    _mm256_storeu_pd(Y + 3 * w + i, a3);
+    _mm256_storeu_pd(Y + 3 * w + i + 4, b3);
+  }
+  if constexpr (NT > 4) {
+    _mm256_storeu_pd(Y + 4 * w + i, a4);
+    _mm256_storeu_pd(Y + 4 * w + i + 4, b4);
+  }
+  if constexpr (NT > 5) {
+    _mm256_storeu_pd(Y + 5 * w + i, a5);
+    _mm256_storeu_pd(Y + 5 * w + i + 4, b5);
   }
 }
 
