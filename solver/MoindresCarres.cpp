@@ -278,14 +278,21 @@ void MC_Plein::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, in
 {
   if (Nombre <= 0)
     return;
-  std::vector<int32_t> Cols(static_cast<size_t>(Nombre));
+  constexpr int32_t Pile = 32;
+  int32_t Cols_P[Pile];
+  std::vector<int32_t> Cols_V;
+  int32_t* Cols = Cols_P;
+  if (Nombre > Pile) {
+    Cols_V.resize(static_cast<size_t>(Nombre));
+    Cols = Cols_V.data();
+  }
   for (int32_t a = 0; a < Nombre; ++a) {
     const int32_t u = Inconnues[a];
     if (u > Nb_Colonnes)
       throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
     Cols[a] = u > 0 ? u - 1 : -1;
   }
-  Ajoute_Equation_Colonnes(Coefs, Cols.data(), Nombre, Sigma);
+  Ajoute_Equation_Colonnes(Coefs, Cols, Nombre, Sigma);
 }
 
 void MC_Plein::Ajoute_Equation(const Tab_Terme& Coefs, const Tab_Int& Inconnues, int32_t Nombre, double Sigma)
@@ -737,9 +744,7 @@ void MC_Plein::Inverse_Profil()
       for (int32_t t = 0; t < nt; ++t) {
         const int32_t ct = c + t;
         const double z = k <= ct ? S[Colonnes[ct].Position + (k - BC.Haut)] : S[Colonnes[k].Position + (ct - BC.Haut)];
-        double* y = Yt + t * W;
-        for (int32_t i = 0; i < W; ++i)
-          y[i] += z * u[i];
+        N.Axpy(W, z, u, Yt + t * W);
       }
     }
     // rows c .. c + nt - 1 of the later columns
@@ -768,9 +773,7 @@ void MC_Plein::Inverse_Profil()
       for (int32_t i = w - 1; i >= 0; --i) {
         const double zi = -y[i] * P.Inv_Ui[i];
         z[i] = zi;
-        const double* u = P.Ucol.data() + static_cast<size_t>(i) * W;
-        for (int32_t k = 0; k < i; ++k)
-          y[k] += u[k] * zi;
+        N.Axpy(i, zi, P.Ucol.data() + static_cast<size_t>(i) * W, y);
       }
       double* col = S + Colonnes[c + t].Position - BC.Haut;
       for (int32_t i = std::max(i0, BC.Haut); i < i1; ++i)

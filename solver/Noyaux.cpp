@@ -38,9 +38,15 @@ static void Cumul_Diffuse_Portable(int32_t w, int32_t nt, const double* const* Z
   }
 }
 
+static void Axpy_Portable(int32_t n, double a, const double* x, double* y)
+{
+  for (int32_t i = 0; i < n; ++i)
+    y[i] += a * x[i];
+}
+
 const Noyaux_Calcul& Noyaux_Portables()
 {
-  static const Noyaux_Calcul N{Produit_TN_Portable, Cumul_Diffuse_Portable, "portable"};
+  static const Noyaux_Calcul N{Produit_TN_Portable, Cumul_Diffuse_Portable, Axpy_Portable, "portable"};
   return N;
 }
 

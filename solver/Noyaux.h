@@ -14,6 +14,8 @@ struct Noyaux_Calcul {
   // Y[t*w + i] += sum over k < nk of Z[t][k*sk] * U[k*w + i].
   void (*Cumul_Diffuse)(int32_t w, int32_t nt, const double* const* Z, int64_t sk, int64_t nk,
                         const double* U, double* Y);
+  // y[i] += a * x[i], i < n.
+  void (*Axpy)(int32_t n, double a, const double* x, double* y);
   const char* Nom;
 };
 

@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+
 static inline double Somme_Voies(__m256d v)
 {
   const __m128d b = _mm256_castpd256_pd128(v), h = _mm256_extractf128_pd(v, 1);
@@ -242,7 +244,17 @@ static void Cumul_Diffuse_Avx2(int32_t w, int32_t nt, const double* const* Z, in
   }
 }
 
+static void Axpy_Avx2(int32_t n, double a, const double* x, double* y)
+{
+  const __m256d va = _mm256_set1_pd(a);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    _mm256_storeu_pd(y + i, _mm256_fmadd_pd(va, _mm256_loadu_pd(x + i), _mm256_loadu_pd(y + i)));
+  for (; i < n; ++i)
+    y[i] = std::fma(a, x[i], y[i]);
+}
+
 extern const Noyaux_Calcul Table_Noyaux_Avx2;
-const Noyaux_Calcul Table_Noyaux_Avx2{Produit_TN_Avx2, Cumul_Diffuse_Avx2, "avx2-fma"};
+const Noyaux_Calcul Table_Noyaux_Avx2{Produit_TN_Avx2, Cumul_Diffuse_Avx2, Axpy_Avx2, "avx2-fma"};
 
 #endif
