@@ -344,14 +344,28 @@ void MC_Plein::Signale_Singularite(double& /*Rapport*/, int32_t /*Noeud*/, int32
 // ---------------------------------------------------------------------------
 // Factorisation
 
+// Threads for Resout. An explicit Nb_Fils is obeyed (up to the number of
+// blocks). Otherwise one per core, unless the problem is too small for them
+// to pay, or so narrow (a chain) that each block depends on the one just
+// before it: then one. The results never depend on this choice.
 int32_t MC_Plein::Fils_Effectifs() const
 {
-  int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
-  Nf = std::max(Nf, 1);
   const int32_t Nb_Blocs = static_cast<int32_t>(Blocs.size()) - 1;
   if (Nb_Blocs < 4)
     return 1;
-  return std::min(Nf, Nb_Blocs);
+  if (Nb_Fils > 0)
+    return std::min(Nb_Fils, Nb_Blocs);
+  const int32_t Coeurs = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  double Travail = 0.0; // about twice the floating-point operations of the factorisation
+  int64_t Etapes = 0;   // block updates
+  for (int32_t J = 0; J < Nb_Blocs; ++J) {
+    const Bloc_Colonnes& B = Blocs[J];
+    Travail += static_cast<double>(B.Largeur) * B.Hauteur * B.Hauteur;
+    Etapes += J - B.Haut / Largeur_Bloc;
+  }
+  if (Travail < 4e8 || Etapes < 3 * static_cast<int64_t>(Nb_Blocs))
+    return 1;
+  return std::min({Coeurs, Nb_Blocs, static_cast<int32_t>(std::min(Travail / 1e8, 1e9))});
 }
 
 void MC_Plein::Resout()
@@ -497,6 +511,7 @@ void MC_Plein::Factorise()
 {
   const int32_t Nb = static_cast<int32_t>(Blocs.size());
   const int32_t Nf = Fils_Effectifs();
+  Fils_Utilises = Nf;
   Diagonale_Initiale.resize(static_cast<size_t>(Nb_Inconnues) + 1);
   for (int32_t j = 0; j <= Nb_Inconnues; ++j)
     Diagonale_Initiale[j] = Terme_Colonnes(j, j);

@@ -70,7 +70,8 @@ public:
   int64_t Taille_Matrice = 0; // size figure of the profile store; 0 for the dense store
   double Sigma0 = 0.0;
   double Variation_Sigma0 = 0.0;
-  int32_t Nb_Fils = 0;       // threads used by Resout; 0: one per core
+  int32_t Nb_Fils = 0;       // threads for Resout; 0: chosen from the problem (one per core when it pays)
+  int32_t Fils_Utilises = 1; // threads used by the last Resout
   // Durations of the stages of the last Resout, in seconds.
   double Duree_Factorisation = 0.0;
   double Duree_Substitution = 0.0;

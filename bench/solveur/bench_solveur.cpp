@@ -311,7 +311,7 @@ static Mesure_Cholmod Cholmod(MC_Creux& M)
 static void BM_Reseau(benchmark::State& S, bool Est_Grille)
 {
   const int32_t Points = static_cast<int32_t>(S.range(0));
-  const int32_t Fils = static_cast<int32_t>(S.range(1)); // threads of the parallel runs
+  const int32_t Fils = static_cast<int32_t>(S.range(1)); // threads of the parallel runs; 0: the solver's choice
   const bool Un_Fil = S.range(2) != 0;                   // also the single-thread runs
   const Reseau_Bench R = Est_Grille ? Grille(Points) : Traverse(Points);
   for (auto _ : S) {
@@ -332,6 +332,7 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
     M.Nb_Fils = Fils;
     M.Resout();
     const double t_Fact = M.Duree_Factorisation, t_Sol = M.Duree_Substitution;
+    const int32_t Fils_Pris = M.Fils_Utilises;
     const double Sigma0 = M.Sigma0;
     M.Remise_A_Zero();
     Accumule(M, R);
@@ -374,7 +375,7 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
                  "  Prepare %.4f s (ordering %.4f s, allocation %.4f s), accumulation %.4f s, factorisation %.4f s + solution %.4f s, inverse %.4f s"
                  " (sigma0 %.6g)\n"
                  "  factorisation %.4g flop, %.2f GFLOP/s",
-                 Est_Grille ? "grid" : "traverse", R.Nb_Points, M.Nb_Inconnues, Noyaux().Nom, Fils,
+                 Est_Grille ? "grid" : "traverse", R.Nb_Points, M.Nb_Inconnues, Noyaux().Nom, Fils_Pris,
                  static_cast<double>(M.Nb_Termes_Profil()), static_cast<double>(M.Profil_Ordre_Donne()),
                  static_cast<double>(M.Borne_Profil()), static_cast<double>(M.Nb_Termes_Stockes()),
                  static_cast<double>(M.Nb_Termes_Stockes()) * 8 / 1048576.0, Pic_Mo, t_Prepare, M.Duree_Ordre(),
@@ -386,7 +387,7 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
         std::fprintf(stderr, " = %.2f of OpenBLAS DPOTRF on one core (%.2f GFLOP/s)",
                      Flops / t_Fact1 * 1e-9 / Gflops_Dpotrf, Gflops_Dpotrf);
       std::fprintf(stderr, ", inverse %.4f s; scaling on %d threads: factorisation x%.2f, inverse x%.2f",
-                   t_Inv1, Fils, t_Fact1 / t_Fact, t_Inv1 / t_Inv);
+                   t_Inv1, Fils_Pris, t_Fact1 / t_Fact, t_Inv1 / t_Inv);
       S.counters["t_fact_1fil"] = t_Fact1;
       S.counters["t_inv_1fil"] = t_Inv1;
     }
@@ -417,6 +418,10 @@ static void Enregistre()
     for (const int32_t P : {1000, 10000, 100000})
       benchmark::RegisterBenchmark(G ? "Grille" : "Traverse", [G](benchmark::State& S) { BM_Reseau(S, G); })
           ->Args({P, Coeurs, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  for (const bool G : {false, true})
+    for (const int32_t P : {1000, 10000, 100000})
+      benchmark::RegisterBenchmark(G ? "Grille_auto" : "Traverse_auto", [G](benchmark::State& S) { BM_Reseau(S, G); })
+          ->Args({P, 0, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)
