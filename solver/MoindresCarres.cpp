@@ -682,7 +682,7 @@ void MC_Plein::Inverse_Profil()
   // columns contiguously. Left out when it would be large (a wide dense
   // store): the columns are then read across.
   const int64_t Portee = static_cast<int64_t>(Lmax) + W, Capacite = Portee + W;
-  const bool Avec_Fenetre = Portee * Capacite <= (int64_t{1} << 25);
+  const bool Avec_Fenetre = Portee * Capacite <= Fenetre_Max_Termes;
   Tab_Aligne Fenetre(Avec_Fenetre ? static_cast<size_t>(Portee * Capacite) : 0, 0.0);
   auto Ligne_Fenetre = [&](int32_t r) { return Fenetre.data() + (r % Capacite) * Portee; }; // [d]: Z(r, r + d)
 

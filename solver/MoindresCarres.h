@@ -57,6 +57,9 @@ public:
   // work shared between threads. Fixed, so that results never depend on the
   // number of threads.
   static constexpr int32_t Largeur_Bloc = 48;
+  // Largest row window (terms) of the inverse; beyond it (a wide dense store)
+  // the inverse reads the later columns across instead.
+  static inline int64_t Fenetre_Max_Termes = int64_t{1} << 25;
 
   explicit MC_Plein(int32_t Nb);
   virtual ~MC_Plein();

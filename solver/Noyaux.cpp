@@ -1,5 +1,7 @@
 #include "Noyaux.h"
 
+#include <atomic>
+
 static void Produit_TN_Portable(int32_t P, int32_t Q, int64_t L, const double* A, int64_t lda,
                                 const double* B, int64_t ldb, double* C, int64_t ldc)
 {
@@ -64,11 +66,21 @@ const Noyaux_Calcul* Noyaux_Avx2()
   return nullptr;
 }
 
+static const Noyaux_Calcul* Meilleurs()
+{
+  static const Noyaux_Calcul* N = Noyaux_Avx2() ? Noyaux_Avx2() : &Noyaux_Portables();
+  return N;
+}
+
+static std::atomic<const Noyaux_Calcul*> Choisis{nullptr};
+
 const Noyaux_Calcul& Noyaux()
 {
-  static const Noyaux_Calcul& N = [] () -> const Noyaux_Calcul& {
-    const Noyaux_Calcul* A = Noyaux_Avx2();
-    return A ? *A : Noyaux_Portables();
-  }();
-  return N;
+  const Noyaux_Calcul* N = Choisis.load(std::memory_order_acquire);
+  return N ? *N : *Meilleurs();
+}
+
+void Choisit_Noyaux_Portables(bool Portables)
+{
+  Choisis.store(Portables ? &Noyaux_Portables() : Meilleurs(), std::memory_order_release);
 }

@@ -19,7 +19,11 @@ struct Noyaux_Calcul {
   const char* Nom;
 };
 
+// The kernels in use: the AVX2/FMA ones when the processor has them.
 const Noyaux_Calcul& Noyaux();
+// Chooses the portable kernels (true) or the best available (false) for the
+// computations that start afterwards; for checks and comparisons.
+void Choisit_Noyaux_Portables(bool Portables);
 const Noyaux_Calcul& Noyaux_Portables();
 // AVX2/FMA kernels; nullptr when the processor lacks them.
 const Noyaux_Calcul* Noyaux_Avx2();

@@ -1,4 +1,5 @@
 #include "MoindresCarres.h"
+#include "Noyaux.h"
 #include "Reseaux_Essai.h"
 
 #include <gtest/gtest.h>
@@ -487,4 +488,57 @@ TEST(MoindresCarres, ErreursDeLogique)
   EXPECT_THROW(M.Terme_Inverse(0, 1), std::out_of_range);
   M.Remise_A_Zero();
   EXPECT_THROW(M.Terme_Inverse(1, 2), std::logic_error);
+}
+
+// ---------------------------------------------------------------------------
+// Other code paths: the portable kernels (processors without AVX2) and the
+// inverse without its row window (wide dense stores).
+
+TEST(MoindresCarres, NoyauxPortablesEtInverseSansFenetre)
+{
+  const int32_t Cote = 9;
+  const Reseau_Essai R = Reseau_Aleatoire(std::vector<int32_t>(Cote * Cote, 3), Liens_Grille(Cote), 23);
+  const int32_t n = R.Nb_Inconnues();
+  const std::vector<double> x = Solution_Dense(Normales(R));
+  const std::vector<double> Inv = Inverse_Dense(Normales(R));
+  const int64_t Fenetre = MC_Plein::Fenetre_Max_Termes;
+  struct Variante {
+    bool Portables;
+    int64_t Fenetre;
+  };
+  for (const Variante V : {Variante{true, Fenetre}, Variante{false, 0}, Variante{true, 0}}) {
+    SCOPED_TRACE(V.Portables);
+    SCOPED_TRACE(V.Fenetre);
+    Choisit_Noyaux_Portables(V.Portables);
+    MC_Plein::Fenetre_Max_Termes = V.Fenetre;
+    for (const int32_t Fils : {1, 3}) {
+      MC_Creux Q(Cote * Cote);
+      Construit(Q, R, 0);
+      Q.Nb_Fils = Fils;
+      Accumule(Q, R);
+      Q.Resout();
+      for (int32_t u = 1; u <= n; ++u) {
+        EXPECT_LT(Relatif(Q.Solution(u), x[static_cast<size_t>(u) - 1]), 1e-10);
+      }
+      Q.Remise_A_Zero();
+      Accumule(Q, R);
+      Q.Inversion = true;
+      Q.Resout();
+      MC_Plein P(n);
+      P.Nb_Fils = Fils;
+      Accumule(P, R);
+      P.Inversion = true;
+      P.Resout();
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i; j <= n; ++j) {
+          const double Vrai = Inv[static_cast<size_t>(i - 1) * n + (j - 1)];
+          ASSERT_LT(Relatif(P.Terme_Inverse(i, j), Vrai), 1e-9) << i << " " << j;
+          if (Q.Dans_Profil(i, j)) {
+            ASSERT_LT(Relatif(Q.Terme_Inverse(i, j), Vrai), 1e-9) << i << " " << j;
+          }
+        }
+    }
+  }
+  Choisit_Noyaux_Portables(false);
+  MC_Plein::Fenetre_Max_Termes = Fenetre;
 }
