@@ -5,12 +5,11 @@
 // coordinate file (approximate coordinates a few centimetres off) and an observation
 // file, then read, prepared and adjusted with the inverse and the precisions.
 //
-//   bench_quilom [points ...]      default: 1000 3000 6000 12100
-// Each size is run in its own child process so that the peak memory is its own.
-// Prints the time of each stage and the peak resident memory.
+// Each size runs once (a run is seconds long); its counters give the time of each stage
+// in seconds, the profile size and the peak resident memory. Sizes run in increasing
+// order, so the peak reported for one is its own.
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +21,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "Compense.h"
 #include "Globales.h"
@@ -136,76 +137,83 @@ long Memoire_Pointe_Mo() {
   return u.ru_maxrss / 1024;
 }
 
-int Un_Reseau(int points) {
+// One run on a network of about `points` points: the stages' times and the peak memory
+// become the benchmark's counters (seconds, megabytes).
+void BM_Compensation(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
   const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_" + std::to_string(getpid()));
-  fs::create_directories(dossier);
-  const auto t0 = Horloge::now();
-  const int mesures = Ecrit_Reseau(dossier, points);
-  const auto t1 = Horloge::now();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::create_directories(dossier);
+    const int mesures = Ecrit_Reseau(dossier, points);
+    Donnees d;
+    d.DossierCourant = dossier;
+    d.NomCoordonnees = "bench.cor";
+    d.NomObservations = "bench.obs";
+    d.NomSortie = "bench.qlm";
+    d.Compenser = true;
+    d.Inverser = true;
+    d.FichierListing.Cree(dossier / "bench.qlm");
+    Interface_Bench ui;
+    state.ResumeTiming();
 
-  Donnees d;
-  d.DossierCourant = dossier;
-  d.NomCoordonnees = "bench.cor";
-  d.NomObservations = "bench.obs";
-  d.NomSortie = "bench.qlm";
-  d.Compenser = true;
-  d.Inverser = true;
-  d.FichierListing.Cree(dossier / "bench.qlm");
-  Interface_Bench ui;
+    const auto t2 = Horloge::now();
+    d.IndexNoms.clear();
+    Lit_Coordonnees(d);
+    Lit_Observations(d);
+    d.IndexNoms.clear();
+    d.IndexNoms.shrink_to_fit();
+    const auto t3 = Horloge::now();
+    Prepare_Calcul(d);
+    const auto t4 = Horloge::now();
+    if (d.ErreurDonnees) {
+      state.SkipWithError("erreur dans les données");
+      break;
+    }
+    const Statut_Calcul s = Calcul_Compensation(d, ui);
+    const auto t5 = Horloge::now();
 
-  const auto t2 = Horloge::now();
-  d.IndexNoms.clear();
-  Lit_Coordonnees(d);
-  Lit_Observations(d);
-  d.IndexNoms.clear();
-  d.IndexNoms.shrink_to_fit();
-  const auto t3 = Horloge::now();
-  Prepare_Calcul(d);
-  const auto t4 = Horloge::now();
-  if (d.ErreurDonnees) {
-    std::fprintf(stderr, "erreur dans les données\n");
-    return 1;
+    state.PauseTiming();
+    d.FichierListing.Ferme();
+    // The size of the normal matrix, as the listing gives it.
+    double taille = 0;
+    {
+      std::ifstream l(dossier / "bench.qlm", std::ios::binary);
+      for (std::string t; std::getline(l, t);)
+        if (t.rfind("Taille de la matrice normale", 0) == 0) {
+          std::string v = t.substr(t.find(':') + 1);
+          while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
+          plateforme::Lit_Reel(v, taille);
+        }
+    }
+    state.counters["points"] = d.NbPoints();
+    state.counters["mesures"] = mesures;
+    state.counters["lecture_s"] = Secondes(t2, t3);
+    state.counters["preparation_s"] = Secondes(t3, t4);
+    state.counters["structure_s"] = Secondes(t4, ui.Premiere_Iteration);
+    state.counters["iterations"] = ui.Iterations;
+    state.counters["iterations_s"] = Secondes(ui.Premiere_Iteration, ui.Revue);
+    state.counters["inverse_listings_s"] = Secondes(ui.Revue, t5);
+    state.counters["compensation_s"] = Secondes(t4, t5);
+    state.counters["profil_termes"] = taille;
+    // The peak of the process so far: the sizes run in increasing order.
+    state.counters["pointe_Mo"] = static_cast<double>(Memoire_Pointe_Mo());
+    if (s != Statut_Calcul::Termine) state.SkipWithError("calcul inachevé");
+    std::error_code ec;
+    fs::remove_all(dossier, ec);
+    state.ResumeTiming();
   }
-  const Statut_Calcul s = Calcul_Compensation(d, ui);
-  const auto t5 = Horloge::now();
-  d.FichierListing.Ferme();
-  // The size of the normal matrix, as the listing gives it.
-  std::string taille = "?";
-  {
-    std::ifstream l(dossier / "bench.qlm", std::ios::binary);
-    for (std::string t; std::getline(l, t);)
-      if (t.rfind("Taille de la matrice normale", 0) == 0) taille = t.substr(t.find(':') + 1);
-    while (!taille.empty() && (taille.front() == ' ')) taille.erase(0, 1);
-    while (!taille.empty() && (taille.back() == '\r')) taille.pop_back();
-  }
-
-  std::printf(
-      "%6d points %6d mesures | écriture %.2f s | lecture %.2f s | préparation %.3f s | structure %.3f s | "
-      "%d itérations %.2f s | inverse, précisions et listings %.2f s | compensation %.2f s | total %.2f s | "
-      "%s | profil %s termes | pointe %ld Mo%s\n",
-      d.NbPoints(), mesures, Secondes(t0, t1), Secondes(t2, t3), Secondes(t3, t4),
-      Secondes(t4, ui.Premiere_Iteration), ui.Iterations, Secondes(ui.Premiere_Iteration, ui.Revue),
-      Secondes(ui.Revue, t5), Secondes(t4, t5), Secondes(t2, t5), ui.Sigma.c_str(), taille.c_str(), Memoire_Pointe_Mo(),
-      s == Statut_Calcul::Termine ? "" : " (inachevé)");
-  std::fflush(stdout);
-  std::error_code ec;
-  fs::remove_all(dossier, ec);
-  return s == Statut_Calcul::Termine ? 0 : 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<int> tailles;
-  for (int i = 1; i < argc; ++i) tailles.push_back(std::atoi(argv[i]));
-  if (tailles.empty()) tailles = {1000, 3000, 6000, 12100};
-  int code = 0;
-  for (int n : tailles) {
-    const pid_t p = fork();
-    if (p == 0) std::exit(Un_Reseau(n));
-    int etat = 0;
-    waitpid(p, &etat, 0);
-    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) code = 1;
-  }
-  return code;
-}
+BENCHMARK(BM_Compensation)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(12100)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
