@@ -782,14 +782,10 @@ void MC_Plein::Inverse_Profil()
     }
     // Solve with the diagonal block of I, from its last row up, column by
     // column of the block: z_i := -s_i / u_ii, then s_k += U(k, i) z_i.
+    double* Z0 = Ztb + static_cast<int64_t>(c - i1) * W; // the tile's columns are consecutive in Zt
+    N.Remonte(nt, w, W, P.Ucol.data(), P.Inv_Ui.data(), Yt, Z0);
     for (int32_t t = 0; t < nt; ++t) {
-      double* z = Ztb + static_cast<int64_t>(c + t - i1) * W;
-      double* y = Yt + t * W;
-      for (int32_t i = w - 1; i >= 0; --i) {
-        const double zi = -y[i] * P.Inv_Ui[i];
-        z[i] = zi;
-        N.Axpy(i, zi, P.Ucol.data() + static_cast<size_t>(i) * W, y);
-      }
+      const double* z = Z0 + t * W;
       double* col = S + Colonnes[c + t].Position - BC.Haut;
       for (int32_t i = std::max(i0, BC.Haut); i < i1; ++i)
         col[i] = z[i - i0];

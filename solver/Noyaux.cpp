@@ -46,9 +46,26 @@ static void Axpy_Portable(int32_t n, double a, const double* x, double* y)
     y[i] += a * x[i];
 }
 
+static void Remonte_Portable(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y,
+                             double* Z)
+{
+  for (int32_t t = 0; t < nt; ++t) {
+    double* y = Y + static_cast<int64_t>(t) * W;
+    double* z = Z + static_cast<int64_t>(t) * W;
+    for (int32_t i = w - 1; i >= 0; --i) {
+      const double zi = -y[i] * Inv[i];
+      z[i] = zi;
+      const double* u = Ucol + static_cast<int64_t>(i) * W;
+      for (int32_t k = 0; k < i; ++k)
+        y[k] += zi * u[k];
+    }
+  }
+}
+
 const Noyaux_Calcul& Noyaux_Portables()
 {
-  static const Noyaux_Calcul N{Produit_TN_Portable, Cumul_Diffuse_Portable, Axpy_Portable, "portable"};
+  static const Noyaux_Calcul N{Produit_TN_Portable, Cumul_Diffuse_Portable, Axpy_Portable, Remonte_Portable,
+                               "portable"};
   return N;
 }
 

@@ -16,6 +16,11 @@ struct Noyaux_Calcul {
                         const double* U, double* Y);
   // y[i] += a * x[i], i < n.
   void (*Axpy)(int32_t n, double a, const double* x, double* y);
+  // Solve from the last row up for nt rows y of width W (a multiple of 4), with
+  // Ucol[i*W + k] = U(k, i) for k < i (zero from i on) and Inv[i] = 1/U(i, i):
+  // for i = w - 1 down to 0: z_i := -y_i * Inv[i], then y_k += U(k, i) z_i.
+  // y is used up.
+  void (*Remonte)(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z);
   const char* Nom;
 };
 

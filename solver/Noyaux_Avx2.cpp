@@ -254,7 +254,40 @@ static void Axpy_Avx2(int32_t n, double a, const double* x, double* y)
     y[i] = std::fma(a, x[i], y[i]);
 }
 
+// The rows are updated by whole vectors up to the next multiple of 4: the
+// terms from i on are already used up, and Ucol is zero there.
+template <int NT>
+static void Remonte_NT(int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z)
+{
+  for (int32_t i = w - 1; i >= 0; --i) {
+    __m256d zt[NT];
+    for (int t = 0; t < NT; ++t) {
+      const double zi = -Y[t * W + i] * Inv[i];
+      Z[t * W + i] = zi;
+      zt[t] = _mm256_set1_pd(zi);
+    }
+    const double* u = Ucol + static_cast<int64_t>(i) * W;
+    for (int32_t k = 0; k < i; k += 4) {
+      const __m256d uk = _mm256_loadu_pd(u + k);
+      for (int t = 0; t < NT; ++t)
+        _mm256_storeu_pd(Y + t * W + k, _mm256_fmadd_pd(zt[t], uk, _mm256_loadu_pd(Y + t * W + k)));
+    }
+  }
+}
+
+static void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z)
+{
+  switch (nt) {
+  case 1: Remonte_NT<1>(w, W, Ucol, Inv, Y, Z); break;
+  case 2: Remonte_NT<2>(w, W, Ucol, Inv, Y, Z); break;
+  case 3: Remonte_NT<3>(w, W, Ucol, Inv, Y, Z); break;
+  case 4: Remonte_NT<4>(w, W, Ucol, Inv, Y, Z); break;
+  case 5: Remonte_NT<5>(w, W, Ucol, Inv, Y, Z); break;
+  default: Remonte_NT<6>(w, W, Ucol, Inv, Y, Z); break;
+  }
+}
+
 extern const Noyaux_Calcul Table_Noyaux_Avx2;
-const Noyaux_Calcul Table_Noyaux_Avx2{Produit_TN_Avx2, Cumul_Diffuse_Avx2, Axpy_Avx2, "avx2-fma"};
+const Noyaux_Calcul Table_Noyaux_Avx2{Produit_TN_Avx2, Cumul_Diffuse_Avx2, Axpy_Avx2, Remonte_Avx2, "avx2-fma"};
 
 #endif
