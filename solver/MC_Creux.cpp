@@ -166,7 +166,7 @@ void MC_Creux::Passe_Numerotation(int32_t Depart)
           Sur_Liste[y] = 1;
         }
     }
-    // c. Piece exhausted: the lowest-index unnumbered node.
+    // c. This part of the graph exhausted: the lowest-index unnumbered node.
     if (Liste.empty()) {
       while (Rang[Premier_Libre] != Libre)
         ++Premier_Libre;

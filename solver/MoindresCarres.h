@@ -19,6 +19,24 @@
 // column's own Debut are zero padding: they stay exactly zero through the
 // factorisation, so the results are those of the profile. The constant-term
 // column is a block of its own.
+//
+// Use: accumulate with Ajoute_Equation, Resout, read Solution, Sigma0 and
+// Variation_Sigma0, Remise_A_Zero, and again. For precisions: accumulate once
+// more, set Inversion, Resout, then read Terme_Inverse. The inverse is formed
+// inside the profile only (selected inverse), in place of the factor: every
+// pair of unknowns of one node or of linked nodes is there; Dans_Profil tells
+// whether a pair is. Remise_A_Zero discards it.
+//
+// Errors of use are exceptions: a pair outside the profile (Ptr_Terme,
+// Terme_Inverse: std::out_of_range; an equation coupling unlinked nodes:
+// std::logic_error, nothing added), an unknown number above n + 1
+// (std::out_of_range), Terme_Inverse without an inverse, node operations after
+// Prepare or a second Prepare (std::logic_error). An equation with Sigma <= 0
+// is ignored; the same unknown given twice in one equation is merged.
+//
+// Resout shares its work between threads (Nb_Fils); the results are the same
+// bits whatever their number. Pivot_Singulier and Signale_Singularite may then
+// be called from a worker thread, one call at a time.
 #pragma once
 
 #include <atomic>

@@ -159,7 +159,7 @@ static void Construit(MC_Creux& M, const Reseau_Bench& R)
   M.Nb_Essais = 0;
 }
 
-// Floating-point operations of the profile Cholesky in the order of the Part
+// Floating-point operations of the profile Cholesky, column by column
 // (products, subtractions and divisions of the off-diagonal terms, squares of
 // the diagonal ones).
 static double Flops_Factorisation(const MC_Plein& M)

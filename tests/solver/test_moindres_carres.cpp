@@ -260,7 +260,7 @@ TEST(MoindresCarres, InconnueRepeteeFusionnee)
 }
 
 // ---------------------------------------------------------------------------
-// Singular problems: the specified unknowns are held
+// Singular problems: the dependent unknowns are held
 
 struct Espion_MC_Creux : MC_Creux {
   using MC_Creux::MC_Creux;
