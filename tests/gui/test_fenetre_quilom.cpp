@@ -140,6 +140,8 @@ TEST_F(Fenetre, Le_Dernier_Chantier_Du_Registre_Remplit_Les_Noms) {
   Ecrit("p.qlx", "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nc.cor\r\no.obs\r\nsortie.qlm\r\n");
   plateforme::Ecrit_Registre("Fichier", Chemin("p.qlx").string());
   TFInitial f(d);
+  f.show();
+  Capture(f, "quilom_chantier_ouvert");
   EXPECT_EQ(f.LEPoint->text(), "c.cor");
   EXPECT_EQ(f.LEMes->text(), "o.obs");
   EXPECT_EQ(f.LELis->text(), "sortie");
