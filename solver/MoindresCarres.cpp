@@ -418,17 +418,45 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
   const int32_t kr0 = std::max(k0, sJ), r0 = std::max(sJ, sK);
   if (kr0 >= k1)
     return;
-  if (r0 < k0)
-    N.Produit_TN(k1 - kr0, w, k0 - r0, U + (kr0 - k0) * hK + (r0 - sK), hK, X + (r0 - sJ), h, X + (kr0 - sJ), h);
+  // Only the columns of J whose profile reaches the rows of K take part: the
+  // others are zero on every row that K updates, and stay so. A column that
+  // reaches far up makes its block tall; its neighbours keep their own height.
+  int32_t qa = w, qb = 0, Dq = k1;
+  for (int32_t q = 0; q < w; ++q) {
+    const int32_t d = Colonnes[j0 + q].Debut;
+    if (d < k1) {
+      qa = std::min(qa, q);
+      qb = q + 1;
+      Dq = std::min(Dq, d);
+    }
+  }
+  if (qa >= qb)
+    return;
+  const int32_t wq = qb - qa;
+  double* Xq = X + qa * h;
+  // Rows above both profiles add exact zeros to the dot products; they are
+  // skipped by multiples of 4, so that each product keeps its lanes.
+  const int32_t rq = std::max(r0, Dq - (Dq - r0) % 4);
+  if (rq < k0) {
+    for (int32_t p0 = kr0; p0 < k1; p0 += 4) {
+      const int32_t p1 = std::min(p0 + 4, k1);
+      int32_t Dp = p0;
+      for (int32_t k = p0; k < p1; ++k)
+        Dp = std::min(Dp, Colonnes[k].Debut);
+      const int32_t rp = std::max(rq, Dp - (Dp - r0) % 4);
+      if (rp < k0)
+        N.Produit_TN(p1 - p0, wq, k0 - rp, U + (p0 - k0) * hK + (rp - sK), hK, Xq + (rp - sJ), h, Xq + (p0 - sJ), h);
+    }
+  }
   for (int32_t c0 = kr0; c0 < k1; c0 += 4) {
     const int32_t c1 = std::min(c0 + 4, k1);
     if (c0 > kr0)
-      N.Produit_TN(c1 - c0, w, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, X + (kr0 - sJ), h, X + (c0 - sJ), h);
+      N.Produit_TN(c1 - c0, wq, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, Xq + (kr0 - sJ), h, Xq + (c0 - sJ), h);
     for (int32_t k = c0; k < c1; ++k) {
       const double* uk = U + (k - k0) * hK + (c0 - sK); // rows c0..k
       const int32_t L = k - c0;
       const double d = uk[L];
-      for (int32_t q = 0; q < w; ++q) {
+      for (int32_t q = qa; q < qb; ++q) {
         double* xq = X + q * h + (c0 - sJ);
         double t = xq[L];
         for (int32_t i = 0; i < L; ++i)
@@ -440,14 +468,30 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
   // Contribution of the final rows to the diagonal block of J, by groups of
   // four blocks (the last group with the last block), tile by tile of
   // columns, each tile down to its last diagonal: the diagonal block is
-  // then nearly ready when the last block has been applied.
+  // then nearly ready when the last block has been applied. Only the columns
+  // that reach the group's rows take part.
   const int32_t Kdeb = sJ / Largeur_Bloc;
   if (K == J - 1 || (K - Kdeb) % 4 == 3) {
     const int32_t a = std::max(sJ, Blocs[K - (K - Kdeb) % 4].Premiere);
-    for (int32_t q0 = 0; q0 < w; q0 += 12) {
-      const int32_t q1 = std::min(q0 + 12, w);
-      N.Produit_TN(q1, q1 - q0, k1 - a, X + (a - sJ), h, X + q0 * h + (a - sJ), h, X + q0 * h + (j0 - sJ), h);
+    int32_t ga = w, gb = 0, Dg = k1;
+    for (int32_t q = 0; q < w; ++q) {
+      const int32_t d = Colonnes[j0 + q].Debut;
+      if (d < k1) {
+        ga = std::min(ga, q);
+        gb = q + 1;
+        Dg = std::min(Dg, d);
+      }
     }
+    const int32_t ag = std::max(a, Dg - (Dg - a) % 4);
+    if (ga < gb && ag < k1)
+      for (int32_t q0 = 0; q0 < w; q0 += 12) {
+        const int32_t q1 = std::min(q0 + 12, w);
+        const int32_t qs = std::max(q0, ga), qe = std::min(q1, gb);
+        if (qs >= qe)
+          continue;
+        N.Produit_TN(qe - ga, qe - qs, k1 - ag, X + ga * h + (ag - sJ), h, X + qs * h + (ag - sJ), h,
+                     X + qs * h + (j0 - sJ) + ga, h);
+      }
   }
 }
 
