@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Threads
@@ -736,6 +737,9 @@ void MC_Plein::Inverse_Profil()
   // one whose diagonal is being finished and the next one being prepared.
   struct Preparation {
     Tab_Aligne Upk, Ud, Ucol, Ui, Inv_Ui;
+    // Runs [first, end) of the later columns whose profile reaches the rows
+    // of the block: the only ones where its packed rows of U are not zero.
+    std::vector<std::pair<int32_t, int32_t>> Atteintes;
   };
   Preparation Prep[3];
   for (Preparation& P : Prep) {
@@ -750,10 +754,35 @@ void MC_Plein::Inverse_Profil()
   double* S = Stock.get();
   auto Actif = [&](int32_t K, int32_t i1) { return Blocs[K].Haut < i1; };
 
+  // Calls F(a, b) on each run of columns [a, b) of [x, y) that reaches the
+  // rows of block I, in increasing order: the other columns only add exact
+  // zeros to the sums, which are taken in the same order without them.
+  auto Par_Atteintes = [&](int32_t I, int32_t x, int32_t y, auto&& F) {
+    for (const auto& [a, b] : Prep[I % 3].Atteintes) {
+      if (b <= x)
+        continue;
+      if (a >= y)
+        break;
+      F(std::max(a, x), std::min(b, y));
+    }
+  };
   auto Prepare_Diagonale = [&](int32_t I) {
     Preparation& P = Prep[I % 3];
     const Bloc_Colonnes& BI = Blocs[I];
     const int32_t i0 = BI.Premiere, w = BI.Largeur;
+    P.Atteintes.clear();
+    for (int32_t K = I + 1; K <= Derniere[I]; ++K) {
+      if (!Actif(K, i0 + w))
+        continue;
+      const Bloc_Colonnes& BK = Blocs[K];
+      for (int32_t c = BK.Premiere; c < BK.Premiere + BK.Largeur; ++c)
+        if (Colonnes[c].Debut < i0 + w) {
+          if (!P.Atteintes.empty() && P.Atteintes.back().second == c)
+            P.Atteintes.back().second = c + 1;
+          else
+            P.Atteintes.emplace_back(c, c + 1);
+        }
+    }
     for (int32_t i = 0; i < w; ++i) {
       const double* ci = S + BI.Decalage + i * static_cast<int64_t>(BI.Hauteur) + (i0 - BI.Haut);
       P.Ui[i] = ci[i];
@@ -794,9 +823,11 @@ void MC_Plein::Inverse_Profil()
     std::fill(Yt, Yt + 6 * W, 0.0);
     const double* Base[6];
     // rows i1 .. c - 1 of the tile's own columns
-    for (int32_t t = 0; t < nt; ++t)
-      Base[t] = S + Colonnes[c + t].Position + (i1 - BC.Haut);
-    N.Cumul_Diffuse(W, nt, Base, 1, c - i1, P.Upk.data(), Yt);
+    Par_Atteintes(I, i1, c, [&](int32_t a, int32_t b) {
+      for (int32_t t = 0; t < nt; ++t)
+        Base[t] = S + Colonnes[c + t].Position + (a - BC.Haut);
+      N.Cumul_Diffuse(W, nt, Base, 1, b - a, P.Upk.data() + static_cast<int64_t>(a - i1) * W, Yt);
+    });
     // the tile's own triangle
     for (int32_t k = c; k < c + nt; ++k) {
       const double* u = P.Upk.data() + static_cast<int64_t>(k - i1) * W;
@@ -814,15 +845,17 @@ void MC_Plein::Inverse_Profil()
       const int32_t ka = std::max(BK.Premiere, c + nt), kb = BK.Premiere + BK.Largeur;
       if (ka >= kb)
         continue;
-      if (Avec_Fenetre) {
-        for (int32_t t = 0; t < nt; ++t)
-          Base[t] = Ligne_Fenetre(c + t) + (ka - (c + t));
-        N.Cumul_Diffuse(W, nt, Base, 1, kb - ka, P.Upk.data() + static_cast<int64_t>(ka - i1) * W, Yt);
-      } else {
-        for (int32_t t = 0; t < nt; ++t)
-          Base[t] = S + Colonnes[ka].Position + (c + t - BK.Haut);
-        N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, kb - ka, P.Upk.data() + static_cast<int64_t>(ka - i1) * W, Yt);
-      }
+      Par_Atteintes(I, ka, kb, [&](int32_t a, int32_t b) {
+        if (Avec_Fenetre) {
+          for (int32_t t = 0; t < nt; ++t)
+            Base[t] = Ligne_Fenetre(c + t) + (a - (c + t));
+          N.Cumul_Diffuse(W, nt, Base, 1, b - a, P.Upk.data() + static_cast<int64_t>(a - i1) * W, Yt);
+        } else {
+          for (int32_t t = 0; t < nt; ++t)
+            Base[t] = S + Colonnes[a].Position + (c + t - BK.Haut);
+          N.Cumul_Diffuse(W, nt, Base, BK.Hauteur, b - a, P.Upk.data() + static_cast<int64_t>(a - i1) * W, Yt);
+        }
+      });
     }
     // Solve with the diagonal block of I, from its last row up, column by
     // column of the block: z_i := -s_i / u_ii, then s_k += U(k, i) z_i.
@@ -857,10 +890,12 @@ void MC_Plein::Inverse_Profil()
         if (!Actif(C, i1))
           continue;
         const int32_t ca = Blocs[C].Premiere;
-        const double* Zj[6];
-        for (int32_t t = 0; t < nj; ++t)
-          Zj[t] = Ztb + static_cast<size_t>(ca - i1) * W + j0 + t;
-        N.Cumul_Diffuse(W, nj, Zj, W, Blocs[C].Largeur, P.Upk.data() + static_cast<size_t>(ca - i1) * W, tj);
+        Par_Atteintes(I, ca, ca + Blocs[C].Largeur, [&](int32_t a, int32_t b) {
+          const double* Zj[6];
+          for (int32_t t = 0; t < nj; ++t)
+            Zj[t] = Ztb + static_cast<size_t>(a - i1) * W + j0 + t;
+          N.Cumul_Diffuse(W, nj, Zj, W, b - a, P.Upk.data() + static_cast<size_t>(a - i1) * W, tj);
+        });
       }
     }
     auto Zdb = [&](int32_t a, int32_t b) -> double& { return Zd[static_cast<size_t>(a) * W + b]; };
@@ -936,7 +971,14 @@ void MC_Plein::Inverse_Profil()
           if (!Actif(C, i1))
             continue;
           const Bloc_Colonnes& BC = Blocs[C];
-          for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; c += 6)
+          for (int32_t c = BC.Premiere; c < BC.Premiere + BC.Largeur; c += 6) {
+            // A tile none of whose columns reaches the rows of I holds no
+            // term of the profile there, and no sum reads it.
+            int32_t Dt = i1;
+            for (int32_t t = c; t < std::min(c + 6, BC.Premiere + BC.Largeur); ++t)
+              Dt = std::min(Dt, Colonnes[t].Debut);
+            if (Dt >= i1)
+              continue;
             if (Prends()) {
               if (Tour == 1 && Diagonale_Faite.load(std::memory_order_acquire) > C)
                 if (!Attend_En_Tournant([&] { return Diagonale_Faite.load(std::memory_order_acquire) <= C; }))
@@ -944,6 +986,7 @@ void MC_Plein::Inverse_Profil()
                     std::this_thread::yield();
               Tuile(I, C, c, Yt.data());
             }
+          }
         }
       Barriere.Attend();
     }
