@@ -542,3 +542,67 @@ TEST(MoindresCarres, NoyauxPortablesEtInverseSansFenetre)
   Choisit_Noyaux_Portables(false);
   MC_Plein::Fenetre_Max_Termes = Fenetre;
 }
+
+// ---------------------------------------------------------------------------
+// An irregular profile: a grid with a few long links, so that some columns
+// reach far above their neighbours and the blocks that hold them are mostly
+// zero padding. The factorisation and the inverse skip the padding; results
+// must still be those of the dense solution, the same bits whatever the
+// number of threads.
+
+TEST(MoindresCarres, ProfilIrregulierAvecLiensLongs)
+{
+  const int32_t Cote = 12;
+  std::vector<int32_t> Tailles(Cote * Cote);
+  for (size_t x = 0; x < Tailles.size(); ++x)
+    Tailles[x] = x % 5 == 2 ? 4 : 3;
+  std::vector<std::pair<int32_t, int32_t>> Liens = Liens_Grille(Cote);
+  for (int32_t x = 1; x + 6 * Cote <= Cote * Cote; x += 11)
+    Liens.push_back({x, x + 6 * Cote});
+  const Reseau_Essai R = Reseau_Aleatoire(Tailles, Liens, 31);
+  const int32_t n = R.Nb_Inconnues();
+  const std::vector<double> x = Solution_Dense(Normales(R));
+  const std::vector<double> Inv = Inverse_Dense(Normales(R));
+  for (const bool Portables : {false, true}) {
+    SCOPED_TRACE(Portables);
+    Choisit_Noyaux_Portables(Portables);
+    std::vector<double> Ref_Sol, Ref_Inv;
+    for (const int32_t Fils : {1, 2, 3, 8}) {
+      SCOPED_TRACE(Fils);
+      MC_Creux Q(Cote * Cote);
+      Construit(Q, R, 0);
+      Q.Nb_Fils = Fils;
+      // Padding dominates the store: the case reaches the skipping paths.
+      EXPECT_GT(Q.Nb_Termes_Stockes(), 2 * Q.Nb_Termes_Profil());
+      Accumule(Q, R);
+      Q.Resout();
+      std::vector<double> V;
+      for (int32_t u = 1; u <= n; ++u) {
+        V.push_back(Q.Solution(u));
+        EXPECT_LT(Relatif(V.back(), x[static_cast<size_t>(u) - 1]), 1e-10) << u;
+      }
+      V.push_back(Q.Sigma0);
+      Q.Remise_A_Zero();
+      Accumule(Q, R);
+      Q.Inversion = true;
+      Q.Resout();
+      std::vector<double> W;
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i; j <= n; ++j)
+          if (Q.Dans_Profil(i, j)) {
+            W.push_back(Q.Terme_Inverse(i, j));
+            ASSERT_LT(Relatif(W.back(), Inv[static_cast<size_t>(i - 1) * n + (j - 1)]), 1e-9) << i << " " << j;
+          }
+      if (Ref_Sol.empty()) {
+        Ref_Sol = V;
+        Ref_Inv = W;
+      } else {
+        ASSERT_EQ(Ref_Sol.size(), V.size());
+        ASSERT_EQ(Ref_Inv.size(), W.size());
+        EXPECT_EQ(std::memcmp(Ref_Sol.data(), V.data(), V.size() * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(Ref_Inv.data(), W.data(), W.size() * sizeof(double)), 0);
+      }
+    }
+  }
+  Choisit_Noyaux_Portables(false);
+}
