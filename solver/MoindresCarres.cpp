@@ -177,23 +177,55 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
   Ajoute_Bloc(n, 1); // the constant term, a block of its own
   Stock.reset(static_cast<double*>(::operator new[](static_cast<size_t>(Total) * sizeof(double), std::align_val_t{64})));
   Taille_Stock = Total;
+  Bourrage_Sale = true; // a new store is cleared whole, by all threads (first touch)
   Remise_A_Zero();
 }
 
 void MC_Plein::Remise_A_Zero()
 {
   // A large store is zeroed by all threads: its first touch (page faults)
-  // dominates the allocation otherwise.
+  // dominates the allocation otherwise. While the padding is clean, only
+  // each column's rows from the smaller of its first row and its block's
+  // first column down to the block's last row are cleared: the factorisation
+  // and the accumulation write nowhere else (the padding above a column's
+  // first row stays exactly zero).
   if (Stock) {
     const int64_t Seuil = int64_t{1} << 22;
     int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
     Nf = std::max<int32_t>(1, std::min<int64_t>(Nf, Taille_Stock / Seuil + 1));
     double* S = Stock.get();
-    const int64_t T = Taille_Stock;
-    Lance_Equipe(Nf, [&](int32_t r) {
-      const int64_t a = T * r / Nf, b = T * (r + 1) / Nf;
-      std::fill(S + a, S + b, 0.0);
-    });
+    if (Bourrage_Sale) {
+      const int64_t T = Taille_Stock;
+      Lance_Equipe(Nf, [&](int32_t r) {
+        const int64_t a = T * r / Nf, b = T * (r + 1) / Nf;
+        std::fill(S + a, S + b, 0.0);
+      });
+    } else {
+      const int32_t Nc = static_cast<int32_t>(Colonnes.size());
+      auto Premiere_Ligne = [&](int32_t j) {
+        const Colonne& C = Colonnes[j];
+        return std::min(C.Debut, Blocs[C.Bloc].Premiere);
+      };
+      // Columns shared out by the number of terms they clear.
+      std::vector<int64_t> Cumul(static_cast<size_t>(Nc) + 1, 0);
+      for (int32_t j = 0; j < Nc; ++j) {
+        const Bloc_Colonnes& B = Blocs[Colonnes[j].Bloc];
+        Cumul[j + 1] = Cumul[j] + (B.Haut + B.Hauteur - Premiere_Ligne(j));
+      }
+      Lance_Equipe(Nf, [&](int32_t r) {
+        const int64_t a = Cumul[Nc] * r / Nf, b = Cumul[Nc] * (r + 1) / Nf;
+        for (int32_t j = static_cast<int32_t>(std::upper_bound(Cumul.begin(), Cumul.end(), a) - Cumul.begin()) - 1;
+             j < Nc && Cumul[j] < b; ++j) {
+          if (Cumul[j] < a)
+            continue; // started by the thread before
+          const Colonne& C = Colonnes[j];
+          const Bloc_Colonnes& B = Blocs[C.Bloc];
+          double* Col = S + C.Position - B.Haut; // row i at Col[i]
+          std::fill(Col + Premiere_Ligne(j), Col + B.Haut + B.Hauteur, 0.0);
+        }
+      });
+    }
+    Bourrage_Sale = false;
   }
   Nb_Equations = 0;
   Inverse_Pret = false;
@@ -380,11 +412,17 @@ void MC_Plein::Resout()
   };
   const auto t0 = Horloge::now();
   Factorise();
+  // A non-finite term could have reached the padding (as a product with
+  // zero); it shows in the diagonal of its column.
+  for (int32_t j = 0; j <= Nb_Inconnues && !Bourrage_Sale; ++j)
+    if (!std::isfinite(Terme_Colonnes(j, j)))
+      Bourrage_Sale = true;
   const auto t1 = Horloge::now();
   Duree_Factorisation = Secondes(t0, t1);
   Duree_Substitution = 0.0;
   Duree_Inverse = 0.0;
   if (Inversion) {
+    Bourrage_Sale = true; // the inverse writes in the padding
     Inverse_Profil();
     Inverse_Pret = true;
     Duree_Inverse = Secondes(t1, Horloge::now());

@@ -75,9 +75,11 @@ public:
   // work shared between threads. Fixed, so that results never depend on the
   // number of threads.
   static constexpr int32_t Largeur_Bloc = 48;
-  // Largest row window (terms) of the inverse; beyond it (a wide dense store)
-  // the inverse reads the later columns across instead.
-  static inline int64_t Fenetre_Max_Termes = int64_t{1} << 25;
+  // Largest row window (terms) of the inverse; beyond it (a wide dense store,
+  // or a profile with a few columns reaching far up) the inverse reads the
+  // later columns across instead, which costs no more than filling a large
+  // window.
+  static inline int64_t Fenetre_Max_Termes = int64_t{1} << 20;
 
   explicit MC_Plein(int32_t Nb);
   virtual ~MC_Plein();
@@ -140,6 +142,11 @@ protected:
   };
   std::unique_ptr<double[], Libere_Stock> Stock; // 64-byte aligned
   int64_t Taille_Stock = 0;
+  // True once terms above a column's first row or below its diagonal may
+  // hold something other than zero (the inverse writes there, and so would a
+  // factorisation that met a non-finite value): Remise_A_Zero then clears
+  // the whole store instead of the columns' own rows.
+  bool Bourrage_Sale = false;
   double Sigma0_Precedent = 1e35;
   int32_t Indice_Max = -1;
   bool Inverse_Pret = false;
