@@ -606,3 +606,57 @@ TEST(MoindresCarres, ProfilIrregulierAvecLiensLongs)
   }
   Choisit_Noyaux_Portables(false);
 }
+
+// Remise_A_Zero after a solution clears only the columns' own rows; after an
+// inverse, or a factorisation that met a non-finite term, the whole store.
+// Each following solution must be that of a new store, bit for bit.
+TEST(MoindresCarres, RemiseAZeroApresInverseOuTermeNonFini)
+{
+  const int32_t Cote = 10;
+  std::vector<std::pair<int32_t, int32_t>> Liens = Liens_Grille(Cote);
+  for (int32_t x = 1; x + 5 * Cote <= Cote * Cote; x += 13)
+    Liens.push_back({x, x + 5 * Cote});
+  const Reseau_Essai R = Reseau_Aleatoire(std::vector<int32_t>(Cote * Cote, 3), Liens, 41);
+  const int32_t n = R.Nb_Inconnues();
+  auto Solutions = [&](MC_Creux& Q) {
+    std::vector<double> V;
+    for (int32_t u = 1; u <= n; ++u)
+      V.push_back(Q.Solution(u));
+    V.push_back(Q.Sigma0);
+    return V;
+  };
+  for (const int32_t Fils : {1, 3}) {
+    SCOPED_TRACE(Fils);
+    MC_Creux Neuf(Cote * Cote);
+    Construit(Neuf, R, 0);
+    Neuf.Nb_Fils = Fils;
+    Accumule(Neuf, R);
+    Neuf.Resout();
+    const std::vector<double> Ref = Solutions(Neuf);
+
+    MC_Creux Q(Cote * Cote);
+    Construit(Q, R, 0);
+    Q.Nb_Fils = Fils;
+    Accumule(Q, R);
+    Q.Inversion = true;
+    Q.Resout();
+    Q.Remise_A_Zero();
+    Q.Inversion = false;
+    Accumule(Q, R);
+    Q.Resout();
+    std::vector<double> V = Solutions(Q);
+    EXPECT_EQ(std::memcmp(Ref.data(), V.data(), V.size() * sizeof(double)), 0);
+
+    // A non-finite coefficient spoils one factorisation, not the next.
+    Q.Remise_A_Zero();
+    Accumule(Q, R);
+    const double Nan = std::nan("");
+    Equation(Q, {1, 2, n + 1}, {Nan, 1.0, 0.5}, 1.0);
+    Q.Resout();
+    Q.Remise_A_Zero();
+    Accumule(Q, R);
+    Q.Resout();
+    V = Solutions(Q);
+    EXPECT_EQ(std::memcmp(Ref.data(), V.data(), V.size() * sizeof(double)), 0);
+  }
+}
