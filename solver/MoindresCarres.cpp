@@ -175,9 +175,18 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
   for (int32_t p0 = 0; p0 < n; p0 += Largeur_Bloc)
     Ajoute_Bloc(p0, std::min(Largeur_Bloc, n - p0));
   Ajoute_Bloc(n, 1); // the constant term, a block of its own
-  Stock.reset(static_cast<double*>(::operator new[](static_cast<size_t>(Total) * sizeof(double), std::align_val_t{64})));
+  // Zeroed memory, so that the padding above the columns (most of a block
+  // that holds a column reaching far up), which nothing reads or writes, is
+  // never touched; the columns' own rows are then touched by all threads.
+  Stock.reset();
+  void* Brut = std::calloc(static_cast<size_t>(Total) + 8, sizeof(double));
+  if (!Brut)
+    throw std::bad_alloc();
+  const uintptr_t Adresse = reinterpret_cast<uintptr_t>(Brut);
+  Stock = std::unique_ptr<double[], Libere_Stock>(reinterpret_cast<double*>((Adresse + 63) & ~uintptr_t{63}),
+                                                   Libere_Stock{Brut});
   Taille_Stock = Total;
-  Bourrage_Sale = true; // a new store is cleared whole, by all threads (first touch)
+  Bourrage_Sale = false;
   Remise_A_Zero();
 }
 
@@ -187,8 +196,8 @@ void MC_Plein::Remise_A_Zero()
   // dominates the allocation otherwise. While the padding is clean, only
   // each column's rows from the smaller of its first row and its block's
   // first column down to the block's last row are cleared: the factorisation
-  // and the accumulation write nowhere else (the padding above a column's
-  // first row stays exactly zero).
+  // and the accumulation read and write nowhere else (the padding above a
+  // column's first row stays exactly zero, as the store was allocated).
   if (Stock) {
     const int64_t Seuil = int64_t{1} << 22;
     int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
@@ -459,48 +468,83 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
     return;
   // Only the columns of J whose profile reaches the rows of K take part: the
   // others are zero on every row that K updates, and stay so. A column that
-  // reaches far up makes its block tall; its neighbours keep their own height.
-  int32_t qa = w, qb = 0, Dq = k1;
-  for (int32_t q = 0; q < w; ++q) {
-    const int32_t d = Colonnes[j0 + q].Debut;
-    if (d < k1) {
-      qa = std::min(qa, q);
-      qb = q + 1;
-      Dq = std::min(Dq, d);
+  // reaches far up makes its block tall; its neighbours keep their own
+  // height. The columns taking part go by runs whose first rows lie within a
+  // few vectors of each other; each product starts at the highest row where
+  // its two sets of columns may both hold terms. The rows above add exact
+  // zeros to the dot products: they are skipped by whole vectors from r0, so
+  // each product keeps its lanes and its bits, and the padding is not read.
+  constexpr int32_t Ecart = 64;
+  const auto Debut = [&](int32_t c) { return Colonnes[c].Debut; };
+  const auto Depart = [&](int32_t D) { return D <= r0 ? r0 : D - (D - r0) % 4; };
+  struct Serie {
+    int32_t q0, q1, D; // columns q0..q1 - 1 of J, smallest first row D
+  };
+  Serie Series[Largeur_Bloc];
+  int32_t Nb_Series = 0;
+  for (int32_t q = 0; q < w;) {
+    const int32_t d = Debut(j0 + q);
+    if (d >= k1) {
+      ++q;
+      continue;
     }
+    int32_t e = q + 1, Dmin = d, Dmax = d;
+    while (e < w) {
+      const int32_t de = Debut(j0 + e);
+      if (de >= k1 || std::max(Dmax, de) - std::min(Dmin, de) >= Ecart)
+        break;
+      Dmin = std::min(Dmin, de);
+      Dmax = std::max(Dmax, de);
+      ++e;
+    }
+    Series[Nb_Series++] = Serie{q, e, Dmin};
+    q = e;
   }
-  if (qa >= qb)
+  if (Nb_Series == 0)
     return;
-  const int32_t wq = qb - qa;
-  double* Xq = X + qa * h;
-  // Rows above both profiles add exact zeros to the dot products; they are
-  // skipped by multiples of 4, so that each product keeps its lanes.
-  const int32_t rq = std::max(r0, Dq - (Dq - r0) % 4);
-  if (rq < k0) {
+  for (int32_t sr = 0; sr < Nb_Series; ++sr) {
+    const Serie& Sq = Series[sr];
+    const int32_t rq = Depart(Sq.D), wq = Sq.q1 - Sq.q0;
+    double* Xq = X + Sq.q0 * h;
+    if (rq >= k0)
+      continue;
     for (int32_t p0 = kr0; p0 < k1; p0 += 4) {
       const int32_t p1 = std::min(p0 + 4, k1);
-      int32_t Dp = p0;
-      for (int32_t k = p0; k < p1; ++k)
-        Dp = std::min(Dp, Colonnes[k].Debut);
-      const int32_t rp = std::max(rq, Dp - (Dp - r0) % 4);
-      if (rp < k0)
-        N.Produit_TN(p1 - p0, wq, k0 - rp, U + (p0 - k0) * hK + (rp - sK), hK, Xq + (rp - sJ), h, Xq + (p0 - sJ), h);
+      int32_t Dmin = Debut(p0), Dmax = Debut(p0);
+      for (int32_t k = p0 + 1; k < p1; ++k) {
+        Dmin = std::min(Dmin, Debut(k));
+        Dmax = std::max(Dmax, Debut(k));
+      }
+      if (Dmax - Dmin < Ecart) {
+        const int32_t rp = std::max(rq, Depart(Dmin));
+        if (rp < k0)
+          N.Produit_TN(p1 - p0, wq, k0 - rp, U + (p0 - k0) * hK + (rp - sK), hK, Xq + (rp - sJ), h, Xq + (p0 - sJ), h);
+      } else
+        for (int32_t k = p0; k < p1; ++k) {
+          const int32_t rp = std::max(rq, Depart(Debut(k)));
+          if (rp < k0)
+            N.Produit_TN(1, wq, k0 - rp, U + (k - k0) * hK + (rp - sK), hK, Xq + (rp - sJ), h, Xq + (k - sJ), h);
+        }
     }
   }
   for (int32_t c0 = kr0; c0 < k1; c0 += 4) {
     const int32_t c1 = std::min(c0 + 4, k1);
-    if (c0 > kr0)
-      N.Produit_TN(c1 - c0, wq, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, Xq + (kr0 - sJ), h, Xq + (c0 - sJ), h);
-    for (int32_t k = c0; k < c1; ++k) {
-      const double* uk = U + (k - k0) * hK + (c0 - sK); // rows c0..k
-      const int32_t L = k - c0;
-      const double d = uk[L];
-      for (int32_t q = qa; q < qb; ++q) {
-        double* xq = X + q * h + (c0 - sJ);
-        double t = xq[L];
-        for (int32_t i = 0; i < L; ++i)
-          t -= uk[i] * xq[i];
-        xq[L] = d != 0.0 ? t / d : t;
+    for (int32_t sr = 0; sr < Nb_Series; ++sr) {
+      const Serie& Sq = Series[sr];
+      if (c0 > kr0)
+        N.Produit_TN(c1 - c0, Sq.q1 - Sq.q0, c0 - kr0, U + (c0 - k0) * hK + (kr0 - sK), hK, X + Sq.q0 * h + (kr0 - sJ), h,
+                     X + Sq.q0 * h + (c0 - sJ), h);
+      for (int32_t k = c0; k < c1; ++k) {
+        const double* uk = U + (k - k0) * hK + (c0 - sK); // rows c0..k
+        const int32_t L = k - c0;
+        const double d = uk[L];
+        for (int32_t q = Sq.q0; q < Sq.q1; ++q) {
+          double* xq = X + q * h + (c0 - sJ);
+          double t = xq[L];
+          for (int32_t i = 0; i < L; ++i)
+            t -= uk[i] * xq[i];
+          xq[L] = d != 0.0 ? t / d : t;
+        }
       }
     }
   }
@@ -508,28 +552,21 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K)
   // four blocks (the last group with the last block), tile by tile of
   // columns, each tile down to its last diagonal: the diagonal block is
   // then nearly ready when the last block has been applied. Only the columns
-  // that reach the group's rows take part.
+  // that reach the group's rows take part, run by run as above.
   const int32_t Kdeb = sJ / Largeur_Bloc;
   if (K == J - 1 || (K - Kdeb) % 4 == 3) {
     const int32_t a = std::max(sJ, Blocs[K - (K - Kdeb) % 4].Premiere);
-    int32_t ga = w, gb = 0, Dg = k1;
-    for (int32_t q = 0; q < w; ++q) {
-      const int32_t d = Colonnes[j0 + q].Debut;
-      if (d < k1) {
-        ga = std::min(ga, q);
-        gb = q + 1;
-        Dg = std::min(Dg, d);
-      }
-    }
-    const int32_t ag = std::max(a, Dg - (Dg - a) % 4);
-    if (ga < gb && ag < k1)
-      for (int32_t q0 = 0; q0 < w; q0 += 12) {
-        const int32_t q1 = std::min(q0 + 12, w);
-        const int32_t qs = std::max(q0, ga), qe = std::min(q1, gb);
-        if (qs >= qe)
-          continue;
-        N.Produit_TN(qe - ga, qe - qs, k1 - ag, X + ga * h + (ag - sJ), h, X + qs * h + (ag - sJ), h,
-                     X + qs * h + (j0 - sJ) + ga, h);
+    const auto Depart_a = [&](int32_t D) { return D <= a ? a : D - (D - a) % 4; };
+    for (int32_t sq = 0; sq < Nb_Series; ++sq)
+      for (int32_t q0 = Series[sq].q0; q0 < Series[sq].q1; q0 += 12) {
+        const int32_t q1 = std::min(q0 + 12, Series[sq].q1);
+        for (int32_t sp = 0; sp <= sq; ++sp) {
+          const int32_t pa = Series[sp].q0, pb = std::min(Series[sp].q1, q1);
+          const int32_t ag = std::max(Depart_a(Series[sp].D), Depart_a(Series[sq].D));
+          if (ag < k1)
+            N.Produit_TN(pb - pa, q1 - q0, k1 - ag, X + pa * h + (ag - sJ), h, X + q0 * h + (ag - sJ), h,
+                         X + q0 * h + (j0 - sJ) + pa, h);
+        }
       }
   }
 }
@@ -841,7 +878,7 @@ void MC_Plein::Inverse_Profil()
       double* p = P.Upk.data() + static_cast<int64_t>(c - i1) * W;
       const double* col = S + Colonnes[c].Position - BK.Haut; // row r at col[r]
       for (int32_t i = 0; i < w; ++i)
-        p[i] = (A && i0 + i >= BK.Haut) ? col[i0 + i] : 0.0;
+        p[i] = (A && i0 + i >= Colonnes[c].Debut) ? col[i0 + i] : 0.0; // the padding is zero: not read
       for (int32_t i = w; i < W; ++i)
         p[i] = 0.0;
     }

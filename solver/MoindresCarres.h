@@ -41,6 +41,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -68,6 +69,12 @@ struct Bloc_Colonnes {
   int64_t Decalage = 0; // index in the store of the block's first term
 };
 using Tab_Bloc = std::vector<Bloc_Colonnes>;
+
+// Frees the store of the normal matrix: its allocation, before alignment.
+struct Libere_Stock {
+  void* Brut = nullptr;
+  void operator()(double*) const { std::free(Brut); }
+};
 
 class MC_Plein {
 public:
@@ -137,10 +144,7 @@ protected:
 
   Tab_Colonne Colonnes;
   Tab_Bloc Blocs;
-  struct Libere_Stock {
-    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{64}); }
-  };
-  std::unique_ptr<double[], Libere_Stock> Stock; // 64-byte aligned
+  std::unique_ptr<double[], Libere_Stock> Stock; // 64-byte aligned, in zeroed memory
   int64_t Taille_Stock = 0;
   // True once terms above a column's first row or below its diagonal may
   // hold something other than zero (the inverse writes there, and so would a
