@@ -27,6 +27,23 @@ inline V3 Unitaire(double R, double x, double y) {
   return {a, b, std::sqrt(1 - a * a - b * b)};
 }
 
+// The sphere of a run at latitude 45 degrees with the origin at height 0.
+inline const double R45 = 6356911.946199412 / (1 - 0.00672267 * 0.5);
+
+// Local plan coordinates to projection ones (origin 0, 0, scale 1) on that sphere: the
+// stereographic radius of the central angle whose sine is the local radius over R.
+inline void Vers_Projection(double x, double y, double& X, double& Y) {
+  const double r = std::hypot(x, y);
+  if (r == 0) {
+    X = Y = 0;
+    return;
+  }
+  const double psi = std::asin(r / R45);
+  const double rho = 2 * R45 * std::tan(psi / 2);
+  X = x * rho / r;
+  Y = y * rho / r;
+}
+
 // Angle in [0, 2 pi) clockwise from the second component.
 inline double Azimut(double e, double n) {
   double g = std::atan2(e, n);

@@ -17,22 +17,7 @@ namespace {
 
 using modele::PI;
 
-// The sphere of a run at latitude 45 degrees with the origin at height 0.
-const double R45 = 6356911.946199412 / (1 - 0.00672267 * 0.5);
-
-// Local plan coordinates to projection ones, the origin at 0, 0 and the scale 1: the
-// stereographic radius of the central angle whose sine is the local radius over R.
-void Vers_Projection_Test(double x, double y, double& X, double& Y) {
-  const double r = std::hypot(x, y);
-  if (r == 0) {
-    X = Y = 0;
-    return;
-  }
-  const double psi = std::asin(r / R45);
-  const double rho = 2 * R45 * std::tan(psi / 2);
-  X = x * rho / r;
-  Y = y * rho / r;
-}
+using modele::R45;
 
 struct Point_Vrai {
   std::string Nom;
@@ -104,9 +89,9 @@ struct Reseau {
       q.Nom = p.Nom;
       const double e = p.Contrainte == Contrainte_Libre ? ecart : 0.0;
       const double sx = (k % 3) - 1.0, sy = ((k / 3) % 3) - 1.0;
-      Vers_Projection_Test(p.x + e * (sx == 0 ? 0.7 : sx), p.y + e * (sy == 0 ? -0.6 : sy), q.X, q.Y);
+      modele::Vers_Projection(p.x + e * (sx == 0 ? 0.7 : sx), p.y + e * (sy == 0 ? -0.6 : sy), q.X, q.Y);
       q.Z = p.z + e / 4 * (k % 2 ? 1 : -1);
-      if (p.Contrainte == Contrainte_Z) Vers_Projection_Test(p.x + ecart, p.y - ecart, q.X, q.Y);
+      if (p.Contrainte == Contrainte_Z) modele::Vers_Projection(p.x + ecart, p.y - ecart, q.X, q.Y);
       if (p.Contrainte == Contrainte_XY) q.Z = p.z + ecart / 4;
       q.Contrainte = p.Contrainte;
       q.SigmaPlani = p.SigmaPlani;
@@ -158,7 +143,7 @@ struct Compensation_Test : ::testing::Test {
     double e = 0;
     for (size_t k = 0; k < r.Points.size(); ++k) {
       double X, Y;
-      Vers_Projection_Test(r.Points[k].x, r.Points[k].y, X, Y);
+      modele::Vers_Projection(r.Points[k].x, r.Points[k].y, X, Y);
       const Type_Point& p = d.Points[static_cast<int32_t>(k) + 1];
       e = std::max({e, std::fabs(p.X - X), std::fabs(p.Y - Y), std::fabs(p.Z - r.Points[k].z)});
     }
@@ -348,7 +333,7 @@ TEST_F(Compensation_Test, Bruit_Connu_Comme_La_Solution_Dense_Independante) {
   const double sigma0 = std::sqrt(somme / (m_total - n));
   for (int k = 0; k < np; ++k) {
     double X, Y;
-    Vers_Projection_Test(x[3 * k], x[3 * k + 1], X, Y);
+    modele::Vers_Projection(x[3 * k], x[3 * k + 1], X, Y);
     EXPECT_NEAR(d.Points[k + 1].X, X, 1e-4) << k;
     EXPECT_NEAR(d.Points[k + 1].Y, Y, 1e-4) << k;
     EXPECT_NEAR(d.Points[k + 1].Z, x[3 * k + 2], 1e-4) << k;

@@ -31,22 +31,8 @@ namespace {
 using modele::PI;
 
 // The sphere of a run at latitude 45 degrees, origin at height 0.
-const double R45 = 6356911.946199412 / (1 - 0.00672267 * 0.5);
+using modele::R45;
 constexpr double Refraction = 0.125;
-
-// Local plan coordinates to projection ones (origin 0, 0, scale 1): the stereographic
-// radius of the central angle whose sine is the local radius over R.
-void Vers_Projection_Test(double x, double y, double& X, double& Y) {
-  const double r = std::hypot(x, y);
-  if (r == 0) {
-    X = Y = 0;
-    return;
-  }
-  const double psi = std::asin(r / R45);
-  const double rho = 2 * R45 * std::tan(psi / 2);
-  X = x * rho / r;
-  Y = y * rho / r;
-}
 
 struct Point_Vrai {
   const char* Nom;
@@ -170,7 +156,7 @@ struct Reference_Test : ::testing::Test {
       double X, Y;
       // Free points start some decimetres away from the truth.
       const double e = p.Contrainte ? 0 : 0.3;
-      Vers_Projection_Test(p.x + e * ((k % 3) - 1 + 0.5), p.y - e * ((k % 2) + 0.5), X, Y);
+      modele::Vers_Projection(p.x + e * ((k % 3) - 1 + 0.5), p.y - e * ((k % 2) + 0.5), X, Y);
       const double Z = p.z + (p.Contrainte ? 0 : 0.05);
       cor += plateforme::Format_Entier(p.Contrainte) + " " + p.Nom + " " + plateforme::Format_Fixe(X, 0, 6) + " " +
              plateforme::Format_Fixe(Y, 0, 6) + " " + plateforme::Format_Fixe(Z, 0, 6) +
@@ -487,7 +473,7 @@ TEST_F(Reference_Test, Listing_De_Reference_Et_Verite_Independante) {
   ASSERT_EQ(nouveau.size(), Points_Vrais.size());
   for (size_t p = 0; p < Points_Vrais.size(); ++p) {
     double X, Y;
-    Vers_Projection_Test(Points_Vrais[p].x, Points_Vrais[p].y, X, Y);
+    modele::Vers_Projection(Points_Vrais[p].x, Points_Vrais[p].y, X, Y);
     EXPECT_NEAR(Nombre(nouveau[p], 13, 13), X, 6e-4);
     EXPECT_NEAR(Nombre(nouveau[p], 27, 13), Y, 6e-4);
     EXPECT_NEAR(Nombre(nouveau[p], 41, 13), Points_Vrais[p].z, 6e-4);
