@@ -384,23 +384,7 @@ void MC_Creux::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, in
 {
   if (!Prepare_Fait)
     throw std::logic_error("Ajoute_Equation: la structure n'est pas preparee");
-  if (Nombre <= 0)
-    return;
-  constexpr int32_t Pile = 32;
-  int32_t Cols_P[Pile];
-  std::vector<int32_t> Cols_V;
-  int32_t* Cols = Cols_P;
-  if (Nombre > Pile) {
-    Cols_V.resize(static_cast<size_t>(Nombre));
-    Cols = Cols_V.data();
-  }
-  for (int32_t a = 0; a < Nombre; ++a) {
-    const int32_t u = Inconnues[a];
-    if (u > Nb_Colonnes)
-      throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
-    Cols[a] = u > 0 ? Renumerotation[u - 1] : -1;
-  }
-  Ajoute_Equation_Colonnes(Coefs, Cols, Nombre, Sigma);
+  Ajoute_Equation_Inconnues(Coefs, Inconnues, Nombre, Sigma, Renumerotation.data());
 }
 
 bool MC_Creux::Dans_Profil(int32_t I, int32_t J) const

@@ -318,6 +318,12 @@ void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols
 
 void MC_Plein::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma)
 {
+  Ajoute_Equation_Inconnues(Coefs, Inconnues, Nombre, Sigma, nullptr);
+}
+
+void MC_Plein::Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
+                                         double Sigma, const int32_t* Colonne_De)
+{
   if (Nombre <= 0)
     return;
   constexpr int32_t Pile = 32;
@@ -332,7 +338,7 @@ void MC_Plein::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, in
     const int32_t u = Inconnues[a];
     if (u > Nb_Colonnes)
       throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
-    Cols[a] = u > 0 ? u - 1 : -1;
+    Cols[a] = u <= 0 ? -1 : Colonne_De ? Colonne_De[u - 1] : u - 1;
   }
   Ajoute_Equation_Colonnes(Coefs, Cols, Nombre, Sigma);
 }

@@ -138,6 +138,10 @@ protected:
   void Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, const Tab_Int& Numeros);
   // Accumulation once the unknown numbers are mapped to columns (0-based, -1: skipped).
   void Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma);
+  // Unknown numbers (1-based, 0 or less for none) to columns, through `Colonne_De`
+  // (0-based column of each unknown; nullptr: the unknown's own column), then accumulated.
+  void Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma,
+                                 const int32_t* Colonne_De);
   double& Terme_Colonnes(int32_t Ligne, int32_t Col);
   double Terme_Inverse_Colonnes(int32_t C1, int32_t C2) const;
   bool Dans_Profil_Colonnes(int32_t C1, int32_t C2) const;
