@@ -34,26 +34,36 @@ struct Lecture {
   const std::string& Champ(int n) const { return champs[static_cast<size_t>(n) - 1]; }
 };
 
-// Opens one file of the reading; false (after the right message) when it cannot be read.
-template <class Message>
-bool Ouvre(Lecture& l, const std::filesystem::path& chemin, const std::string& complet,
-           plateforme::Lecteur_Lignes& fichier, Message message) {
-  if (!l.pile.Entre_Fichier(chemin)) {
-    l.Rouge(Formate(rsinclusioncyclique, {complet}));
-    return false;
-  }
-  if (!fichier.Ouvre(chemin)) {
-    l.pile.Sort_Fichier();
-    message(complet);
-    return false;
-  }
-  return true;
+bool Inclusion(const Lecture& l) { return l.champs.size() == 1 && l.champs[0][0] == '@'; }
+
+// An included file: its name completed from the including file, taken against the folder
+// of the coordinate file when it keeps a relative folder of its own.
+void Nom_Fichier_Inclus(const Lecture& l, const std::string& inclusif, std::filesystem::path& chemin,
+                        std::string& complet) {
+  const std::string nom = Nom_Inclus(l.champs[0], inclusif);
+  chemin = plateforme::Resout_Nom(l.d.DossierCalcul, nom);
+  complet = chemin.lexically_normal().string();
 }
 
-// Reads every line of one file; `traite` gets the fields of each line (and the file's
-// full name, for includes and messages).
-template <class Traite>
-void Lit_Lignes(Lecture& l, plateforme::Lecteur_Lignes& fichier, const std::string& complet, Traite traite) {
+// What tells the two kinds of file apart: the report of a file that cannot be opened, and
+// the reading of a line that has fields and is not an include.
+struct Sorte_Fichier {
+  void (*ouverture_impossible)(Lecture& l, const std::string& complet);
+  void (*ligne)(Lecture& l, const std::string& complet);
+};
+
+// Reads one file of the reading, its includes at their place.
+void Lit_Fichier(Lecture& l, const std::filesystem::path& chemin, const std::string& complet, const Sorte_Fichier& sorte) {
+  if (!l.pile.Entre_Fichier(chemin)) {
+    l.Rouge(Formate(rsinclusioncyclique, {complet}));
+    return;
+  }
+  plateforme::Lecteur_Lignes fichier;
+  if (!fichier.Ouvre(chemin)) {
+    l.pile.Sort_Fichier();
+    sorte.ouverture_impossible(l, complet);
+    return;
+  }
   std::string texte;
   while (!l.d.Fin_Programme) {
     if (!fichier.Lit_Ligne(texte)) {
@@ -65,21 +75,18 @@ void Lit_Lignes(Lecture& l, plateforme::Lecteur_Lignes& fichier, const std::stri
     }
     ++l.ligne;
     Decoupe_Champs(texte, l.champs);
-    traite();
+    if (l.champs.empty()) continue;
+    if (Inclusion(l)) {
+      std::filesystem::path inclus;
+      std::string nom;
+      Nom_Fichier_Inclus(l, complet, inclus, nom);
+      Lit_Fichier(l, inclus, nom, sorte);
+    } else {
+      sorte.ligne(l, complet);
+    }
   }
   fichier.Ferme();
   l.pile.Sort_Fichier();
-}
-
-bool Inclusion(const Lecture& l) { return l.champs.size() == 1 && l.champs[0][0] == '@'; }
-
-// An included file: its name completed from the including file, taken against the folder
-// of the coordinate file when it keeps a relative folder of its own.
-void Nom_Fichier_Inclus(const Lecture& l, const std::string& inclusif, std::filesystem::path& chemin,
-                        std::string& complet) {
-  const std::string nom = Nom_Inclus(l.champs[0], inclusif);
-  chemin = plateforme::Resout_Nom(l.d.DossierCalcul, nom);
-  complet = chemin.lexically_normal().string();
 }
 
 // ---------------------------------------------------------------------------
@@ -121,29 +128,18 @@ void Ligne_Point(Lecture& l) {
   d.PremierDuNom.emplace(p.Nom, numero);
 }
 
-void Lit_Fichier_Coordonnees(Lecture& l, const std::filesystem::path& chemin, const std::string& complet) {
-  plateforme::Lecteur_Lignes fichier;
-  auto message = [&l](const std::string& nom) {
-    const std::string texte = Formate(rsouverturecoord, {nom});
-    l.Rouge(texte);
-    if (l.d.FichierListing.Ouvert()) l.d.FichierListing.Ecrit_Ligne(plateforme::Utf8_Vers_Cp1252(texte));
-  };
-  if (!Ouvre(l, chemin, complet, fichier, message)) return;
-  Lit_Lignes(l, fichier, complet, [&] {
-    const size_t n = l.champs.size();
-    if (n == 0) return;
-    if (Inclusion(l)) {
-      std::filesystem::path inclus;
-      std::string nom;
-      Nom_Fichier_Inclus(l, complet, inclus, nom);
-      Lit_Fichier_Coordonnees(l, inclus, nom);
-    } else if (n == 7) {
-      Ligne_Point(l);
-    } else {
-      l.Rouge(rserreurpoints + plateforme::Format_Entier(l.ligne, 6) + rsligneincomplete);
-    }
-  });
-}
+const Sorte_Fichier Fichier_Coordonnees = {
+    [](Lecture& l, const std::string& complet) {
+      const std::string texte = Formate(rsouverturecoord, {complet});
+      l.Rouge(texte);
+      if (l.d.FichierListing.Ouvert()) l.d.FichierListing.Ecrit_Ligne(plateforme::Utf8_Vers_Cp1252(texte));
+    },
+    [](Lecture& l, const std::string&) {
+      if (l.champs.size() == 7)
+        Ligne_Point(l);
+      else
+        l.Rouge(rserreurpoints + plateforme::Format_Entier(l.ligne, 6) + rsligneincomplete);
+    }};
 
 // ---------------------------------------------------------------------------
 // Observations.
@@ -256,25 +252,14 @@ void Ligne_Observation(Lecture& l, const std::string& complet) {
   }
 }
 
-void Lit_Fichier_Observations(Lecture& l, const std::filesystem::path& chemin, const std::string& complet) {
-  plateforme::Lecteur_Lignes fichier;
-  auto message = [&l](const std::string& nom) { l.Rouge(Formate(rsouvertureobs, {nom})); };
-  if (!Ouvre(l, chemin, complet, fichier, message)) return;
-  Lit_Lignes(l, fichier, complet, [&] {
-    const size_t n = l.champs.size();
-    if (n == 0) return;
-    if (Inclusion(l)) {
-      std::filesystem::path inclus;
-      std::string nom;
-      Nom_Fichier_Inclus(l, complet, inclus, nom);
-      Lit_Fichier_Observations(l, inclus, nom);
-    } else if (n >= 7) {
-      Ligne_Observation(l, complet);
-    } else {
-      l.Rouge(rserreurobs + plateforme::Format_Entier(l.ligne, 6) + rsligneincomplete);
-    }
-  });
-}
+const Sorte_Fichier Fichier_Observations = {
+    [](Lecture& l, const std::string& complet) { l.Rouge(Formate(rsouvertureobs, {complet})); },
+    [](Lecture& l, const std::string& complet) {
+      if (l.champs.size() >= 7)
+        Ligne_Observation(l, complet);
+      else
+        l.Rouge(rserreurobs + plateforme::Format_Entier(l.ligne, 6) + rsligneincomplete);
+    }};
 
 std::string Ligne_Compte(const char* libelle, int32_t n) { return libelle + plateforme::Format_Entier(n, 6); }
 
@@ -329,7 +314,7 @@ void Lit_Coordonnees(Donnees& d, Interface_Zav& ui) {
   d.PremierDuNom.clear();
   Lecture l(d, ui);
   const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, d.NomCoordonnees);
-  Lit_Fichier_Coordonnees(l, chemin, chemin.lexically_normal().string());
+  Lit_Fichier(l, chemin, chemin.lexically_normal().string(), Fichier_Coordonnees);
   if (d.Fin_Programme) return;
   ui.Affiche(Ligne_Compte("Nombre de points connus : ", d.NbPoints()), Noir);
 }
@@ -343,7 +328,7 @@ void Lit_Observations(Donnees& d, Interface_Zav& ui) {
   d.Denivelees.Efface();
   Lecture l(d, ui);
   const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, d.NomObservations);
-  Lit_Fichier_Observations(l, chemin, chemin.lexically_normal().string());
+  Lit_Fichier(l, chemin, chemin.lexically_normal().string(), Fichier_Observations);
 }
 
 void Ecrit_Comptes(Donnees& d, Interface_Zav& ui) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,8 +36,9 @@ struct Fenetre_Zav : ::testing::Test {
   zav::Donnees d;
   QObject garde_;
   QStringList modales_;
-  // What to do with the next modal dialogs that are not message boxes, in order.
-  std::vector<std::function<void(QDialog*)>> dialogues_;
+  // What to do with the next modal dialogs that are not message boxes, in order; an action
+  // that returns false is tried again at the next tick.
+  std::vector<std::function<bool(QDialog*)>> dialogues_;
 
   void SetUp() override {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
@@ -68,8 +70,7 @@ struct Fenetre_Zav : ::testing::Test {
           dialogue->reject();
         } else {
           auto action = dialogues_.front();
-          dialogues_.erase(dialogues_.begin());
-          action(dialogue);
+          if (action(dialogue)) dialogues_.erase(dialogues_.begin());
         }
       }
     });
@@ -171,7 +172,8 @@ TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
   Surveille_Modales();
   dialogues_.push_back([this](QDialog* w) {
     auto* p = qobject_cast<TFParametre*>(w);
-    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return true;
     Capture(*p, "zav_parametres");
     EXPECT_EQ(p->windowTitle(), "Paramètres");
     EXPECT_EQ(p->LELatitude->text(), "     45.0000");
@@ -179,6 +181,7 @@ TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
     p->RGUniteAng[1]->setChecked(true);
     p->LECoefRefrac->setText("0.13");
     p->accept();
+    return true;
   });
   f.Paramtres1Click();
   EXPECT_TRUE(dialogues_.empty());
@@ -190,6 +193,7 @@ TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
     auto* p = qobject_cast<TFParametre*>(w);
     QTest::keyClicks(p->LEOrigine[0], "1");
     p->reject();
+    return true;
   });
   f.Paramtres1Click();
   EXPECT_TRUE(d.OrigineDonnee);
@@ -211,6 +215,49 @@ TEST_F(Fenetre_Zav, Table_Pleine_Ferme_La_Fenetre) {
   EXPECT_FALSE(f.isVisible());
   EXPECT_TRUE(fs::exists(Chemin("plein.zav")));
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin("reseau.qlx").string());
+}
+
+TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  auto choisit = [](const std::string& nom) {
+    return [nom](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr);
+      if (dialogue == nullptr) return true;
+      // The file system model of the dialog fills in its own time: accept once it shows the name.
+      const fs::path chemin(nom);
+      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
+      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return true;
+      edit->setText(QString::fromStdString(chemin.filename().string()));
+      QMetaObject::invokeMethod(dialogue, "accept");
+      return true;
+    };
+  };
+  // "Nouveau": the settings first, then the project's name; the file is written at once.
+  dialogues_.push_back([](QDialog* w) {
+    w->accept();
+    return true;
+  });
+  dialogues_.push_back(choisit(Chemin("neuf.qlx").string()));
+  f.Nouveau1Click();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  EXPECT_EQ(d.NomChantier, Chemin("neuf.qlx").string());
+  EXPECT_EQ(Lit("neuf.qlx"),
+            "1\r\n1\r\n3\r\n 4.50000000000000E+0001\r\n 1.25000000000000E-0001\r\n\r\n\r\n\r\n");
+  // The recent-project item reads the project named now, not the one of its caption.
+  f.LEPoint->setText("x");
+  f.FMenuClick();
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  dialogues_.push_back(choisit(Chemin("reseau.qlx").string()));
+  f.OuvrirChantier1Click();
+  EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
 }
 
 int main(int argc, char** argv) {
