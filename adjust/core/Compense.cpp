@@ -12,6 +12,7 @@
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
+#include "Rotations.h"
 #include "Sorties.h"
 #include "TMC.h"
 #include "Utilitaires.h"
@@ -49,14 +50,6 @@ std::string Ligne_Sigma0(int32_t iteration, double sigma0) {
   return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Fixe(sigma0, 12, 5);
 }
 
-// The rotation by `theta` about the unit axis (x, y, z), row by row.
-void Rotation_Axe(double x, double y, double z, double theta, Tab_Terme& R) {
-  const double k = 1 - std::cos(theta), s = std::sin(theta);
-  R = {1 - (1 - x * x) * k, x * y * k - z * s,     x * z * k + y * s,
-       x * y * k + z * s,   1 - (1 - y * y) * k,   y * z * k - x * s,
-       x * z * k - y * s,   y * z * k + x * s,     1 - (1 - z * z) * k};
-}
-
 // Applies the correction (s(a), s(a+1), s(a+2)) to a rotation on the right.
 template <class Objet>
 void Tourne(Objet& o, TMC& s, Corrections& c) {
@@ -67,8 +60,9 @@ void Tourne(Objet& o, TMC& s, Corrections& c) {
   for (int k = 0; k < 3; ++k) o.IncrementRotation[k] = w[k];
   if (!(theta > 0)) return;
   for (int k = 0; k < 3; ++k) o.IncrementRotation[k] = w[k] / theta;
-  Tab_Terme M(o.Rotation.begin(), o.Rotation.end()), dR, P(9);
-  Rotation_Axe(w[0] / theta, w[1] / theta, w[2] / theta, theta, dR);
+  Matrice_Rotation r;
+  Rotation_Axe_Angle(w[0] / theta, w[1] / theta, w[2] / theta, theta, r);
+  Tab_Terme M(o.Rotation.begin(), o.Rotation.end()), dR(r.begin(), r.end()), P(9);
   Mat_Produit(M, dR, P, 3, 3, 3);
   for (int k = 0; k < 9; ++k) o.Rotation[k] = P[k];
 }
