@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Ellipsoides.h"
+#include "Equations_Photo.h"
 #include "Fichiers.h"
 #include "Listing_Residus.h"
 #include "Matrices.h"
@@ -98,6 +99,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   s.Prepare();
   Ligne(d, Avec_Entier(rsnombreinconnues, s.Nb_Inconnues, 8));
   Ligne(d, Avec_Entier(rstaillematrice, s.Taille_Matrice, 8));
+  // A sensor to be calibrated has its unknowns, and no equation reaches them: the solver
+  // holds them, and they are said once to be no adjusted calibration.
+  for (const Type_Capteur& capteur : d.Capteurs)
+    if (capteur.Calibre) Ligne(d, Formate(rsetalonnage, {capteur.Fichier}));
 
   Recepteur_TMC recepteur(s);
   Contexte_Equations c;
@@ -247,15 +252,16 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
 void Forme_Normales(Donnees& d, Contexte_Equations& c) {
   d.NbContraintes = 0;
   for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
-  // The equations of the images (Equation_Cliche) and of the frames (Equation_Repere)
-  // come here, image by image and frame by frame.
+  for (int32_t i = 1; i <= d.NbCliches(); ++i) Equation_Cliche(d, c, i);
+  for (int32_t r = 1; r <= d.NbReperes(); ++r) Equation_Repere(d, c, r);
   for (int32_t p = 1; p <= d.NbPoints(); ++p) Equation_Contrainte_Point(d, c, p);
 }
 
 void Calcule_Variances(Donnees& d, Contexte_Equations& c) {
   d.InverseDisponible = true;
   for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
-  // Then the images and the frames, as in Forme_Normales.
+  for (int32_t i = 1; i <= d.NbCliches(); ++i) Equation_Cliche(d, c, i);
+  for (int32_t r = 1; r <= d.NbReperes(); ++r) Equation_Repere(d, c, r);
 }
 
 Corrections Mise_A_Jour_Inconnues(Donnees& d, TMC& s) {
