@@ -29,35 +29,29 @@ bool Facultatif(const std::string& t, double& v) {
   return plateforme::Lit_Reel(t, v);
 }
 
+// One group of the dialog: the instrument value when it is typed (else read from the
+// file), and the second value.
+bool Lit_Groupe(int choix, const std::string& instrument, const std::string& second, double& valeur,
+                bool& du_fichier, double& valeur_second) {
+  if (choix == 1) {
+    double v;
+    if (!plateforme::Lit_Reel(instrument, v)) return false;
+    valeur = v / 1000;
+    du_fichier = false;
+  } else {
+    du_fichier = true;
+  }
+  return Facultatif(second, valeur_second);
+}
+
 }  // namespace
 
 bool Lit_Saisie_Import(const Saisie_Import& s, Precisions_Import& p) {
   Precisions_Import r = p;
-  double v = 0;
-  if (s.RGHorz == 1) {
-    if (!plateforme::Lit_Reel(s.EHorzPrec, v)) return false;
-    r.PrecHzInstr = v / 1000;
-    r.HzDuFichier = false;
-  } else {
-    r.HzDuFichier = true;
-  }
-  if (!Facultatif(s.EPtHorz, r.PrecHzPoint)) return false;
-  if (s.RGVert == 1) {
-    if (!plateforme::Lit_Reel(s.EVertPrec, v)) return false;
-    r.PrecVInstr = v / 1000;
-    r.VDuFichier = false;
-  } else {
-    r.VDuFichier = true;
-  }
-  if (!Facultatif(s.EPtVert, r.PrecVPoint)) return false;
-  if (s.RGDist == 1) {
-    if (!plateforme::Lit_Reel(s.EDistCste, v)) return false;
-    r.PrecDistCste = v / 1000;
-    r.DistDuFichier = false;
-  } else {
-    r.DistDuFichier = true;
-  }
-  if (!Facultatif(s.EDistPpm, r.PrecDistPpm)) return false;
+  if (!Lit_Groupe(s.RGHorz, s.EHorzPrec, s.EPtHorz, r.PrecHzInstr, r.HzDuFichier, r.PrecHzPoint) ||
+      !Lit_Groupe(s.RGVert, s.EVertPrec, s.EPtVert, r.PrecVInstr, r.VDuFichier, r.PrecVPoint) ||
+      !Lit_Groupe(s.RGDist, s.EDistCste, s.EDistPpm, r.PrecDistCste, r.DistDuFichier, r.PrecDistPpm))
+    return false;
   p = r;
   return true;
 }

@@ -341,29 +341,22 @@ bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
                              Champ::CstePrisme, Champ::DPrec1, Champ::DPrec2}))
     return false;
   const bool hauteurs = !Vide(f.Texte(Champ::ha)) && !Vide(f.Texte(Champ::hv));
-  if (m.Hz.Une_Lecture() && m.Hz.PrecInstr == 0) {
-    ui.Boite_Message("Entrer la précision de la mesure horizontale");
+  // A block read needs its instrument precision, and the zenith angle and the distance
+  // need both heights; the tests against 0 are exact.
+  const char* refus = nullptr;
+  if (m.Hz.Une_Lecture() && m.Hz.PrecInstr == 0)
+    refus = "Entrer la précision de la mesure horizontale";
+  else if (m.V.Une_Lecture() && m.V.PrecInstr == 0)
+    refus = "Entrer la précision de la mesure verticale";
+  else if (m.V.Une_Lecture() && !hauteurs)
+    refus = "Entrer les hauteurs station et visé";
+  else if (m.Distances.Une_Lecture() && m.Distances.PrecCste == 0)
+    refus = "Entrer la précision de la mesure de distance";
+  else if (m.Distances.Une_Lecture() && !hauteurs)
+    refus = "Entrer les hauteurs station et visé";
+  if (refus) {
+    ui.Boite_Message(refus);
     return false;
-  }
-  if (m.V.Une_Lecture()) {
-    if (m.V.PrecInstr == 0) {
-      ui.Boite_Message("Entrer la précision de la mesure verticale");
-      return false;
-    }
-    if (!hauteurs) {
-      ui.Boite_Message("Entrer les hauteurs station et visé");
-      return false;
-    }
-  }
-  if (m.Distances.Une_Lecture()) {
-    if (m.Distances.PrecCste == 0) {
-      ui.Boite_Message("Entrer la précision de la mesure de distance");
-      return false;
-    }
-    if (!hauteurs) {
-      ui.Boite_Message("Entrer les hauteurs station et visé");
-      return false;
-    }
   }
   c.MesureValidee = true;
   c.ListePoints.Ajoute(f.Station);

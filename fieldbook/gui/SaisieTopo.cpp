@@ -227,52 +227,47 @@ void TSaisie::Cree_Fenetre() {
     return g;
   };
 
-  // Horizontal and vertical, side by side.
+  // Horizontal and vertical, side by side: the gap on top, the two faces, the check box
+  // and the mean, the precisions.
+  auto bloc_angle = [&](const char* titre, QLabel*& ecart, const char* nom_ecart, Champ cg, Champ cd,
+                        QCheckBox*& case_a_cocher, const char* texte_case, const char* nom_case, QLabel*& moyenne,
+                        const char* nom_moyenne, QGroupBox* precisions) {
+    auto* g = new QGroupBox(QString::fromUtf8(titre), PanneauMesure);
+    auto* grille = new QGridLayout(g);
+    grille->setContentsMargins(4, 2, 4, 4);
+    grille->setVerticalSpacing(2);
+    ecart = etiquette(g, nom_ecart);
+    grille->addWidget(ecart, 0, 1, Qt::AlignRight);
+    QWidget* b = nullptr;
+    Cree_Edit(g, cg, "C G", b);
+    grille->addWidget(b, 1, 0);
+    Cree_Edit(g, cd, "C D", b);
+    grille->addWidget(b, 1, 1);
+    case_a_cocher = new QCheckBox(QString::fromUtf8(texte_case), g);
+    case_a_cocher->setObjectName(nom_case);
+    moyenne = etiquette(g, nom_moyenne);
+    auto* ligne = new QHBoxLayout;
+    ligne->addWidget(case_a_cocher);
+    ligne->addStretch();
+    ligne->addWidget(moyenne);
+    grille->addLayout(ligne, 2, 0, 1, 2);
+    precisions->setParent(g);
+    grille->addWidget(precisions, 3, 0, 1, 2);
+    return g;
+  };
   auto* angles = new QHBoxLayout;
-  auto* Horizontal = new QGroupBox("Horizontal", PanneauMesure);
-  auto* gh = new QGridLayout(Horizontal);
-  gh->setContentsMargins(4, 2, 4, 4);
-  gh->setVerticalSpacing(2);
-  HorEcart = etiquette(Horizontal, "HorEcart");
-  gh->addWidget(HorEcart, 0, 1, Qt::AlignRight);
-  Cree_Edit(Horizontal, Champ::HorCG, "C G", bloc);
-  gh->addWidget(bloc, 1, 0);
-  Cree_Edit(Horizontal, Champ::HorCD, "C D", bloc);
-  gh->addWidget(bloc, 1, 1);
-  Reference = new QCheckBox(QString::fromUtf8("Référence"), Horizontal);
-  Reference->setObjectName("Reference");
-  HorMoyenne = etiquette(Horizontal, "HorMoyenne");
-  auto* ligne_h = new QHBoxLayout;
-  ligne_h->addWidget(Reference);
-  ligne_h->addStretch();
-  ligne_h->addWidget(HorMoyenne);
-  gh->addLayout(ligne_h, 2, 0, 1, 2);
-  gh->addWidget(precision(Horizontal, Champ::HPrec1, "Instr. (mgr)", Champ::Hprec2, "Point (mm)  ", "Précision "), 3, 0, 1, 2);
+  QGroupBox* Horizontal =
+      bloc_angle("Horizontal", HorEcart, "HorEcart", Champ::HorCG, Champ::HorCD, Reference, "Référence", "Reference",
+                 HorMoyenne, "HorMoyenne",
+                 precision(PanneauMesure, Champ::HPrec1, "Instr. (mgr)", Champ::Hprec2, "Point (mm)  ", "Précision "));
   auto* Fermeture = new QLabel(Horizontal);
   Fermeture->setObjectName("Fermeture");
   Fermeture->hide();
   angles->addWidget(Horizontal);
-
-  auto* Vertical = new QGroupBox("Vertical", PanneauMesure);
-  auto* gvt = new QGridLayout(Vertical);
-  gvt->setContentsMargins(4, 2, 4, 4);
-  gvt->setVerticalSpacing(2);
-  VertZ0 = etiquette(Vertical, "VertZ0");
-  gvt->addWidget(VertZ0, 0, 1, Qt::AlignRight);
-  Cree_Edit(Vertical, Champ::VertCG, "C G", bloc);
-  gvt->addWidget(bloc, 1, 0);
-  Cree_Edit(Vertical, Champ::VertCD, "C D", bloc);
-  gvt->addWidget(bloc, 1, 1);
-  NivelDirect = new QCheckBox("Nivellement direct", Vertical);
-  NivelDirect->setObjectName("NivelDirect");
-  VertMoyenne = etiquette(Vertical, "VertMoyenne");
-  auto* ligne_v = new QHBoxLayout;
-  ligne_v->addWidget(NivelDirect);
-  ligne_v->addStretch();
-  ligne_v->addWidget(VertMoyenne);
-  gvt->addLayout(ligne_v, 2, 0, 1, 2);
-  gvt->addWidget(precision(Vertical, Champ::VPrec1, "Instr. (mgr)  ", Champ::VPrec2, "Point (mm)  ", "Précision"), 3, 0, 1, 2);
-  angles->addWidget(Vertical);
+  angles->addWidget(bloc_angle(
+      "Vertical", VertZ0, "VertZ0", Champ::VertCG, Champ::VertCD, NivelDirect, "Nivellement direct", "NivelDirect",
+      VertMoyenne, "VertMoyenne",
+      precision(PanneauMesure, Champ::VPrec1, "Instr. (mgr)  ", Champ::VPrec2, "Point (mm)  ", "Précision")));
   panneau->addLayout(angles);
 
   // Distances.
