@@ -33,6 +33,14 @@ Statut_Calcul Compense(Donnees& d, Interface_Quilom& ui) { return Calcul_Compens
 
 }  // namespace
 
+bool Fenetre_Reste_Ouverte(Statut_Calcul statut) {
+  return statut == Statut_Calcul::Refuse || statut == Statut_Calcul::Erreur_Entree_Sortie;
+}
+
+int Code_Sortie(Statut_Calcul statut) {
+  return statut == Statut_Calcul::Erreur_Donnees || statut == Statut_Calcul::Ecriture_Manquee ? 1 : 0;
+}
+
 void Affiche_Messages(Donnees& d, Interface_Quilom& ui) {
   if (!d.Memo.empty()) ui.Montre_Messages(d.Memo);
   d.Memo.clear();
@@ -47,6 +55,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   d.NomObservations = demande.Observations;
   d.NomSortie = demande.Sortie;
   d.ErreurDonnees = false;
+  d.EchecEcriture = false;
 
   // 2, 3. The input files must exist; the folder of the coordinate file becomes current.
   const fs::path dossier_avant = d.DossierCourant;
@@ -91,14 +100,21 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     }
   }
 
-  // 5. The project, with the names as typed.
-  const std::string coordonnees_lues = d.NomCoordonnees, observations_lues = d.NomObservations;
-  d.NomCoordonnees = demande.Coordonnees;
-  d.NomObservations = demande.Observations;
-  const bool projet_ecrit = Ecrit_Config(d);
-  d.NomCoordonnees = coordonnees_lues;
-  d.NomObservations = observations_lues;
-  if (!projet_ecrit) {
+  // 5. The project, with the names as typed. Without a given origin it claims none: the
+  // preparation computes one, and the project is written again with it.
+  auto ecrit_projet = [&d, &demande]() {
+    const std::string coordonnees = d.NomCoordonnees, observations = d.NomObservations, sortie = d.NomSortie;
+    d.NomCoordonnees = demande.Coordonnees;
+    d.NomObservations = demande.Observations;
+    d.NomSortie = demande.Sortie;
+    const bool ecrit = Ecrit_Config(d);
+    d.NomCoordonnees = coordonnees;
+    d.NomObservations = observations;
+    d.NomSortie = sortie;
+    return ecrit;
+  };
+  const bool origine_calculee = !d.OrigineDonnee;
+  if (!ecrit_projet()) {
     ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
                              {Nom_Complet(d.DossierCourant, d.NomChantier)}));
     return Statut_Calcul::Erreur_Entree_Sortie;
@@ -132,7 +148,18 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     Ecrit_Message(d, rserreurfatale);
   } else {
     Prepare_Donnees(d);
-    if (d.ErreurDonnees) Ecrit_Message(d, rserreurfatale);
+    if (d.ErreurDonnees) {
+      Ecrit_Message(d, rserreurfatale);
+    } else if (origine_calculee) {
+      // The origin is fixed for this project from now on: every later run of it adjusts
+      // in the same local system, with the same radius.
+      d.OrigineDonnee = true;
+      if (!ecrit_projet()) {
+        d.EchecEcriture = true;
+        ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
+                                 {Nom_Complet(d.DossierCourant, d.NomChantier)}));
+      }
+    }
   }
 
   // 12. The collected messages.
@@ -144,7 +171,10 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   }
 
   // 14. The listing is complete: it replaces the previous one.
-  if (!d.FichierListing.Ferme())
+  if (!d.FichierListing.Ferme()) {
+    d.EchecEcriture = true;
     ui.Boite_Message(Formate("L'écriture du fichier %s a échoué", {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+  }
+  if (statut == Statut_Calcul::Termine && d.EchecEcriture) statut = Statut_Calcul::Ecriture_Manquee;
   return statut;
 }

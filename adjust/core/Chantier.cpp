@@ -163,13 +163,15 @@ bool Ecrit_Config(Donnees& d) {
   ligne(d.NomCoordonnees);
   ligne(d.NomObservations);
   ligne(d.NomSortie);
-  std::string origine;
-  for (double v : d.Origine) {
-    if (std::signbit(v) && v != 0) origine += ' ';
-    origine += Reel_64(v);
+  if (d.OrigineDonnee) {
+    std::string origine;
+    for (double v : d.Origine) {
+      if (std::signbit(v) && v != 0) origine += ' ';
+      origine += Reel_64(v);
+    }
+    ligne(origine);
+    ligne(Reel_64(d.Echelle));
   }
-  ligne(origine);
-  ligne(Reel_64(d.Echelle));
   return plateforme::Ecrit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), t);
 }
 

@@ -238,6 +238,9 @@ struct Donnees {
 
   // Run state.
   bool ErreurDonnees = false;
+  // An output of the run (listing, ".new", a copy, the list of unknowns, the project) could
+  // not be written: reported where it happened; the run ends with a failure status.
+  bool EchecEcriture = false;
   int32_t NumIteration = 0;
   int32_t NbContraintes = 0;
   bool InverseDisponible = false;

@@ -100,6 +100,15 @@ void Sort_Fichier(Etat_Lecture& l, const std::string& nom, int32_t derniere_lign
   l.pile.Sort_Fichier();
 }
 
+// Images, frames and photogrammetric blocks are recorded but their files are not read
+// yet, and no equation uses them: a run with one of them would mean nothing. The line is
+// named and the run stops after the reading.
+void Entree_Non_Lue(Donnees& d, const std::string& F, int32_t ligne, const char* modele) {
+  Saut_Page(d, 1);
+  Ecrit_Message(d, Formate(modele, {plateforme::Partie_Fichier(F), Texte_Entier(ligne)}));
+  d.ErreurDonnees = true;
+}
+
 // ---------------------------------------------------------------------------
 // Coordinate file.
 
@@ -180,6 +189,7 @@ void Ligne_Bloc(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n)
       Erreur_Lecture(d, F, ligne, 4);
   }
   // The block's .apx file and its measures are read here by the photogrammetric reader.
+  Entree_Non_Lue(d, F, ligne, rsblocsnonlus);
 }
 
 void Lit_Fichier_Coordonnees(Etat_Lecture& l, const std::string& F, const Origine_Inclusion& origine) {
@@ -239,6 +249,7 @@ bool Ligne_Declaration(Etat_Lecture& l, const std::string& F, int32_t ligne, int
     c.Station = station;
     c.FichierMesures = Nom_Inclus(d.Champs[2], "");
     d.Cliches.Ajoute(c);
+    Entree_Non_Lue(d, F, ligne, rsclichesnonlus);
     return true;
   }
   if (d.NbReperes() >= d.CapaciteReperes) {
@@ -261,6 +272,7 @@ bool Ligne_Declaration(Etat_Lecture& l, const std::string& F, int32_t ligne, int
     }
   }
   d.Reperes.Ajoute(r);
+  Entree_Non_Lue(d, F, ligne, rsreperesnonlus);
   return true;
 }
 
