@@ -54,6 +54,8 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   d.NomCoordonnees = demande.Coordonnees;
   d.NomObservations = demande.Observations;
   d.NomSortie = demande.Sortie;
+  d.CheminCoordonnees.clear();
+  d.CheminObservations.clear();
   d.ErreurDonnees = false;
   d.EchecEcriture = false;
 
@@ -81,17 +83,21 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // 4. A missing file: the run does not start.
   if (d.ErreurDonnees) return Statut_Calcul::Refuse;
   // A name typed with a relative folder of its own was found against the folder current
-  // before; against the new one it would name another file. The readers get it whole,
-  // the project keeps it as typed.
+  // before; against the new one it would name another file. The readers open it whole;
+  // the listing and the project show it as typed.
   auto nom_entier = [&dossier_avant](const std::string& nom) {
     const bool dossier_relatif = !Partie_Dossier(nom).empty() && nom[0] != '/' && nom[0] != '\\' &&
                                  !(nom.size() >= 2 && nom[1] == ':');
     return dossier_relatif ? Nom_Complet(dossier_avant, nom) : nom;
   };
-  d.NomCoordonnees = nom_entier(demande.Coordonnees);
-  d.NomObservations = nom_entier(demande.Observations);
-  // Nor when the listing would replace an input file or the project file, or the ".new"
-  // the listing: the user's file would be lost before anything is read.
+  d.CheminCoordonnees = nom_entier(demande.Coordonnees);
+  d.CheminObservations = nom_entier(demande.Observations);
+  d.Compenser = demande.Compenser;
+  d.Inverser = demande.Inverser;
+  d.SauveInverse = demande.SauveInverse;
+  d.Simuler = demande.Simuler;
+  // Nor when an output would replace an input file or the project file, or the project an
+  // input file: the user's file would be lost before anything is read.
   {
     const std::string conflit = Conflit_Noms_Sortie(d);
     if (!conflit.empty()) {
@@ -101,15 +107,15 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   }
 
   // 5. The project, with the names as typed. Without a given origin it claims none: the
-  // preparation computes one, and the project is written again with it.
+  // preparation computes one, and the project is written again with it. What it replaces
+  // is kept until the readers have named every file they read: an included file that is
+  // the project gets its own content back.
+  std::string ancien_projet;
+  const bool projet_existant = Lit_Tout(Resout_Nom(d.DossierCourant, d.NomChantier), ancien_projet);
   auto ecrit_projet = [&d, &demande]() {
-    const std::string coordonnees = d.NomCoordonnees, observations = d.NomObservations, sortie = d.NomSortie;
-    d.NomCoordonnees = demande.Coordonnees;
-    d.NomObservations = demande.Observations;
+    const std::string sortie = d.NomSortie;
     d.NomSortie = demande.Sortie;
     const bool ecrit = Ecrit_Config(d);
-    d.NomCoordonnees = coordonnees;
-    d.NomObservations = observations;
     d.NomSortie = sortie;
     return ecrit;
   };
@@ -120,12 +126,8 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     return Statut_Calcul::Erreur_Entree_Sortie;
   }
 
-  // 6. The listing's extension and the options.
+  // 6. The listing's extension (the options were taken above).
   if (Extension(d.NomSortie).empty()) d.NomSortie += ".qlm";
-  d.Compenser = demande.Compenser;
-  d.Inverser = demande.Inverser;
-  d.SauveInverse = demande.SauveInverse;
-  d.Simuler = demande.Simuler;
 
   // 7. The message window, not shown yet.
   d.Memo.clear();
@@ -142,6 +144,28 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
 
   // 9, 10. The readers.
   Lit_Donnees(d, ui);
+
+  // Every file read is known now: an output that would replace one of them (an included
+  // file) stops the run before anything more is written.
+  {
+    const Conflit_Sortie conflit = Conflit_Fichiers_Lus(d);
+    if (!conflit.Message.empty()) {
+      d.FichierListing.Abandonne();
+      if (conflit.Projet) {
+        const fs::path projet = Resout_Nom(d.DossierCourant, d.NomChantier);
+        if (projet_existant) {
+          Ecrit_Tout(projet, ancien_projet);
+        } else {
+          std::error_code ec;
+          fs::remove(projet, ec);
+        }
+      }
+      d.Memo.clear();
+      d.MemoOuvert = false;
+      ui.Boite_Message(conflit.Message);
+      return Statut_Calcul::Ecriture_Manquee;
+    }
+  }
 
   // 11. Errors in the data stop the run; otherwise the data are prepared.
   if (d.ErreurDonnees) {

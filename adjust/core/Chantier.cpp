@@ -178,7 +178,14 @@ bool Ecrit_Config(Donnees& d) {
 bool Lit_Config(Donnees& d, Interface_Quilom& ui) {
   std::string contenu;
   bool incorrect = false;
-  bool lu = plateforme::Lit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), contenu);
+  // Through the line reader of every text file: CR LF, LF or a lone CR end a line.
+  plateforme::Lecteur_Lignes fichier;
+  bool lu = fichier.Ouvre(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier));
+  for (std::string ligne; lu && fichier.Lit_Ligne(ligne);) {
+    contenu += ligne;
+    contenu += '\n';
+  }
+  lu = lu && !fichier.Erreur();
   if (lu) {
     Curseur c(contenu);
     lu = Lit_Lignes(d, c, incorrect);

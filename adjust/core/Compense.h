@@ -9,6 +9,7 @@
 #include "Equations.h"
 #include "Globales.h"
 #include "Interface.h"
+#include "Sorties.h"
 
 class TMC;
 
@@ -23,7 +24,6 @@ inline constexpr const char* rsmesuressignalees =
     "%d mesures signalées dans le listing (points confondus, visée verticale ou écart type nul) : "
     "elles ne prennent pas part au calcul";
 inline constexpr const char* rserreurcalcul = "Erreur du calcul : %s";
-inline constexpr const char* Nom_Fichier_Inverse = "##INVERS##.MAT";
 
 // Largest corrections a solution brought, for the convergence of a network without
 // redundancy: coordinates in metres, orientations and rotations in radians.

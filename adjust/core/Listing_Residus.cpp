@@ -37,7 +37,8 @@ struct Etat_Liste {
   std::unordered_map<std::string, int32_t> noms;
   int32_t numero = 0;  // the last measure number taken
   Pile_Fichiers pile;
-  std::vector<fs::path> sources;
+  plateforme::Cache_Noms dossiers;  // folders listed once for the names written in other cases
+  plateforme::Ensemble_Fichiers sources;
   std::vector<Copie> copies;
   std::vector<std::string> champs;
   std::string ligne;
@@ -62,19 +63,6 @@ const char* Libelle_Unite(int32_t unite) {
     default:
       return "";
   }
-}
-
-char Minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The same file for Windows: the same name but for the case of its letters, or the same
-// existing file under two names.
-bool Meme_Fichier(const fs::path& a, const fs::path& b) {
-  const std::string sa = a.lexically_normal().string(), sb = b.lexically_normal().string();
-  if (sa.size() == sb.size() &&
-      std::equal(sa.begin(), sa.end(), sb.begin(), [](char x, char y) { return Minuscule(x) == Minuscule(y); }))
-    return true;
-  std::error_code ec;
-  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
 }
 
 // The horizontal distance used for the displacement of an angle: R sin(psi).
@@ -155,26 +143,29 @@ void Ligne_Copie(const Type_Mesure& m, const std::vector<std::string>& champs, s
   copie += "\r\n";
 }
 
-void Liste_Fichier(Etat_Liste& e, std::string nom) {
+// File `ouvert`, shown in the listing as `montre` (the name as typed, or the include's name
+// completed against the shown name of the including file).
+void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& montre) {
   Donnees& d = e.d;
-  std::replace(nom.begin(), nom.end(), '/', '\\');
+  std::string titre = montre;
+  std::replace(titre.begin(), titre.end(), '/', '\\');
   Saut_Page(d, 1);
-  d.FichierListing.Ecrit_Ligne("= = = " + nom + "   = = =");
+  d.FichierListing.Ecrit_Ligne("= = = " + titre + "   = = =");
 
   // The reader passed over a file that it could not open, and over a file that includes
   // itself: so does the listing, or every later line would be paired with the wrong measure.
-  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
+  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, ouvert, &e.dossiers);
   if (!e.pile.Entre_Fichier(chemin)) return;
   plateforme::Lecteur_Lignes fichier;
   if (!fichier.Ouvre(chemin)) {
     e.pile.Sort_Fichier();
     return;
   }
-  e.sources.push_back(chemin);
+  e.sources.Ajoute(chemin);
   Copie copie;
   copie.source = chemin;
-  copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new");
-  copie.cible = plateforme::Resout_Nom(copie.dossier, chemin.filename().string());
+  copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new", &e.dossiers);
+  copie.cible = plateforme::Resout_Nom(copie.dossier, chemin.filename().string(), &e.dossiers);
 
   bool premiere = true;
   for (;;) {
@@ -193,7 +184,7 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
       Saut_Page(d, 1);
       d.FichierListing.Ecrit_Ligne(e.ligne);
     } else if (n == 1 && !e.champs[0].empty() && e.champs[0][0] == '@') {
-      Liste_Fichier(e, Nom_Inclus(e.champs[0], nom));
+      Liste_Fichier(e, Nom_Inclus(e.champs[0], ouvert), Nom_Inclus(e.champs[0], montre));
     } else if (n >= 7) {
       // The reader's decisions: a line with an unknown point, or whose station is its
       // target, stored no measure; it stands in the copy as it was read.
@@ -211,7 +202,7 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
         if (m.Station != station || m.Vise != vise) {
           e.desaccord = true;
           Saut_Page(d, 1);
-          d.FichierListing.Ecrit_Ligne(Formate(rsfichierchange, {nom}));
+          d.FichierListing.Ecrit_Ligne(Formate(rsfichierchange, {titre}));
         }
       }
       if (e.desaccord) {
@@ -231,13 +222,14 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
   e.copies.push_back(std::move(copie));
 }
 
-// Writes the copies; a copy that would replace a file read by the run, or that cannot be
-// written, is reported. Returns the number of copies not written.
+// Writes the copies; a copy that would replace a file read by the run (by this pass or by
+// the readers, included files too), the listing or the project, or that cannot be written,
+// is reported. Returns the number of copies not written.
 int Ecrit_Copies(Etat_Liste& e) {
   Donnees& d = e.d;
-  std::vector<fs::path> proteges = e.sources;
-  for (const std::string* nom : {&d.NomCoordonnees, &d.NomSortie, &d.NomChantier})
-    if (!nom->empty()) proteges.push_back(plateforme::Resout_Nom(d.DossierCourant, *nom));
+  plateforme::Ensemble_Fichiers& proteges = e.sources;
+  for (const std::string* nom : {&d.Coordonnees_A_Ouvrir(), static_cast<const std::string*>(&d.NomSortie), static_cast<const std::string*>(&d.NomChantier)})
+    if (!nom->empty()) proteges.Ajoute(plateforme::Resout_Nom(d.DossierCourant, *nom));
   int echecs = 0;
   auto signale = [&](const std::string& texte) {
     Saut_Page(d, 1);
@@ -250,7 +242,7 @@ int Ecrit_Copies(Etat_Liste& e) {
       signale(Formate(rscopiedouteuse, {nom_cible}));
       continue;
     }
-    if (std::any_of(proteges.begin(), proteges.end(), [&c](const fs::path& p) { return Meme_Fichier(c.cible, p); })) {
+    if (proteges.Contient(c.cible) || d.FichiersLus.Contient(c.cible)) {
       signale(Formate(rscopiesource, {nom_cible}));
       continue;
     }
@@ -341,9 +333,12 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
     Etat_Liste e(d);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
-    Liste_Fichier(e, d.NomObservations);
+    Liste_Fichier(e, d.Observations_A_Ouvrir(), d.NomObservations);
     const int echecs = Ecrit_Copies(e);
-    if (echecs > 0) ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
+    if (echecs > 0) {
+      d.EchecEcriture = true;
+      ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
+    }
   }
   // 5. The photogrammetric and frame listings follow here (Liste_Modeles_Photo,
   // Liste_Referentiels).

@@ -64,16 +64,58 @@ std::string Nom_Listing(const std::string& nom_sortie) {
   return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".qlm" : nom_sortie;
 }
 
+namespace {
+
+// The outputs of a run, each with the message that refuses it.
+struct Sortie_Du_Calcul {
+  std::string nom;
+  const char* modele;
+};
+
+std::vector<Sortie_Du_Calcul> Sorties_Du_Calcul(const Donnees& d) {
+  std::vector<Sortie_Du_Calcul> r = {{Nom_Listing(d.NomSortie), rslistingsurdonnees},
+                                      {Nom_Fichier_New(d.NomSortie), rsnewsurlisting}};
+  if (d.SauveInverse) r.push_back({Nom_Fichier_Inverse, rsinversesurdonnees});
+  return r;
+}
+
+}  // namespace
+
 std::string Conflit_Noms_Sortie(const Donnees& d) {
-  const std::string listing = Nom_Listing(d.NomSortie);
-  const std::string nouveau = Nom_Fichier_New(d.NomSortie);
   const fs::path& dossier = d.DossierCourant;
   auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
-  for (const std::string* donnee : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier})
-    if (Meme_Fichier(dossier, listing, *donnee)) return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
-  for (const std::string* autre : {&listing, &d.NomObservations, &d.NomChantier})
-    if (Meme_Fichier(dossier, nouveau, *autre)) return Formate(rsnewsurlisting, {complet(nouveau), complet(*autre)});
+  const std::string& coordonnees = d.Coordonnees_A_Ouvrir();
+  const std::string& observations = d.Observations_A_Ouvrir();
+  // What the run reads, and the outputs written before each later one.
+  std::vector<const std::string*> ecrits = {&coordonnees, &observations, &d.NomChantier};
+  for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d)) {
+    for (const std::string* autre : ecrits)
+      if (Meme_Fichier(dossier, s.nom, *autre)) return Formate(s.modele, {complet(s.nom), complet(*autre)});
+    ecrits.push_back(&s.nom);
+  }
+  for (const std::string* donnee : {&coordonnees, &observations})
+    if (Meme_Fichier(dossier, d.NomChantier, *donnee))
+      return Formate(rsprojetsurdonnees, {complet(d.NomChantier), complet(*donnee)});
   return {};
+}
+
+Conflit_Sortie Conflit_Fichiers_Lus(const Donnees& d) {
+  Conflit_Sortie c;
+  auto cherche = [&d](const std::string& nom) {
+    return d.FichiersLus.Cherche(plateforme::Resout_Nom(d.DossierCourant, nom));
+  };
+  for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d))
+    if (const fs::path* lu = cherche(s.nom)) {
+      c.Message = Formate(s.modele, {plateforme::Nom_Complet(d.DossierCourant, s.nom), lu->lexically_normal().string()});
+      return c;
+    }
+  if (!d.NomChantier.empty())
+    if (const fs::path* lu = cherche(d.NomChantier)) {
+      c.Message = Formate(rsprojetsurdonnees,
+                          {plateforme::Nom_Complet(d.DossierCourant, d.NomChantier), lu->lexically_normal().string()});
+      c.Projet = true;
+    }
+  return c;
 }
 
 std::string Ligne_Coordonnees_New(const Type_Point& p, int32_t chiffres) {

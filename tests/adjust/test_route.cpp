@@ -281,4 +281,187 @@ TEST_F(Route_Test, Origine_Zero_Donnee_Par_Un_Projet_De_Neuf_Lignes_Reste_Donnee
             std::string::npos);
 }
 
+// ---------------------------------------------------------------------------------------
+// No output of a run replaces a file the run read. Against the main files the run is
+// refused before anything is read; against included files, once the readers have named
+// every file they read: nothing more is written and the run ends with a failure.
+
+TEST_F(Route_Test, New_Sur_Le_Fichier_De_Coordonnees_Refuse_Avant_Lecture) {
+  const std::string points = "* points donnes\r\n" + Exemple("reseau.cor");
+  dossier.Ecrit("pts.new", points);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("pts.new", "reseau.obs", "PTS");
+  EXPECT_EQ(s, Statut_Calcul::Refuse);
+  EXPECT_TRUE(Fenetre_Reste_Ouverte(s));
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  // Both names: the output, written in other letters, is the coordinate file.
+  EXPECT_EQ(Occurrences(ui.Boites[0], (dossier / "pts.new").string()), 2) << ui.Boites[0];
+  EXPECT_NE(ui.Boites[0].find("choisissez un autre nom de sortie"), std::string::npos);
+  EXPECT_EQ(Lit("pts.new"), points);
+  EXPECT_FALSE(Existe("PTS.qlm"));
+  EXPECT_FALSE(Existe("chantier.qlx"));
+}
+
+struct Cas_Inclus {
+  const char* nom;
+  const char* inclusion_coordonnees;  // a line appended to the coordinate file, or ""
+  const char* inclusion_observations;  // a line appended to the observation file, or ""
+  const char* inclus;  // the included file, as it is on disk
+  const char* contenu;  // its content
+  const char* sortie;
+  bool sauve_inverse;
+};
+
+struct Sorties_Sur_Inclus : Route_Test, ::testing::WithParamInterface<Cas_Inclus> {};
+
+TEST_P(Sorties_Sur_Inclus, Rien_N_Est_Ecrit_Et_Le_Calcul_Echoue) {
+  const Cas_Inclus& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.inclusion_coordonnees);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.inclusion_observations);
+  dossier.Ecrit(c.inclus, c.contenu);
+  dossier.Ecrit("res.qlm", "ancien listing\r\n");
+  Options_Calcul o = Avec_Inverse();
+  o.SauveInverse = c.sauve_inverse;
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", c.sortie, o);
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_FALSE(Fenetre_Reste_Ouverte(s));
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_NE(ui.Boites[0].find((dossier / c.inclus).string()), std::string::npos) << ui.Boites[0];
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  EXPECT_EQ(Lit(c.inclus), c.contenu);
+  EXPECT_EQ(Lit("res.qlm"), "ancien listing\r\n");
+  EXPECT_FALSE(Existe("new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+const Cas_Inclus Cas_Sorties_Sur_Inclus[] = {
+    // The listing would be an included observation file.
+    {"Listing", "", "@sub\r\n", "sub.obs", "1 A1 B2 359.0518 0.003 2e-6 1.550 1.600\r\n", "sub.obs", false},
+    // The ".new" would be an included coordinate file.
+    {"New", "@suite.new\r\n", "", "suite.new", "* vide\r\n", "Suite", false},
+    // The list of unknowns would be an included file.
+    {"Liste_Des_Inconnues", "", "@##invers##.mat\r\n", "##invers##.mat", "* vide\r\n", "res", true},
+    // The project, written at the start of the run, is an included file: it gets its own
+    // content back.
+    {"Projet", "", "@chantier.qlx\r\n", "chantier.qlx", "1 A1 C3 360.7672 0.003 2e-6 1.550 1.600\r\n", "res", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Sorties_Sur_Inclus, ::testing::ValuesIn(Cas_Sorties_Sur_Inclus),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Route_Test, Copie_Sur_Un_Fichier_De_Coordonnees_Inclus_Non_Ecrite) {
+  // The copy of reseau.obs goes to new/reseau.obs, which the coordinate file includes.
+  const std::string inclus = "0 Z9 1500 2500 100 0 0\r\n";
+  dossier.Ecrit("new/reseau.obs", inclus);
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "@new\\reseau.obs\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  EXPECT_EQ(Lit("new/reseau.obs"), inclus);
+  EXPECT_NE(Lit("res.qlm").find((dossier / "new" / "reseau.obs").string()), std::string::npos);
+  ASSERT_FALSE(ui.Boites.empty());
+  EXPECT_NE(ui.Boites[0].find("copie(s)"), std::string::npos);
+  // The other outputs are written.
+  EXPECT_TRUE(Existe("res.new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------------------
+// A main input file that cannot be opened stops the run; it never becomes a run without
+// measures whose ".new" holds the start values.
+
+TEST_F(Route_Test, Fichier_D_Observations_Impossible_A_Ouvrir_Arrete_Le_Calcul) {
+  // The name is found against the folder current when it was typed, then read against the
+  // coordinate file's folder, where it is not.
+  dossier.Ecrit("chantier/reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("chantier/reseau.cor", "reseau.obs", "res");
+  EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  const std::string listing = Lit("chantier/res.qlm");
+  EXPECT_NE(listing.find("L'ouverture du fichier " + (dossier / "chantier" / "reseau.obs").string() + " est impossible "),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("Les erreurs dans les données ne permettent pas de continuer"), std::string::npos);
+  EXPECT_FALSE(Existe("chantier/res.new"));
+}
+
+#if defined(__unix__)
+TEST_F(Route_Test, Fichier_Sans_Droit_De_Lecture_Arrete_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  fs::permissions(dossier / "reseau.obs", fs::perms::none);
+  if (std::FILE* f = std::fopen((dossier / "reseau.obs").c_str(), "rb")) {
+    std::fclose(f);
+    fs::permissions(dossier / "reseau.obs", fs::perms::owner_all);
+    GTEST_SKIP() << "an administrator reads any file";
+  }
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+  fs::permissions(dossier / "reseau.obs", fs::perms::owner_all);
+  EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees);
+  EXPECT_FALSE(Existe("res.new"));
+}
+#endif
+
+// ---------------------------------------------------------------------------------------
+// The listing names the files as they were typed, and included files by their names
+// completed against those; the files are still opened by their full names.
+
+TEST_F(Route_Test, Listing_Nomme_Les_Fichiers_Comme_Tapes) {
+  dossier.Ecrit("chantier/reseau.cor", Exemple("reseau.cor"));
+  const std::string obs = Exemple("reseau.obs");
+  const size_t moitie = obs.find("7 C3");
+  dossier.Ecrit("mesures/reseau.obs", obs.substr(0, moitie) + "@suite\r\n");
+  dossier.Ecrit("mesures/suite.obs", obs.substr(moitie));
+  ASSERT_EQ(Lance("chantier/reseau.cor", "mesures/reseau.obs", "res"), Statut_Calcul::Termine);
+  EXPECT_EQ(d->NbMesures(), 48);
+  const std::string listing = Lit("chantier/res.qlm");
+  EXPECT_EQ(listing.rfind("@ chantier/reseau.cor\r\n", 0), 0u) << listing;
+  for (const char* ligne : { "\r\n@mesures/reseau.obs\r\n", "\r\n@mesures\\SUITE.obs\r\n",
+                            "= = = mesures\\reseau.obs   = = =\r\n", "= = = mesures\\SUITE.obs   = = =\r\n"})
+    EXPECT_NE(listing.find(ligne), std::string::npos) << ligne << "\n" << listing;
+  EXPECT_EQ(listing.find(dossier.Chemin().string()), std::string::npos) << listing;
+  // The copies go beside the files read.
+  EXPECT_TRUE(Existe("mesures/new/reseau.obs"));
+  EXPECT_TRUE(Existe("mesures/new/suite.obs"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Line ends: a lone CR ends a line, as CR LF and LF do, in every file the run reads.
+
+std::string Fins_De_Ligne_CR(const std::string& texte) {
+  std::string r;
+  for (const std::string& l : Lignes(texte)) r += l + "\r";
+  return r;
+}
+
+TEST_F(Route_Test, Fichiers_Aux_Fins_De_Ligne_CR_Seul) {
+  ASSERT_GT(Lignes(Exemple("reseau.obs")).size(), 40u);
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  const std::map<std::string, Point_New> points = Points_New("res.new");
+  const std::string listing = Lit("res.qlm");
+
+  dossier.Ecrit("reseau.cor", Fins_De_Ligne_CR(Exemple("reseau.cor")));
+  dossier.Ecrit("reseau.obs", Fins_De_Ligne_CR(Exemple("reseau.obs")));
+  // The project too, as another program might save it.
+  dossier.Ecrit("chantier.qlx", Fins_De_Ligne_CR(Lit("chantier.qlx")));
+  ASSERT_EQ(Rouvre_Et_Lance(), Statut_Calcul::Termine);
+  EXPECT_EQ(d->NbPoints(), 5);
+  EXPECT_EQ(d->NbMesures(), 48);
+  EXPECT_EQ(d->Sigma0, sigma);
+  const std::map<std::string, Point_New> relus = Points_New("res.new");
+  ASSERT_EQ(relus.size(), points.size());
+  for (const auto& [nom, p] : points) EXPECT_EQ(relus.at(nom).X, p.X) << nom;
+  // The residual pass read the files again and paired every line with its measure: the
+  // listing is the one of the files with CR LF, byte for byte; the copy has CR LF ends.
+  EXPECT_EQ(Lit("res.qlm"), listing);
+  EXPECT_EQ(Lignes(Lit("new/reseau.obs")).size(), 50u);
+  EXPECT_EQ(Occurrences(Lit("new/reseau.obs"), "\r\n"), 50);
+}
+
 }  // namespace
