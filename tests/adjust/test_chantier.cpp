@@ -164,7 +164,10 @@ TEST_F(Chantier_Test, Noms_Lus_Entiers_Sans_Leur_CR) {
   ASSERT_TRUE(Lit("1\r\n1\r\n3\r\n45\r\n0.125\r\n  c:\\Mes données\\a b.cor  \r\n\t\r\nsortie\r\r\n"));
   EXPECT_EQ(d.NomCoordonnees, "  c:\\Mes données\\a b.cor  ");
   EXPECT_EQ(d.NomObservations, "\t");
-  EXPECT_EQ(d.NomSortie, "sortie\r");  // only the CR of the line end goes
+  // A lone CR ends a line, as in every text file: CR CR LF ends the name, then an empty
+  // line, which claims no origin.
+  EXPECT_EQ(d.NomSortie, "sortie");
+  EXPECT_FALSE(d.OrigineDonnee);
 }
 
 // A bad value: the message once, the setting keeps its previous value, the other lines are read.
