@@ -1,5 +1,6 @@
 #include "Fichiers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -165,6 +166,17 @@ void Ensemble_Fichiers::Efface() {
 
 std::string Nom_Complet(const fs::path& base, std::string_view nom) {
   return Resout_Nom(base, nom).lexically_normal().string();
+}
+
+bool Meme_Fichier(const fs::path& a, const fs::path& b) {
+  if (Egal_Sans_Casse(a.lexically_normal().string(), b.lexically_normal().string())) return true;
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
+}
+
+bool Meme_Fichier(const fs::path& base, std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  return Meme_Fichier(Resout_Nom(base, a), Resout_Nom(base, b));
 }
 
 bool Fichier_Existe(const fs::path& base, std::string_view nom) {
@@ -357,6 +369,18 @@ void Fichier_Sortie::Abandonne() {
   std::error_code ec;
   fs::remove(temporaire_, ec);
   temporaire_.clear();
+}
+
+bool Pile_Fichiers::Entre_Fichier(const fs::path& chemin) {
+  if (!ouverts_.Ajoute(chemin)) return false;
+  pile_.push_back(chemin);
+  return true;
+}
+
+void Pile_Fichiers::Sort_Fichier() {
+  if (pile_.empty()) return;
+  ouverts_.Retire(pile_.back());
+  pile_.pop_back();
 }
 
 bool Lit_Tout(const fs::path& chemin, std::string& contenu) {

@@ -65,6 +65,12 @@ class Ensemble_Fichiers {
 // The full name of `nom` against `base`, lexically normalised, as a text for messages.
 std::string Nom_Complet(const fs::path& base, std::string_view nom);
 
+// The same file as Windows sees it: the same name but for the case of its letters, or the
+// same existing file under two names (links seen through).
+bool Meme_Fichier(const fs::path& a, const fs::path& b);
+// Two names typed against `base` that designate one file; an empty name designates none.
+bool Meme_Fichier(const fs::path& base, std::string_view a, std::string_view b);
+
 bool Fichier_Existe(const fs::path& base, std::string_view nom);  // a regular file
 bool Dossier_Existe(const fs::path& base, std::string_view nom);
 
@@ -149,6 +155,21 @@ class Fichier_Sortie {
 // An existing file without its owner's write permission (on Windows, the read-only
 // attribute).
 bool Est_Lecture_Seule(const fs::path& chemin);
+
+// Guard against include cycles: the files being read, known by what they are (whatever
+// the case or the links of their names). Entre_Fichier is false when `chemin` is already
+// being read (the include would never end); the same file read twice one after the other
+// is legal. Entering and leaving cost no walk through the files being read.
+class Pile_Fichiers {
+ public:
+  bool Entre_Fichier(const fs::path& chemin);
+  void Sort_Fichier();
+  bool Vide() const { return pile_.empty(); }
+
+ private:
+  std::vector<fs::path> pile_;
+  Ensemble_Fichiers ouverts_;
+};
 
 // Whole-file helpers for small files.
 bool Lit_Tout(const fs::path& chemin, std::string& contenu);

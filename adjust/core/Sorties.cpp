@@ -15,22 +15,6 @@ namespace fs = std::filesystem;
 using plateforme::A_Droite;
 using plateforme::Format_Fixe;
 
-char Minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Two names of the run that designate one file: the same full name but for the case of
-// its letters (as Windows sees it), or the same existing file under two names.
-bool Meme_Fichier(const fs::path& dossier, const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  const fs::path pa = plateforme::Resout_Nom(dossier, a).lexically_normal();
-  const fs::path pb = plateforme::Resout_Nom(dossier, b).lexically_normal();
-  const std::string sa = pa.string(), sb = pb.string();
-  if (sa.size() == sb.size() &&
-      std::equal(sa.begin(), sa.end(), sb.begin(), [](char x, char y) { return Minuscule(x) == Minuscule(y); }))
-    return true;
-  std::error_code ec;
-  return fs::exists(pa, ec) && fs::exists(pb, ec) && fs::equivalent(pa, pb, ec) && !ec;
-}
-
 // Only the digits count: "0.000", "-0.00" and "0" are zero.
 bool Texte_Nul(const std::string& t) {
   for (char c : t)
@@ -90,11 +74,11 @@ std::string Conflit_Noms_Sortie(const Donnees& d) {
   std::vector<const std::string*> ecrits = {&coordonnees, &observations, &d.NomChantier};
   for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d)) {
     for (const std::string* autre : ecrits)
-      if (Meme_Fichier(dossier, s.nom, *autre)) return Formate(s.modele, {complet(s.nom), complet(*autre)});
+      if (plateforme::Meme_Fichier(dossier, s.nom, *autre)) return Formate(s.modele, {complet(s.nom), complet(*autre)});
     ecrits.push_back(&s.nom);
   }
   for (const std::string* donnee : {&coordonnees, &observations})
-    if (Meme_Fichier(dossier, d.NomChantier, *donnee))
+    if (plateforme::Meme_Fichier(dossier, d.NomChantier, *donnee))
       return Formate(rsprojetsurdonnees, {complet(d.NomChantier), complet(*donnee)});
   return {};
 }

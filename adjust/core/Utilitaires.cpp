@@ -185,15 +185,3 @@ std::string Formate(std::string_view modele, std::initializer_list<std::string_v
 }
 
 std::string Texte_Entier(long long valeur) { return plateforme::Format_Entier(valeur); }
-
-bool Pile_Fichiers::Entre_Fichier(const std::filesystem::path& chemin) {
-  if (!ouverts_.Ajoute(chemin)) return false;
-  pile_.push_back(chemin);
-  return true;
-}
-
-void Pile_Fichiers::Sort_Fichier() {
-  if (pile_.empty()) return;
-  ouverts_.Retire(pile_.back());
-  pile_.pop_back();
-}
