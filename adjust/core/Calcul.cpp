@@ -120,9 +120,12 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     return ecrit;
   };
   const bool origine_calculee = !d.OrigineDonnee;
+  const auto echec_projet = [&d]() {
+    return Texte_Echec_Ecriture("L'écriture du fichier de configuration %s est impossible",
+                                Resout_Nom(d.DossierCourant, d.NomChantier));
+  };
   if (!ecrit_projet()) {
-    ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
-                             {Nom_Complet(d.DossierCourant, d.NomChantier)}));
+    ui.Boite_Message(echec_projet());
     return Statut_Calcul::Erreur_Entree_Sortie;
   }
 
@@ -137,8 +140,8 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   if (!d.FichierListing.Cree(Resout_Nom(d.DossierCourant, d.NomSortie))) {
     d.Memo.clear();
     d.MemoOuvert = false;
-    ui.Boite_Message(Formate("La création du fichier %s est impossible",
-                             {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+    ui.Boite_Message(Texte_Echec_Ecriture("La création du fichier %s est impossible",
+                                          Resout_Nom(d.DossierCourant, d.NomSortie)));
     return Statut_Calcul::Erreur_Entree_Sortie;
   }
 
@@ -180,8 +183,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
       d.OrigineDonnee = true;
       if (!ecrit_projet()) {
         d.EchecEcriture = true;
-        ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
-                                 {Nom_Complet(d.DossierCourant, d.NomChantier)}));
+        ui.Boite_Message(echec_projet());
       }
     }
   }
@@ -197,7 +199,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // 14. The listing is complete: it replaces the previous one.
   if (!d.FichierListing.Ferme()) {
     d.EchecEcriture = true;
-    ui.Boite_Message(Formate("L'écriture du fichier %s a échoué", {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+    ui.Boite_Message(Texte_Echec_Ecriture("L'écriture du fichier %s a échoué", Resout_Nom(d.DossierCourant, d.NomSortie)));
   }
   if (statut == Statut_Calcul::Termine && d.EchecEcriture) statut = Statut_Calcul::Ecriture_Manquee;
   return statut;

@@ -182,9 +182,14 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Liste_Coordonnees(d, ui);
     if (d.Inverser) {
       Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
-      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues))
-        ui.Boite_Message(Formate("L'écriture du fichier %s a échoué",
-                                 {plateforme::Nom_Complet(d.DossierCourant, Nom_Fichier_Inverse)}));
+      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues)) {
+        d.EchecEcriture = true;
+        const std::string texte = Texte_Echec_Ecriture(
+            "L'écriture du fichier %s a échoué", plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_Inverse));
+        Saut_Page(d, 1);
+        Ligne(d, texte);
+        ui.Boite_Message(texte);
+      }
     }
   }
   return Statut_Calcul::Termine;

@@ -260,7 +260,7 @@ int Ecrit_Copies(Etat_Liste& e) {
       f.Ecrit(c.contenu);
       bon = f.Ferme();
     }
-    if (!bon) signale(Formate(rscopieimpossible, {nom_cible}));
+    if (!bon) signale(Texte_Echec_Ecriture(rscopieimpossible, c.cible));
     std::string().swap(c.contenu);
   }
   return echecs;

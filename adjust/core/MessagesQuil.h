@@ -24,3 +24,4 @@ inline constexpr const char* rsreperesnonlus =
     "Erreur de lecture du fichier %s ligne %d : les repères 3D ne sont pas encore lus par ce programme";
 inline constexpr const char* rsblocsnonlus =
     "Erreur de lecture du fichier %s ligne %d : les blocs photogrammétriques ne sont pas encore lus par ce programme";
+inline constexpr const char* rslectureseule = "Le fichier %s est en lecture seule : il n'est pas remplacé";

@@ -184,7 +184,8 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
   const bool ecrit = cree && fichier.Ferme();
   if (!ecrit) {
     fichier.Abandonne();
-    const std::string texte = Formate(rsecriturecoord, {plateforme::Nom_Complet(d.DossierCourant, nom_new)});
+    d.EchecEcriture = true;
+    const std::string texte = Texte_Echec_Ecriture(rsecriturecoord, plateforme::Resout_Nom(d.DossierCourant, nom_new));
     Saut_Page(d, 1);
     d.FichierListing.Ecrit_Ligne(texte);
     ui.Boite_Message(texte);

@@ -185,3 +185,8 @@ std::string Formate(std::string_view modele, std::initializer_list<std::string_v
 }
 
 std::string Texte_Entier(long long valeur) { return plateforme::Format_Entier(valeur); }
+
+std::string Texte_Echec_Ecriture(std::string_view modele, const std::filesystem::path& chemin) {
+  const std::string nom = chemin.lexically_normal().string();
+  return Formate(plateforme::Est_Lecture_Seule(chemin) ? rslectureseule : modele, {nom});
+}

@@ -47,5 +47,10 @@ void Ecrit_Message(Donnees& d, std::string_view texte);
 std::string Formate(std::string_view modele, std::initializer_list<std::string_view> valeurs);
 std::string Texte_Entier(long long valeur);
 
+// The message of an output `chemin` that could not be written: `modele` with the full
+// name, or, when the old file is read-only (and was therefore left as it was), the
+// message that says so.
+std::string Texte_Echec_Ecriture(std::string_view modele, const std::filesystem::path& chemin);
+
 // The include-cycle guard of the platform layer, under the name the readers use.
 using plateforme::Pile_Fichiers;

@@ -464,4 +464,121 @@ TEST_F(Route_Test, Fichiers_Aux_Fins_De_Ligne_CR_Seul) {
   EXPECT_EQ(Occurrences(Lit("new/reseau.obs"), "\r\n"), 50);
 }
 
+// ---------------------------------------------------------------------------------------
+// An output that could not be written ends the run with code 1, never as a success; a
+// read-only old output is left as it is (Windows would refuse to replace it).
+
+// Makes `chemin` read-only for the time of a test.
+struct Lecture_Seule_Fichier {
+  fs::path chemin;
+  explicit Lecture_Seule_Fichier(fs::path p) : chemin(std::move(p)) {
+    fs::permissions(chemin, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  ~Lecture_Seule_Fichier() {
+    std::error_code ec;
+    fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write, ec);
+  }
+};
+
+struct Cas_Sortie_Manquee {
+  const char* nom;
+  const char* sortie;  // the output that cannot be written
+  bool dossier;        // a folder in its way (else an old file, read-only)
+  bool sauve_inverse;
+  const char* message;  // the start of the message box
+};
+
+struct Sorties_Manquees : Route_Test, ::testing::WithParamInterface<Cas_Sortie_Manquee> {};
+
+TEST_P(Sorties_Manquees, Le_Calcul_Finit_En_Echec) {
+  const Cas_Sortie_Manquee& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  std::unique_ptr<Lecture_Seule_Fichier> protege;
+  if (c.dossier) {
+    fs::create_directories(dossier / c.sortie);
+  } else {
+    dossier.Ecrit(c.sortie, "ancien\r\n");
+    protege = std::make_unique<Lecture_Seule_Fichier>(dossier / c.sortie);
+  }
+  Options_Calcul o = Avec_Inverse();
+  o.SauveInverse = c.sauve_inverse;
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res", o);
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_FALSE(Fenetre_Reste_Ouverte(s));
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_FALSE(ui.Boites.empty());
+  EXPECT_EQ(ui.Boites.back().rfind(c.message, 0), 0u) << ui.Boites.back();
+  // The box of the copies counts them; the listing names each.
+  if (std::string(c.message).find("copie") == std::string::npos) {
+    EXPECT_NE(ui.Boites.back().find((dossier / c.sortie).string()), std::string::npos) << ui.Boites.back();
+  }
+  if (!c.dossier) {
+    EXPECT_EQ(Lit(c.sortie), "ancien\r\n");
+  }
+  // The listing says it too, and the rest is written.
+  if (std::string(c.sortie) != "res.qlm") {
+    EXPECT_NE(Lit("res.qlm").find((dossier / c.sortie).string()), std::string::npos);
+  }
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+const Cas_Sortie_Manquee Cas_Sorties_Manquees[] = {
+    {"New_Dossier", "res.new", true, false, "L'écriture du fichier de coordonnées"},
+    {"New_Lecture_Seule", "res.new", false, false, "Le fichier "},
+    {"Copie_Dossier", "new/reseau.obs", true, false, "1 copie(s)"},
+    {"Copie_Lecture_Seule", "new/reseau.obs", false, false, "1 copie(s)"},
+    {"Inverse_Dossier", "##INVERS##.MAT", true, true, "L'écriture du fichier"},
+    {"Inverse_Lecture_Seule", "##INVERS##.MAT", false, true, "Le fichier "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Sorties_Manquees, ::testing::ValuesIn(Cas_Sorties_Manquees),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Route_Test, Listing_Devenu_Lecture_Seule_Pendant_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("res.qlm", "ancien\r\n");
+  std::unique_ptr<Lecture_Seule_Fichier> protege;
+  ui.Pendant_Revue = [&](Donnees&) { protege = std::make_unique<Lecture_Seule_Fichier>(dossier / "res.qlm"); };
+  Demande_Calcul q;
+  q.Coordonnees = "reseau.cor";
+  q.Observations = "reseau.obs";
+  q.Sortie = "res";
+  const Statut_Calcul s = BBCalculClick(*d, ui, q);
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(ui.Boites[0], "Le fichier " + (dossier / "res.qlm").string() + " est en lecture seule : il n'est pas remplacé");
+  EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
+  EXPECT_TRUE(Existe("res.new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+TEST_F(Route_Test, Listing_Ou_Projet_En_Lecture_Seule_Refuses_Avant_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("res.qlm", "ancien\r\n");
+  {
+    Lecture_Seule_Fichier protege(dossier / "res.qlm");
+    const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+    EXPECT_EQ(s, Statut_Calcul::Erreur_Entree_Sortie);
+    EXPECT_TRUE(Fenetre_Reste_Ouverte(s));
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_EQ(ui.Boites[0], "Le fichier " + (dossier / "res.qlm").string() + " est en lecture seule : il n'est pas remplacé");
+    EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
+  }
+  dossier.Ecrit("chantier.qlx", "ancien projet\r\n");
+  {
+    Lecture_Seule_Fichier protege(dossier / "chantier.qlx");
+    const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+    EXPECT_EQ(s, Statut_Calcul::Erreur_Entree_Sortie);
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_NE(ui.Boites[0].find("lecture seule"), std::string::npos);
+    EXPECT_EQ(Lit("chantier.qlx"), "ancien projet\r\n");
+    EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
+  }
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
 }  // namespace
