@@ -1,5 +1,6 @@
 #include "Chantier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -87,7 +88,10 @@ void Initialise_Globales(Donnees& d, const std::function<const char*(const char*
 
   const char* titre = variable("QLMTIT");
   d.Titre = titre ? titre : "";
-  const int n = 40 - static_cast<int>(d.Titre.size() / 2);
+  // Centred by its characters, not its bytes: the title is UTF-8 ("é" takes two bytes).
+  const auto caracteres = std::count_if(d.Titre.begin(), d.Titre.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const int n = 40 - static_cast<int>(caracteres / 2);
   if (n > 0) d.Titre = std::string(n, '=') + d.Titre + std::string(n, '=');
 
   const char* cfg = variable("QLMCFG");

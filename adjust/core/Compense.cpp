@@ -46,7 +46,7 @@ std::string Avec_Entier(const char* modele, long long n, int largeur) {
 std::string Ligne_Sigma0(int32_t iteration, double sigma0) {
   std::string m(rssigma0);
   const size_t p = m.find("%3d");
-  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Fixe(sigma0, 12, 5);
+  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Colonne(sigma0, 12, 5);
 }
 
 // The rotation by `theta` about the unit axis (x, y, z), row by row.

@@ -130,7 +130,7 @@ void Entree_Non_Lue(Donnees& d, const std::string& F, int32_t ligne, const char*
 
 void Liste_Point(Etat_Lecture& l, const Type_Point& p) {
   Donnees& d = l.d;
-  using plateforme::Format_Fixe;
+  using plateforme::Format_Colonne;
   Saut_Page(d, 1);
   std::string t = plateforme::Format_Entier(d.NbPoints(), 3);
   t += ' ';
@@ -138,12 +138,12 @@ void Liste_Point(Etat_Lecture& l, const Type_Point& p) {
   t += plateforme::A_Droite(p.Nom, 10);
   for (double v : {p.X, p.Y, p.Z}) {
     t += ' ';
-    t += Format_Fixe(v, l.W1, l.D1);
+    t += Format_Colonne(v, l.W1, l.D1);
   }
   t += ' ';
-  t += Format_Fixe(p.SigmaPlani, l.W2, l.D2);
+  t += Format_Colonne(p.SigmaPlani, l.W2, l.D2);
   t += ' ';
-  t += Format_Fixe(p.SigmaAlti, l.W2, l.D2);
+  t += Format_Colonne(p.SigmaAlti, l.W2, l.D2);
   d.FichierListing.Ecrit_Ligne(t);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using plateforme::A_Droite;
-using plateforme::Format_Fixe;
+using plateforme::Format_Colonne;
 
 // A copy waiting to be written: it is written once the whole pass has read its files, so
 // that no file read by the pass is ever replaced before it is read.
@@ -101,7 +101,7 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
     }
     d.ResiduCourant = normalise;
     m.Residu = normalise;
-    texte = Format_Fixe(normalise, 8, 2) + Marque_Residu(normalise);
+    texte = Format_Colonne(normalise, 8, 2) + Marque_Residu(normalise);
     if (texte.size() > 12) texte.resize(12);
     Insere_Gros_Residu_Topo(d, k);
     const float carre = normalise * normalise;
@@ -119,20 +119,20 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
   const int32_t unite = d.UniteAngle;
   if (m.Code >= Mes_Direction && m.Code <= Mes_Gisement) {
     const double deplacement = static_cast<double>(r) * Distance_Horizontale(d, m) * 1000.0;
-    t += Format_Fixe(Convertit_Angle(std::fabs(static_cast<double>(s)), false, unite) * 10000.0, 9, 1);
-    t += Format_Fixe(Convertit_Angle(calcule, false, unite), 12, 4);
-    t += Format_Fixe(Convertit_Angle(r, false, unite) * 10000.0, 8, 0);
-    t += Format_Fixe(deplacement, 8, 1);
+    t += Format_Colonne(Convertit_Angle(std::fabs(static_cast<double>(s)), false, unite) * 10000.0, 9, 1);
+    t += Format_Colonne(Convertit_Angle(calcule, false, unite), 12, 4);
+    t += Format_Colonne(Convertit_Angle(r, false, unite) * 10000.0, 8, 0);
+    t += Format_Colonne(deplacement, 8, 1);
   } else {
-    t += Format_Fixe(std::fabs(static_cast<double>(s)) * 1000.0, 9, 1);
-    t += Format_Fixe(calcule, 12, 4);
+    t += Format_Colonne(std::fabs(static_cast<double>(s)) * 1000.0, 9, 1);
+    t += Format_Colonne(calcule, 12, 4);
     t += std::string(8, ' ');
-    t += Format_Fixe(static_cast<double>(r) * 1000.0, 8, 1);
+    t += Format_Colonne(static_cast<double>(r) * 1000.0, 8, 1);
   }
   t += A_Droite(texte, 12);
-  if (d.InverseDisponible && compte) t += Format_Fixe(redondance, 7, 1);
+  if (d.InverseDisponible && compte) t += Format_Colonne(redondance, 7, 1);
   if (m.Code == Mes_Reference && m.Tour >= 1 && m.Tour <= d.NbTours())
-    t += Format_Fixe(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
+    t += Format_Colonne(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
   d.FichierListing.Ecrit_Ligne(t);
 }
 
@@ -275,24 +275,7 @@ const char* Marque_Residu(float normalise) {
   return "    ";
 }
 
-std::string Champ_Copie(std::string_view champ) {
-  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
-                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
-                       });
-  std::string t;
-  if (a_citer) {
-    t += '"';
-    for (char c : champ) {
-      if (c == '"') t += '"';
-      t += c;
-    }
-    t += '"';
-  } else {
-    t.assign(champ);
-  }
-  if (t.size() >= 12) return " " + t;
-  return A_Droite(t, 12);
-}
+std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
 
 void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
   // 1. The points' sums from their constraints.

@@ -105,7 +105,9 @@ Conflit_Sortie Conflit_Fichiers_Lus(const Donnees& d) {
 std::string Ligne_Coordonnees_New(const Type_Point& p, int32_t chiffres) {
   const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
   std::string t = plateforme::Format_Entier(p.Contrainte, 2);
-  t += A_Droite(p.Nom, 10);
+  // A name that the readers would cut (a blank, a comma...) is quoted, so that the file
+  // reads back as the coordinate file of a later run.
+  t += Champ_Ecrit(p.Nom, 10);
   for (double v : {p.X, p.Y, p.Z}) {
     t += ' ';
     t += Format_Fixe(v, c + 10, c);
@@ -144,7 +146,7 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
       t += A_Droite(p.Nom, 10);
       for (double v : {p.X, p.Y, p.Z}) {
         t += ' ';
-        t += Format_Fixe(v, c + 10, c);
+        t += plateforme::Format_Colonne(v, c + 10, c);
       }
       d.FichierListing.Ecrit_Ligne(t);
     }
@@ -170,12 +172,12 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
     if (!d.ListingComplet && !(relie && p.Contrainte != Contrainte_Libre)) continue;
     Saut_Page(d, 1);
     std::string t = A_Droite(p.Nom, 14);
-    t += Format_Fixe(p.X - p.X0, c + 5, c);
-    t += Format_Fixe(p.Y - p.Y0, c + 5, c);
-    t += Format_Fixe(p.Z - p.Z0, c + 5, c);
+    t += plateforme::Format_Colonne(p.X - p.X0, c + 5, c);
+    t += plateforme::Format_Colonne(p.Y - p.Y0, c + 5, c);
+    t += plateforme::Format_Colonne(p.Z - p.Z0, c + 5, c);
     t += plateforme::Format_Entier(p.NbRelations, 8);
     if (p.NbRelations > 3)
-      t += Format_Fixe(std::sqrt(p.SommeCarres / static_cast<float>(p.NbRelations - 3)), 10, 2);
+      t += plateforme::Format_Colonne(std::sqrt(p.SommeCarres / static_cast<float>(p.NbRelations - 3)), 10, 2);
     else
       t += A_Droite("-----", 10);
     d.FichierListing.Ecrit_Ligne(t);

@@ -52,8 +52,8 @@ struct Conflit_Sortie {
 };
 Conflit_Sortie Conflit_Fichiers_Lus(const Donnees& d);
 
-// The ".new" line of point `p` with `chiffres` decimals: constraint, name, X, Y, Z, the two
-// standard deviations; a positive standard deviation too small for its decimals gets as
+// The ".new" line of point `p` with `chiffres` decimals: constraint, name (quoted when it
+// holds a blank or another separator), X, Y, Z, the two standard deviations; a positive standard deviation too small for its decimals gets as
 // many more as it needs not to read back as zero.
 std::string Ligne_Coordonnees_New(const Type_Point& p, int32_t chiffres);
 

@@ -49,6 +49,25 @@ void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, in
   nombre = static_cast<int32_t>(champs.size());
 }
 
+std::string Champ_Ecrit(std::string_view champ, int largeur) {
+  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
+                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
+                       });
+  std::string t;
+  if (a_citer) {
+    t += '"';
+    for (char c : champ) {
+      if (c == '"') t += '"';
+      t += c;
+    }
+    t += '"';
+  } else {
+    t.assign(champ);
+  }
+  if (static_cast<int>(t.size()) >= largeur) return " " + t;
+  return plateforme::A_Droite(t, largeur);
+}
+
 namespace {
 
 bool Separateur_Dossier(char c) { return c == '\\' || c == '/'; }

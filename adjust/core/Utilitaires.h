@@ -17,6 +17,12 @@
 // Fills `champs` and gives their number in `nombre`.
 void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, int32_t& nombre);
 
+// The text `champ` written as one field that Decoupe_Champs reads back as it is: quoted
+// ("" for a quote inside) when it is empty or holds a blank, a control character, a
+// comma, a '*' or a quote; right-aligned in `largeur`, with a blank before it when it
+// fills its columns, so that it never joins the field before it.
+std::string Champ_Ecrit(std::string_view champ, int largeur);
+
 // The file named by an include line `nom` ("@name") in the file `inclusif`: without its '@',
 // in capitals, completed with the including file's extension and folder where it has none.
 std::string Nom_Inclus(std::string_view nom, std::string_view inclusif);

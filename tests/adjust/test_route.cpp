@@ -30,6 +30,7 @@ struct Options_Calcul {
   bool Inverser = false;
   bool SauveInverse = false;
   bool Simuler = false;
+  bool ListingComplet = false;  // a setting, not a check box
 };
 
 Options_Calcul Avec_Inverse() {
@@ -114,6 +115,7 @@ struct Route_Test : ::testing::Test {
     q.Inverser = o.Inverser;
     q.SauveInverse = o.SauveInverse;
     q.Simuler = o.Simuler;
+    d->ListingComplet = o.ListingComplet;
     return BBCalculClick(*d, ui, q);
   }
   // A run from a new start with the three names typed.
@@ -579,6 +581,127 @@ TEST_F(Route_Test, Listing_Ou_Projet_En_Lecture_Seule_Refuses_Avant_Le_Calcul) {
     EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
   }
   EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------------------
+// Hostile but well-formed projects: each run ends, writes no infinity and no not-a-number
+// anywhere, and leaves no file under a temporary name.
+
+struct Cas_Hostile {
+  const char* nom;
+  const char* coordonnees;   // appended to the example's coordinate file
+  const char* observations;  // appended to its observation file
+};
+
+struct Projets_Hostiles : Route_Test, ::testing::WithParamInterface<Cas_Hostile> {};
+
+TEST_P(Projets_Hostiles, Le_Calcul_Finit_Sans_Inf_Ni_Nan) {
+  const Cas_Hostile& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.coordonnees);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.observations);
+  dossier.Ecrit("img1.txt", "* mesures\r\n");
+  dossier.Ecrit("rep1.txt", "* points\r\n");
+  Options_Calcul o = Avec_Inverse();
+  o.SauveInverse = true;
+  o.ListingComplet = true;
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res", o);
+  EXPECT_NE(s, Statut_Calcul::Refuse);
+  EXPECT_NE(s, Statut_Calcul::Erreur_Entree_Sortie);
+  EXPECT_TRUE(Existe("res.qlm"));
+  EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+  for (const std::string& b : ui.Boites) EXPECT_EQ(b.find("nan"), std::string::npos) << b;
+  if (s == Statut_Calcul::Termine) {
+    // What was written reads back as the coordinate file of a next run.
+    dossier.Ecrit("suite.obs", "");
+    EXPECT_EQ(Lance("res.new", "suite.obs", "suite"), Statut_Calcul::Termine) << Lit("suite.qlm");
+    EXPECT_EQ(d->NbPoints(), static_cast<int32_t>(Points_New("res.new").size()));
+  }
+}
+
+const Cas_Hostile Cas_Projets_Hostiles[] = {
+    {"Direction_De_Reference_1e30", "", "7 A1 B2 1e30 0.001 0 0\r\n5 A1 C3 1e12 0.001 0 0\r\n"},
+    {"Ecart_Type_1e_30", "", "1 A1 C3 360.7672 1e-30 0 1.550 1.600\r\n"},
+    {"Ecart_Type_1e30", "", "1 A1 C3 360.7672 1e30 0 1.550 1.600\r\n6 A1 C3 97.8218 1e30 0 1.550 1.600\r\n"},
+    {"Valeur_1e300", "", "1 A1 C3 1e300 0.003 0 1.550 1.600\r\n"},
+    {"Angle_1e300", "", "8 A1 C3 1e300 0.001 0 0 0\r\n"},
+    {"Point_P_1", "0 \"P 1\" 1100 2100 100 0 0\r\n",
+     "7 A1 \"P 1\" 0 0.001 0 0\r\n1 A1 \"P 1\" 141.42 0.003 0 0 0\r\n1 B2 \"P 1\" 250.8 0.003 0 0 0\r\n"
+     "1 C3 \"P 1\" 223.6 0.003 0 0 0\r\n4 A1 \"P 1\" 0 0.003 0 0 0\r\n"},
+    {"Cliche", "", "10 A1 img1.txt\r\n"},
+    {"Repere", "", "11 B2 rep1.txt 0.001 -0.002 0.0005\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Projets_Hostiles, ::testing::ValuesIn(Cas_Projets_Hostiles),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// A value that does not fit its column fills it with '*': every column keeps its place.
+TEST_F(Route_Test, Valeur_Trop_Large_Remplit_Sa_Colonne_D_Etoiles) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + "1 A1 C3 360.7672 1e30 0 1.550 1.600\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Termine);
+  const std::vector<std::string> lignes = Lignes(Lit("res.qlm"));
+  std::vector<std::string> distances, hostiles;
+  for (const std::string& l : lignes)
+    if (l.rfind("      A1        C3  Dist", 0) == 0) (l.find("*********") != std::string::npos ? hostiles : distances).push_back(l);
+  ASSERT_EQ(hostiles.size(), 1u);
+  ASSERT_FALSE(distances.empty());
+  // Sigma in columns 25 to 33; the computed value, the residual, the normalised residual
+  // and the redundancy after it, where they stand on the line of the same measure with an
+  // ordinary sigma.
+  EXPECT_EQ(hostiles[0].substr(24, 9), "*********") << hostiles[0];
+  EXPECT_EQ(hostiles[0].size(), distances.back().size()) << hostiles[0] << "\n" << distances.back();
+  EXPECT_EQ(hostiles[0].substr(33, 12), distances.back().substr(33, 12));
+}
+
+// The listing title counts its characters, not the bytes of their UTF-8 form.
+TEST_F(Route_Test, Titre_Centre_Sur_Ses_Caracteres) {
+  environnement["QLMTIT"] = "Réseaux";
+  environnement["QLMLPP"] = "20";
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  Options_Calcul o;
+  o.ListingComplet = true;
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", o), Statut_Calcul::Termine);
+  const std::string titre = std::string(37, '=') + "Réseaux" + std::string(37, '=');
+  EXPECT_GT(Occurrences(Lit("res.qlm"), "\r\n" + titre + "\r\n"), 1);
+}
+
+// A project whose scale factor no projection has stops in the preparation.
+TEST_F(Route_Test, Facteur_D_Echelle_Hors_Limites_Arrete_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  for (const char* echelle : {" 1.0000000000000000E-300", " 1.0000000000000000E-003", " 1.0000000000000000E+006"}) {
+    dossier.Ecrit("chantier.qlx", "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nreseau.cor\r\nreseau.obs\r\n"
+                                  "res\r\n 1.0000000000000000E+003 2.0000000000000000E+003 0.0000000000000000E+000\r\n" +
+                                      std::string(echelle) + "\r\n");
+    std::error_code ec;
+    fs::remove(dossier / "res.new", ec);
+    const Statut_Calcul s = Rouvre_Et_Lance();
+    EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees) << echelle;
+    EXPECT_NE(Lit("res.qlm").find("ligne 10 du fichier de configuration"), std::string::npos) << echelle;
+    EXPECT_FALSE(Existe("res.new")) << echelle;
+  }
+}
+
+// A name holding a blank is quoted in the ".new", which a later run reads back.
+TEST_F(Route_Test, Nom_Avec_Un_Blanc_Relu_Depuis_Le_New) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "0 \"P 1\" 1100 2100 100 0 0\r\n0 \"Q\"\"2\" 1200 2000 100 0 0\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") +
+                                  "1 A1 \"P 1\" 141.42 0.003 0 0 0\r\n1 B2 \"P 1\" 250.8 0.003 0 0 0\r\n"
+                                  "1 A1 \"Q\"\"2\" 200.0 0.003 0 0 0\r\n1 B2 \"Q\"\"2\" 174.4 0.003 0 0 0\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+  const std::string nouveau = Lit("res.new");
+  EXPECT_NE(nouveau.find(" 0     \"P 1\" "), std::string::npos) << nouveau;
+  EXPECT_NE(nouveau.find(" 0    \"Q\"\"2\" "), std::string::npos) << nouveau;
+  const std::map<std::string, Point_New> points = Points_New("res.new");
+  EXPECT_EQ(points.size(), 7u);
+  EXPECT_EQ(points.count("P 1"), 1u);
+  EXPECT_EQ(points.count("Q\"2"), 1u);
+  // The next run takes the ".new" as its coordinate file without a read error.
+  ASSERT_EQ(Lance("res.new", "reseau.obs", "suite"), Statut_Calcul::Termine) << Lit("suite.qlm");
+  EXPECT_EQ(d->NbPoints(), 7);
+  EXPECT_EQ(d->NbMesures(), 52);
 }
 
 }  // namespace
