@@ -2,6 +2,7 @@
 // object holds them all; every function of the program receives it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -252,6 +253,9 @@ struct Donnees {
   int32_t CapaciteMesures = Max_Mesures;
   int32_t CapaciteCliches = Max_Cliches;
   int32_t CapaciteReperes = Max_Reperes;
+  int32_t CapaciteCapteurs = std::min(Max_Capteurs, Max_Noms_Capteurs);
+  int32_t CapaciteMesuresPhoto = Max_Mesures_Photo;
+  int32_t CapaciteMesuresRepere = Max_Mesures_Repere;
 
   Donnees() = default;
   Donnees(const Donnees&) = delete;

@@ -17,11 +17,7 @@ inline constexpr const char* rsviseinconnue = "Le point vise %s est inconnu";
 inline constexpr const char* rsstationviseconfondus = "Station et point visé %s confondus ";
 inline constexpr const char* rstropdecliches = "Nombre maximum de clichés atteint !";
 inline constexpr const char* rstropdereperes = "Nombre maximum de repères atteint !";
-// Inputs that this program does not read yet: their declarations stop the run.
-inline constexpr const char* rsclichesnonlus =
-    "Erreur de lecture du fichier %s ligne %d : les clichés ne sont pas encore lus par ce programme";
-inline constexpr const char* rsreperesnonlus =
-    "Erreur de lecture du fichier %s ligne %d : les repères 3D ne sont pas encore lus par ce programme";
-inline constexpr const char* rsblocsnonlus =
-    "Erreur de lecture du fichier %s ligne %d : les blocs photogrammétriques ne sont pas encore lus par ce programme";
+inline constexpr const char* rstropdecapteurs = "Nombre maximum de capteurs atteint !";
+inline constexpr const char* rscapteurnondefini = "Capteur non defini pour le cliche %s";
+inline constexpr const char* rsclichesanscapteur = "Le cliché %s (station %s) n'a pas de capteur";
 inline constexpr const char* rslectureseule = "Le fichier %s est en lecture seule : il n'est pas remplacé";

@@ -116,7 +116,12 @@ std::string Nom_Inclus(std::string_view nom, std::string_view inclusif) {
 }
 
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier) {
-  if (fichier.Ouvre(plateforme::Resout_Nom(d.DossierCourant, nom))) return 0;
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
+  if (fichier.Ouvre(chemin)) {
+    // A file read by the run: no output of the run may replace it.
+    d.FichiersLus.Ajoute(chemin);
+    return 0;
+  }
   Ecrit_Message(d, Formate(rsouvertureimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
   return 1;
 }

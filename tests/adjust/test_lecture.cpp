@@ -11,7 +11,6 @@
 #include "Calcul.h"
 #include "Chantier.h"
 #include "Lecture.h"
-#include "Utilitaires.h"
 #include "Sorties.h"
 #include "MessagesQuil.h"
 #include "Outils_Test.h"
@@ -67,9 +66,8 @@ struct Cas_Coordonnee {
 
 TEST(Lecture_Coordonnees, Chaque_Ligne_Donne_Son_Message) {
   const std::string le = "Erreur de lecture du fichier c.cor ligne 1";
+  const std::string fatale = "Les erreurs dans les données ne permettent pas de continuer";
   auto champ = [](const std::string& t) { return "Erreur de lecture du fichier c.cor ligne 1 champ " + t + " : "; };
-  // Blocks are recognised, but not read yet: the run stops.
-  const std::string bloc = Formate(rsblocsnonlus, {"c.cor", "1"});
   const std::vector<Cas_Coordonnee> cas = {
       {"1 A 100.0 200.0 300.0 0.01 0.02", {}, false, 1},
       {"1,A,100.0,200.0,300.0,0.01,0.02", {}, false, 1},
@@ -105,11 +103,12 @@ TEST(Lecture_Coordonnees, Chaque_Ligne_Donne_Son_Message) {
       {"1 A 100.0 * old value", {le}, true, 0},
       {"11 bloc mesures", {le}, true, 0},
       {"x bloc mesures 0.5", {le}, true, 0},
-      {"10 bloc mesures", {bloc}, true, 0},
-      {"10 bloc mesures 0.005", {bloc}, true, 0},
-      {"10 bloc mesures abc", {champ("abc"), bloc}, true, 0},
-      {"10 bloc mesures 0", {champ("0"), bloc}, true, 0},
-      {"10 bloc mesures -0.5", {champ("-0.5"), bloc}, true, 0},
+      {"10 bloc mesures", {}, false, 0},
+      {"10 bloc mesures 0.005", {}, false, 0},
+      // A block whose images are due after an error: they are not read.
+      {"10 bloc mesures abc", {champ("abc"), fatale}, true, 0},
+      {"10 bloc mesures 0", {champ("0"), fatale}, true, 0},
+      {"10 bloc mesures -0.5", {champ("-0.5"), fatale}, true, 0},
       {"", {}, false, 0},
       {"   \t  ", {}, false, 0},
       {"* 1 A 1 2 3 0 0", {}, false, 0},
@@ -119,6 +118,7 @@ TEST(Lecture_Coordonnees, Chaque_Ligne_Donne_Son_Message) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.ligne);
     Lecteur_Test t;
+    t.dossier.Ecrit("bloc.apx", "0\r\n0\r\n");  // a block without points or images
     t.Coordonnees(std::string(c.ligne) + "\r\n");
     EXPECT_EQ(Texte(t.d.Memo), Texte(c.messages));
     EXPECT_EQ(t.d.ErreurDonnees, c.erreur);
@@ -299,11 +299,11 @@ TEST(Lecture_Coordonnees, Noms_Du_Bloc_Photogrammetrique) {
   EXPECT_EQ(apx, "AUTRE\\B.TXT");
   EXPECT_EQ(mes, "AUTRE\\M.TXT");
   Lecteur_Test t;
+  t.dossier.Ecrit("bloc1.apx", "0\r\n0\r\n");
+  t.dossier.Ecrit("bloc2.apx", "0\r\n0\r\n");
   t.Coordonnees("10 bloc1 mesures1 0.005\n10 bloc2 mesures2\n");
   EXPECT_FLOAT_EQ(t.d.SigmaImageBloc, 0.005f);  // a 3-field line keeps the last value
-  // Until blocks are read, each line stops the run.
-  EXPECT_EQ(Texte(t.d.Memo), Texte({Formate(rsblocsnonlus, {"c.cor", "1"}), Formate(rsblocsnonlus, {"c.cor", "2"})}));
-  EXPECT_TRUE(t.d.ErreurDonnees);
+  EXPECT_TRUE(t.d.Memo.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -415,9 +415,6 @@ struct Cas_Observation {
 TEST(Lecture_Observations, Chaque_Ligne_Donne_Son_Message) {
   const std::string le = "Erreur de lecture du fichier o.obs ligne 1";
   auto champ = [](const std::string& t) { return "Erreur de lecture du fichier o.obs ligne 1 champ " + t + " : "; };
-  // Images and frames are recorded, but not read yet: the run stops.
-  const std::string cliche = Formate(rsclichesnonlus, {"o.obs", "1"});
-  const std::string repere = Formate(rsreperesnonlus, {"o.obs", "1"});
   const std::vector<Cas_Observation> cas = {
       {"1 S1 A 100.0 0.002 1e-6 1.5 1.6", {}, false, 1},
       {"1,S1,A,100.0,0.002,1e-6,1.5,1.6", {}, false, 1},
@@ -450,16 +447,16 @@ TEST(Lecture_Observations, Chaque_Ligne_Donne_Son_Message) {
       {"1 S1 A 1 0.1 h 0", {champ("h")}, true, 1},
       {"1 S1 A 1 0.1 0 h", {champ("h")}, true, 1},
       {"1 S1 A 1e999 0.1 0 0", {champ("1e999")}, true, 1},
-      {"10 S1 photo.txt", {cliche}, true, 0},
+      {"10 S1 photo.txt", {}, false, 0},
       {"10 Q photo.txt", {"La station Q est inconnue"}, true, 0},
       {"11 Q rep.txt", {"La station Q est inconnue"}, true, 0},
-      {"11 S1 rep.txt 1", {repere}, true, 0},
-      {"11 S1 rep.txt 0.001 -0.002 0.0005", {repere}, true, 0},
-      {"11 S1 rep.txt 0.001 -0.002 0", {repere}, true, 0},
-      {"11 S1 rep.txt a -0.002 0.0005", {champ("a"), repere}, true, 0},
-      {"11 S1 rep.txt 0.001 b 0.0005", {champ("b"), repere}, true, 0},
-      {"11 S1 rep.txt 0.001 -0.002 c", {champ("c"), repere}, true, 0},
-      {"11 S1 rep.txt 0.001 -0.002 -0.0005", {champ("-0.0005"), repere}, true, 0},
+      {"11 S1 rep.txt 1", {}, false, 0},
+      {"11 S1 rep.txt 0.001 -0.002 0.0005", {}, false, 0},
+      {"11 S1 rep.txt 0.001 -0.002 0", {}, false, 0},
+      {"11 S1 rep.txt a -0.002 0.0005", {champ("a")}, true, 0},
+      {"11 S1 rep.txt 0.001 b 0.0005", {champ("b")}, true, 0},
+      {"11 S1 rep.txt 0.001 -0.002 c", {champ("c")}, true, 0},
+      {"11 S1 rep.txt 0.001 -0.002 -0.0005", {champ("-0.0005")}, true, 0},
       {"010 S1 photo.txt", {}, false, 0},  // not exactly "10": ignored
       {"* 1 S1 A 100 0.002 0 0 0", {}, false, 0},
   };
@@ -602,12 +599,7 @@ TEST(Lecture_Observations, Declarations_De_Cliches_Et_De_Reperes) {
       "11 A rep2\n"
       "11 B rep3.txt 1\n"
       "11 B rep4 2\n");
-  // Each declaration is recorded, and named as not read yet.
-  EXPECT_EQ(Texte(t.d.Memo),
-            Texte({Formate(rsclichesnonlus, {"o.obs", "1"}), Formate(rsclichesnonlus, {"o.obs", "2"}),
-                   Formate(rsreperesnonlus, {"o.obs", "3"}), Formate(rsreperesnonlus, {"o.obs", "4"}),
-                   Formate(rsreperesnonlus, {"o.obs", "5"}), Formate(rsreperesnonlus, {"o.obs", "6"})}));
-  EXPECT_TRUE(t.d.ErreurDonnees);
+  EXPECT_TRUE(t.d.Memo.empty());
   ASSERT_EQ(t.d.NbCliches(), 2);
   EXPECT_EQ(t.d.Cliches[1].Station, 1);
   EXPECT_EQ(t.d.Cliches[1].FichierMesures, "MES\\PHOTO.TXT");
@@ -672,8 +664,7 @@ TEST(Lecture_Observations, Tables_De_Cliches_Et_De_Reperes_Pleines) {
   EXPECT_EQ(t.d.NbCliches(), 1);
   EXPECT_EQ(t.d.NbReperes(), 1);
   EXPECT_EQ(t.d.NbMesures(), 0);
-  EXPECT_EQ(Texte(t.d.Memo), Texte({Formate(rsclichesnonlus, {"o.obs", "1"}), Formate(rsreperesnonlus, {"o.obs", "2"}),
-                                    rstropdecliches}));
+  EXPECT_EQ(Texte(t.d.Memo), Texte({rstropdecliches}));
   EXPECT_TRUE(t.d.ErreurDonnees);
 }
 

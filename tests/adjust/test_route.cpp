@@ -165,57 +165,55 @@ struct Route_Test : ::testing::Test {
   std::vector<std::string> Avec_Inf_Nan() const {
     static const std::regex motif("(^|[^A-Za-z])([Ii][Nn][Ff]|[Nn][Aa][Nn])([^A-Za-z]|$)");
     std::vector<std::string> r;
-    for (const auto& e : fs::recursive_directory_iterator(dossier.Chemin()))
-      if (e.is_regular_file() && std::regex_search(Dossier_Test::Lit_Fichier(e.path()), motif))
-        r.push_back(e.path().string());
+    for (const auto& e : fs::recursive_directory_iterator(dossier.Chemin())) {
+      if (!e.is_regular_file()) continue;
+      const std::string texte = Dossier_Test::Lit_Fichier(e.path());
+      std::smatch m;
+      if (std::regex_search(texte, m, motif)) {
+        const size_t debut = texte.rfind('\n', static_cast<size_t>(m.position(0)));
+        const size_t fin = texte.find('\n', static_cast<size_t>(m.position(0)));
+        r.push_back(e.path().string() + ": " + texte.substr(debut == std::string::npos ? 0 : debut + 1, fin - debut));
+      }
+    }
     return r;
   }
 };
 
 // ---------------------------------------------------------------------------------------
-// Images, frames and photogrammetric blocks are not read yet: their declarations stop the
-// run with a message that names the line, and nothing is left half written.
+// Images, frames and photogrammetric blocks with their files beside them: the run goes
+// through the numbering of the unknowns (where a declaration once crashed the program)
+// or stops with the readers' messages; it never crashes and never leaves a listing under
+// a temporary name. Files too poor to be adjusted stop it with a data error.
 
 struct Cas_Declaration {
   const char* nom;
-  const char* coordonnees;  // appended to the example's coordinate file
+  const char* coordonnees;   // appended to the example's coordinate file
   const char* observations;  // appended to its observation file
-  const char* fichier;  // written beside them
-  const char* message;
+  const char* fichier;       // written beside them
 };
 
 struct Declarations : Route_Test, ::testing::WithParamInterface<Cas_Declaration> {};
 
-TEST_P(Declarations, Arretent_Le_Calcul_En_Nommant_La_Ligne) {
+TEST_P(Declarations, Sans_Plantage_Ni_Fichier_Temporaire) {
   const Cas_Declaration& c = GetParam();
   dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.coordonnees);
   dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.observations);
-  dossier.Ecrit(c.fichier, "* 1 2 3\r\n");
+  dossier.Ecrit(c.fichier, "1 2 3\r\n");
   EXPECT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Erreur_Donnees);
   const std::string listing = Lit("res.qlm");
-  EXPECT_NE(listing.find(c.message), std::string::npos) << listing;
-  EXPECT_NE(listing.find("Les erreurs dans les données ne permettent pas de continuer"), std::string::npos);
+  EXPECT_EQ(Occurrences(listing, "Les erreurs dans les données ne permettent pas de continuer"), 1) << listing;
   ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
-  EXPECT_NE(std::find(ui.Fenetres_Messages[0].begin(), ui.Fenetres_Messages[0].end(), c.message),
-            ui.Fenetres_Messages[0].end());
   EXPECT_FALSE(Existe("res.new"));
   EXPECT_EQ(Temporaires(), std::vector<std::string>{});
 }
 
 const Cas_Declaration Cas_Declarations[] = {
-    {"Cliche", "", "10 A1 img1.txt\r\n", "img1.txt",
-     "Erreur de lecture du fichier reseau.obs ligne 51 : les clichés ne sont pas encore lus par ce programme"},
-    {"Cliche_Quatre_Champs", "", "* image\r\n10 C3 img1.txt 0.5\r\n", "img1.txt",
-     "Erreur de lecture du fichier reseau.obs ligne 52 : les clichés ne sont pas encore lus par ce programme"},
-    {"Repere", "", "11 B2 rep1.txt\r\n", "rep1.txt",
-     "Erreur de lecture du fichier reseau.obs ligne 51 : les repères 3D ne sont pas encore lus par ce programme"},
-    {"Repere_Vertical", "", "11 B2 rep1.txt 1\r\n", "rep1.txt",
-     "Erreur de lecture du fichier reseau.obs ligne 51 : les repères 3D ne sont pas encore lus par ce programme"},
-    {"Repere_Incline", "", "11 B2 rep1.txt 0.001 -0.002 0.0005\r\n", "rep1.txt",
-     "Erreur de lecture du fichier reseau.obs ligne 51 : les repères 3D ne sont pas encore lus par ce programme"},
-    {"Bloc", "10 bloc1 mesures1 0.005\r\n", "", "BLOC1.apx",
-     "Erreur de lecture du fichier reseau.cor ligne 8 : les blocs photogrammétriques ne sont pas encore lus par ce "
-     "programme"},
+    {"Cliche", "", "10 A1 img1.txt\r\n", "img1.txt"},
+    {"Cliche_Quatre_Champs", "", "* image\r\n10 C3 img1.txt 0.5\r\n", "img1.txt"},
+    {"Repere", "", "11 B2 rep1.txt\r\n", "rep1.txt"},
+    {"Repere_Vertical", "", "11 B2 rep1.txt 1\r\n", "rep1.txt"},
+    {"Repere_Incline", "", "11 B2 rep1.txt 0.001 -0.002 0.0005\r\n", "rep1.txt"},
+    {"Bloc", "10 bloc1 mesures1 0.005\r\n", "", "BLOC1.apx"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, Declarations, ::testing::ValuesIn(Cas_Declarations),
@@ -595,7 +593,7 @@ struct Cas_Hostile {
 
 struct Projets_Hostiles : Route_Test, ::testing::WithParamInterface<Cas_Hostile> {};
 
-TEST_P(Projets_Hostiles, Le_Calcul_Finit_Sans_Inf_Ni_Nan) {
+TEST_P(Projets_Hostiles, Le_Calcul_Finit_Sans_Valeur_Infinie) {
   const Cas_Hostile& c = GetParam();
   dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.coordonnees);
   dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.observations);
