@@ -114,7 +114,7 @@ struct Donnees {
   // edited; empty once it is.
   std::string TexteOrigine;
   // The lines after line 9 of the project last read with success (the adjustment
-  // program's scale factor), written back unchanged to that same project.
+  // program's scale factor), separated by LF, written back unchanged to that same project.
   std::string LignesSuivantes;
   std::string ChantierLignesSuivantes;
 

@@ -40,15 +40,27 @@ bool Ecrit_Config(Donnees& d) {
       }
       ligne(origine);
     }
-    if (meme_projet) t += d.LignesSuivantes;
+    if (meme_projet)
+      for (size_t debut = 0; debut < d.LignesSuivantes.size();) {
+        size_t fin = d.LignesSuivantes.find('\n', debut);
+        if (fin == std::string::npos) fin = d.LignesSuivantes.size();
+        ligne(d.LignesSuivantes.substr(debut, fin - debut));
+        debut = fin + 1;
+      }
   }
   return plateforme::Ecrit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), t);
 }
 
 bool Lit_Config(Donnees& d, Interface_Zav& ui) {
+  // Through the line reader of every text file: CR LF, LF or a lone CR end a line.
   std::string contenu;
-  bool lu = !d.NomChantier.empty() &&
-            plateforme::Lit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), contenu);
+  plateforme::Lecteur_Lignes fichier;
+  bool lu = !d.NomChantier.empty() && fichier.Ouvre(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier));
+  for (std::string texte; lu && fichier.Lit_Ligne(texte);) {
+    contenu += texte;
+    contenu += '\n';
+  }
+  lu = lu && !fichier.Erreur();
   bool incorrect = false;
   if (lu) {
     plateforme::Curseur_Projet c(contenu);
@@ -80,7 +92,10 @@ bool Lit_Config(Donnees& d, Interface_Zav& ui) {
       // The lines after line 9 belong to the adjustment program (its scale factor): they
       // go back unchanged into this project when it is written.
       d.LignesSuivantes.clear();
-      if (l.Origine_Presente && c.Reste()) d.LignesSuivantes.assign(c.Suite());
+      if (l.Origine_Presente && c.Reste()) {
+        d.LignesSuivantes.assign(c.Suite());
+        if (!d.LignesSuivantes.empty() && d.LignesSuivantes.back() == '\n') d.LignesSuivantes.pop_back();
+      }
       d.ChantierLignesSuivantes = d.NomChantier;
     }
   }

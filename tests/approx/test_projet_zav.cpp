@@ -117,6 +117,7 @@ TEST_F(Projet_Zav, Projet_Ecrit_Par_Quilom_Lu_Par_Zav) {
   q.NomObservations = "";
   q.NomSortie = "x.txt";
   q.Origine = {1000.5, -2, 3};
+  q.OrigineDonnee = true;
   q.Echelle = 0.9996;
   ASSERT_TRUE(::Ecrit_Config(q));
   const std::string avant = dossier.Lit("essai.qlx");
@@ -192,6 +193,17 @@ TEST_F(Projet_Zav, Trois_Lignes_Sans_Message) {
   EXPECT_EQ(d.NomCoordonnees, "");
   EXPECT_EQ(d.NomSortie, "");
   EXPECT_TRUE(ui.Boites.empty());
+}
+
+TEST_F(Projet_Zav, Fins_De_Ligne_De_Toutes_Sortes) {
+  // LF, CR LF and a lone CR end lines, as in the adjustment program's reading.
+  ASSERT_TRUE(Lit("1\r2\n4\r\n45\r0.1\na.cor\rb.obs\r\nres\r1 2 3\n 1.5E+000\r"));
+  EXPECT_EQ(d.UniteAngle, 2);
+  EXPECT_EQ(d.NomCoordonnees, "a.cor");
+  EXPECT_EQ(d.NomObservations, "b.obs");
+  EXPECT_EQ(d.NomSortie, "res");
+  // Rewritten with CR LF, the origin and the scale line as they were.
+  EXPECT_EQ(Ecrit().substr(Ecrit().find("res\r\n")), "res\r\n1 2 3\r\n 1.5E+000\r\n");
 }
 
 TEST_F(Projet_Zav, Noms_Entiers_Sans_Leur_CR) {
