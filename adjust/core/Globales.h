@@ -206,6 +206,8 @@ struct Donnees {
 
   // The folder that the run makes current; relative names are taken against it.
   std::filesystem::path DossierCourant;
+  // Every file opened by the readers, once per opening, as it was opened.
+  std::vector<std::filesystem::path> FichiersLus;
 
   // The listing, open for the whole run, and the lines of the message window.
   plateforme::Fichier_Sortie FichierListing;

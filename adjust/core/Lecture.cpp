@@ -334,6 +334,7 @@ void Lit_Coordonnees(Donnees& d) {
   d.Reperes.Efface();
   d.MesuresRepere.Efface();
   d.IndexNoms.clear();
+  d.FichiersLus.clear();
 
   Lit_Fichier_Coordonnees(l, d.NomCoordonnees, Origine_Inclusion{});
 

@@ -12,6 +12,7 @@
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
+#include "Sorties_Photo.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -271,20 +272,7 @@ const char* Marque_Residu(float normalise) {
 }
 
 std::string Champ_Copie(std::string_view champ) {
-  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
-                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
-                       });
-  std::string t;
-  if (a_citer) {
-    t += '"';
-    for (char c : champ) {
-      if (c == '"') t += '"';
-      t += c;
-    }
-    t += '"';
-  } else {
-    t.assign(champ);
-  }
+  const std::string t = Champ_Cite(champ);
   if (t.size() >= 12) return " " + t;
   return A_Droite(t, 12);
 }
@@ -332,6 +320,7 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
     const int echecs = Ecrit_Copies(e);
     if (echecs > 0) ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
   }
-  // 5. The photogrammetric and frame listings follow here (Liste_Modeles_Photo,
-  // Liste_Referentiels).
+  // 5. The images and the frames.
+  Liste_Modeles_Photo(d);
+  Liste_Referentiels(d);
 }

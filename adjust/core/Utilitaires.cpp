@@ -7,6 +7,8 @@
 #include "Nombres.h"
 #include "Pagination.h"
 
+namespace fs = std::filesystem;
+
 void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, int32_t& nombre) {
   champs.clear();
   size_t etoile = ligne.find('*');
@@ -96,8 +98,25 @@ std::string Nom_Inclus(std::string_view nom, std::string_view inclusif) {
   return dossier + fichier;
 }
 
+std::string Champ_Cite(std::string_view champ) {
+  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
+                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
+                       });
+  if (!a_citer) return std::string(champ);
+  std::string t = "\"";
+  for (char c : champ) {
+    if (c == '"') t += '"';
+    t += c;
+  }
+  return t + '"';
+}
+
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier) {
-  if (fichier.Ouvre(plateforme::Resout_Nom(d.DossierCourant, nom))) return 0;
+  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
+  if (fichier.Ouvre(chemin)) {
+    d.FichiersLus.push_back(chemin);
+    return 0;
+  }
   Ecrit_Message(d, Formate(rsouvertureimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
   return 1;
 }

@@ -17,12 +17,17 @@
 // Fills `champs` and gives their number in `nombre`.
 void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, int32_t& nombre);
 
+// A field as a reader splits it back: quoted (a quote inside doubled) when it is empty or
+// holds a blank, a control character, a comma, a '*' or a quote; as it is otherwise.
+std::string Champ_Cite(std::string_view champ);
+
 // The file named by an include line `nom` ("@name") in the file `inclusif`: without its '@',
 // in capitals, completed with the including file's extension and folder where it has none.
 std::string Nom_Inclus(std::string_view nom, std::string_view inclusif);
 
 // Opens `nom` (taken against the current folder of the run) for reading ('R') or writing
 // ('W'). Returns 0 on success; 1 after writing "L'ouverture du fichier %s est impossible ".
+// A file opened for reading is noted in FichiersLus.
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier);
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Fichier_Sortie& fichier);
 
