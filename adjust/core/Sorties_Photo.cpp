@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Fichiers.h"
 #include "Nombres.h"
@@ -61,6 +62,18 @@ bool Lu_Par_Le_Calcul(const Donnees& d, const fs::path& chemin) {
   for (const std::string& nom : autres)
     if (!nom.empty() && plateforme::Meme_Fichier(plateforme::Resout_Nom(d.DossierCourant, nom), chemin)) return true;
   return false;
+}
+
+// One text per file, as Windows tells files apart: the full name with links resolved, in
+// small letters.
+std::string Cle_Fichier(const fs::path& chemin) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(chemin, ec);
+  if (ec) p = chemin.lexically_normal();
+  std::string t = p.string();
+  for (char& c : t)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return t;
 }
 
 void Signale(Donnees& d, const std::string& texte) {
@@ -306,18 +319,25 @@ std::string Remplace_Bloc_Station(const std::string& contenu, const std::vector<
 
 bool Ecrit_Fichiers_Reperes(Donnees& d, Interface_Quilom& ui) {
   std::vector<std::string> echecs;
+  // Each file by one key (as Windows names it), resolved once: a file read as a frame file
+  // only was opened as many times as frames name it.
+  std::map<std::string, int> ouvertures, reperes;
+  for (const fs::path& p : d.FichiersLus) ++ouvertures[Cle_Fichier(p)];
+  std::vector<fs::path> chemins;
   for (const Type_Repere& r : d.Reperes) {
-    const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, r.Fichier);
+    chemins.push_back(plateforme::Resout_Nom(d.DossierCourant, r.Fichier));
+    ++reperes[Cle_Fichier(chemins.back())];
+  }
+  const std::string listing = Cle_Fichier(plateforme::Resout_Nom(d.DossierCourant, Nom_Listing(d.NomSortie)));
+  for (int32_t i = 1; i <= d.NbReperes(); ++i) {
+    const Type_Repere& r = d.Reperes[i];
+    const fs::path& chemin = chemins[static_cast<size_t>(i) - 1];
     std::string contenu;
     if (!plateforme::Lit_Tout(chemin, contenu)) continue;  // reported by the reader
-    // Read as a frame file only: as many openings as frames that name it.
-    int ouvertures = 0, reperes = 0;
-    for (const fs::path& p : d.FichiersLus) ouvertures += plateforme::Meme_Fichier(p, chemin);
-    for (const Type_Repere& autre : d.Reperes)
-      reperes += plateforme::Meme_Fichier(plateforme::Resout_Nom(d.DossierCourant, autre.Fichier), chemin);
+    const std::string cle = Cle_Fichier(chemin);
     std::string texte;
     const std::string complet = chemin.lexically_normal().string();
-    if (ouvertures > reperes || plateforme::Meme_Fichier(chemin, plateforme::Resout_Nom(d.DossierCourant, Nom_Listing(d.NomSortie)))) {
+    if (ouvertures[cle] > reperes[cle] || cle == listing) {
       texte = Formate(rsreperesurdonnees, {complet});
     } else {
       plateforme::Fichier_Sortie f;

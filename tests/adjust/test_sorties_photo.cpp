@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
-
-#if defined(__unix__)
-#include <sys/resource.h>
-#endif
 
 #include "Lecture.h"
 #include "Lecture_Photo.h"
 #include "Lecture_Reperes.h"
+#include "Limite_Ecriture.h"
 #include "Nombres.h"
 #include "Outils_Test.h"
 #include "Preparation.h"
@@ -410,15 +406,8 @@ TEST_F(Reperes_Fichiers_Test, Ecriture_Qui_Echoue_Garde_L_Original) {
   for (int k = 0; k < 200; ++k) grand += "\r\nP" + std::to_string(k) + " 1.000 2.000 3.000 0.005";
   dossier.Ecrit("r1.xyz", grand);
   Repere(1);
-  rlimit ancienne{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
-  auto gestionnaire = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limite = ancienne;
-  limite.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const bool bon = Ecrit_Fichiers_Reperes(d, ui);
-  setrlimit(RLIMIT_FSIZE, &ancienne);
-  std::signal(SIGXFSZ, gestionnaire);
+  bool bon = true;
+  ASSERT_TRUE(Avec_Fichiers_Limites(1000, [&] { bon = Ecrit_Fichiers_Reperes(d, ui); }));
   EXPECT_FALSE(bon);
   EXPECT_EQ(dossier.Lit("r1.xyz"), grand);
   ASSERT_EQ(ui.Boites.size(), 1u);
