@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "Fichiers.h"
 #include "Nombres.h"
@@ -15,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using plateforme::A_Droite;
+using plateforme::Format_Colonne;
 using plateforme::Format_Fixe;
 
 int Chiffres(const Donnees& d) { return static_cast<int>(std::clamp<int32_t>(d.NbChiffres, 0, 10)); }
@@ -55,25 +55,12 @@ std::string Nom_Capteur_Relatif(const fs::path& dossier, const std::string& fich
 // An output of this module that would replace a file read by the run (or the run's main
 // outputs) is not written.
 bool Lu_Par_Le_Calcul(const Donnees& d, const fs::path& chemin) {
-  for (const fs::path& p : d.FichiersLus)
-    if (plateforme::Meme_Fichier(p, chemin)) return true;
+  if (d.FichiersLus.Contient(chemin)) return true;
   const std::string autres[] = {d.NomCoordonnees, d.NomObservations, d.NomChantier, Nom_Listing(d.NomSortie),
                                 Nom_Fichier_New(d.NomSortie)};
   for (const std::string& nom : autres)
     if (!nom.empty() && plateforme::Meme_Fichier(plateforme::Resout_Nom(d.DossierCourant, nom), chemin)) return true;
   return false;
-}
-
-// One text per file, as Windows tells files apart: the full name with links resolved, in
-// small letters.
-std::string Cle_Fichier(const fs::path& chemin) {
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(chemin, ec);
-  if (ec) p = chemin.lexically_normal();
-  std::string t = p.string();
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return t;
 }
 
 void Signale(Donnees& d, const std::string& texte) {
@@ -152,9 +139,9 @@ void Liste_Modeles_Photo(Donnees& d) {
       if (s > 0) normalise /= s;
       Saut_Page(d, 1);
       std::string t = A_Droite(d.Points[m.Point].Nom, 8);
-      t += Format_Fixe(m.ResiduX, 10, 1);
-      t += Format_Fixe(m.ResiduY, 10, 1);
-      if (d.InverseDisponible && compte) t += Format_Fixe(redondance_x, 7, 1) + Format_Fixe(redondance_y, 7, 1);
+      t += Format_Colonne(m.ResiduX, 10, 1);
+      t += Format_Colonne(m.ResiduY, 10, 1);
+      if (d.InverseDisponible && compte) t += Format_Colonne(redondance_x, 7, 1) + Format_Colonne(redondance_y, 7, 1);
       t += A_Droite(m.Actif ? Marque(compte ? normalise : 0) : "  ------", 10);
       Ligne(d, t);
     }
@@ -176,13 +163,13 @@ void Liste_Referentiels(Donnees& d) {
     Ligne(d, "");
     Ligne(d, Formate("Fichier    : %s", {r.Fichier}));
     Ligne(d, "Station    : " + A_Droite(S.Nom, 14));
-    Ligne(d, std::string(13, ' ') + Format_Fixe(station[0], c + 10, c) + Format_Fixe(station[1], c + 10, c) +
-                 Format_Fixe(station[2], c + 10, c));
+    Ligne(d, std::string(13, ' ') + Format_Colonne(station[0], c + 10, c) + Format_Colonne(station[1], c + 10, c) +
+                 Format_Colonne(station[2], c + 10, c));
     for (int i = 0; i < 3; ++i) {
       std::string t = i == 0 ? "Rotation   : " : std::string(13, ' ');
-      for (int j = 0; j < 3; ++j) t += Format_Fixe(r.Rotation[static_cast<size_t>(i * 3 + j)], c + 10, 7);
+      for (int j = 0; j < 3; ++j) t += Format_Colonne(r.Rotation[static_cast<size_t>(i * 3 + j)], c + 10, 7);
       if (i < 2 && r.SigmaInclinaison != 0)
-        t += Format_Fixe(r.Rotation[static_cast<size_t>(i * 3 + 2)] - inclinaisons[i], 12, 7);
+        t += Format_Colonne(r.Rotation[static_cast<size_t>(i * 3 + 2)] - inclinaisons[i], 12, 7);
       Ligne(d, t);
     }
     Ligne(d, "");
@@ -191,10 +178,11 @@ void Liste_Referentiels(Donnees& d) {
       Type_Mesure_Repere& m = d.MesuresRepere[k];
       Saut_Page(d, 1);
       std::string t = A_Droite(d.Points[m.Point].Nom, 8);
-      t += Format_Fixe(m.X, 10, 3) + Format_Fixe(m.Y, 10, 3) + Format_Fixe(m.Z, 10, 3);
-      t += m.Hauteur != 0 ? Format_Fixe(m.Hauteur, 8, 3) : std::string(8, ' ');
-      t += m.Actif ? Format_Fixe(m.Sigma * 1000.0f, 8, 1) : "     ---";
-      t += Format_Fixe(m.ResiduX * 1000, 8, 1) + Format_Fixe(m.ResiduY * 1000, 8, 1) + Format_Fixe(m.ResiduZ * 1000, 8, 1);
+      t += Format_Colonne(m.X, 10, 3) + Format_Colonne(m.Y, 10, 3) + Format_Colonne(m.Z, 10, 3);
+      t += m.Hauteur != 0 ? Format_Colonne(m.Hauteur, 8, 3) : std::string(8, ' ');
+      t += m.Actif ? Format_Colonne(m.Sigma * 1000.0f, 8, 1) : "     ---";
+      t += Format_Colonne(m.ResiduX * 1000, 8, 1) + Format_Colonne(m.ResiduY * 1000, 8, 1) +
+           Format_Colonne(m.ResiduZ * 1000, 8, 1);
       if (!m.Actif) {
         // Where the frame puts the point: its station plus the measured offset turned into
         // the local axes, less the height at which it was measured.
@@ -203,7 +191,7 @@ void Liste_Referentiels(Donnees& d) {
         const double y = S.Y + M[1] * m.X + M[4] * m.Y + M[7] * m.Z;
         const double z = S.Z + M[2] * m.X + M[5] * m.Y + M[8] * m.Z - m.Hauteur;
         const auto p = Projection(d, x, y, z);
-        t += Format_Fixe(p[0], 10, 3) + Format_Fixe(p[1], 10, 3) + Format_Fixe(p[2], 10, 3);
+        t += Format_Colonne(p[0], 10, 3) + Format_Colonne(p[1], 10, 3) + Format_Colonne(p[2], 10, 3);
       }
       m.ResiduMax = static_cast<float>(std::max({std::fabs(m.ResiduX), std::fabs(m.ResiduY), std::fabs(m.ResiduZ)}));
       // An active measure without weight took no part in the adjustment.
@@ -224,7 +212,7 @@ void Liste_Referentiels(Donnees& d) {
         if (d.InverseDisponible) {
           const double s2 = static_cast<double>(m.Sigma) * m.Sigma;
           for (float v : {m.VarianceX, m.VarianceY, m.VarianceZ})
-            t += Format_Fixe(static_cast<float>((1 - v / s2) * 100), 7, 1);
+            t += Format_Colonne(static_cast<float>((1 - v / s2) * 100), 7, 1);
         }
       }
       Ligne(d, t + marque);
@@ -241,9 +229,9 @@ bool Ecrit_Apx_New(Donnees& d, Interface_Quilom& ui) {
   const int c = Chiffres(d);
   const std::string nom = Nom_Fichier_Apx_New(d.NomSortie);
   const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
-  const std::string complet = chemin.lexically_normal().string();
   if (Lu_Par_Le_Calcul(d, chemin)) {
-    const std::string texte = Formate(rsapxsurdonnees, {complet});
+    const std::string texte = Formate(rsapxsurdonnees, {chemin.lexically_normal().string()});
+    d.EchecEcriture = true;
     Signale(d, texte);
     ui.Boite_Message(texte);
     return false;
@@ -254,17 +242,18 @@ bool Ecrit_Apx_New(Donnees& d, Interface_Quilom& ui) {
     f.Ecrit_Ligne(Texte_Entier(d.NbPointsApx));
     for (const Type_Point& p : d.Points) {
       if (Relations_Hors_Contraintes(p) <= 0) continue;
-      f.Ecrit_Ligne(A_Droite(Champ_Cite(p.Nom), 10) + " " + Format_Fixe(p.X, c + 10, c) + " " +
-                    Format_Fixe(p.Y, c + 10, c) + " " + Format_Fixe(p.Z, c + 10, c));
+      f.Ecrit_Ligne(Champ_Ecrit(p.Nom, 10) + " " + Format_Fixe(p.X, c + 10, c) + " " + Format_Fixe(p.Y, c + 10, c) +
+                    " " + Format_Fixe(p.Z, c + 10, c));
     }
     f.Ecrit_Ligne(Texte_Entier(d.NbCliches()));
     for (const Type_Cliche& cl : d.Cliches) {
       const Type_Point& s = d.Points[cl.Station];
       const bool capteur = cl.Capteur >= 1 && cl.Capteur <= d.NbCapteurs();
-      std::string t = A_Droite(Champ_Cite(s.Nom), 14);
+      std::string t = Champ_Ecrit(s.Nom, 14);
       for (double v : {s.X, s.Y, s.Z}) t += Nombre_Separe(v, c + 10, c);
-      t += " " + Champ_Cite(cl.Nom) + " " + Champ_Cite(cl.Libelle) + " " +
-           Champ_Cite(capteur ? Nom_Capteur_Relatif(d.DossierCourant, d.Capteurs[cl.Capteur].Fichier) : "") + " " +
+      // (a field written at width 0 is a blank and the field)
+      t += Champ_Ecrit(cl.Nom, 0) + Champ_Ecrit(cl.Libelle, 0) +
+           Champ_Ecrit(capteur ? Nom_Capteur_Relatif(d.DossierCourant, d.Capteurs[cl.Capteur].Fichier) : "", 0) + " " +
            plateforme::Format_Entier(cl.Entier, 4);
       f.Ecrit_Ligne(t);
       for (int i = 0; i < 3; ++i) {
@@ -277,7 +266,8 @@ bool Ecrit_Apx_New(Donnees& d, Interface_Quilom& ui) {
   }
   if (!bon) {
     f.Abandonne();
-    const std::string texte = Formate(rsecritureapx, {complet});
+    d.EchecEcriture = true;
+    const std::string texte = Texte_Echec_Ecriture(rsecritureapx, chemin);
     Signale(d, texte);
     ui.Boite_Message(texte);
   }
@@ -303,7 +293,9 @@ std::string Remplace_Bloc_Station(const std::string& contenu, const std::vector<
     lignes.push_back({debut, fin, suite});
     debut = suite;
   }
-  auto texte = [&](size_t i) { return std::string_view(contenu).substr(lignes[i].debut, lignes[i].fin - lignes[i].debut); };
+  auto texte = [&](size_t i) {
+    return std::string_view(contenu).substr(lignes[i].debut, lignes[i].fin - lignes[i].debut);
+  };
   const std::string_view marque = Marque_Station;
   for (size_t i = 0; i < lignes.size(); ++i) {
     if (texte(i).substr(0, marque.size()) != marque) continue;
@@ -319,26 +311,20 @@ std::string Remplace_Bloc_Station(const std::string& contenu, const std::vector<
 
 bool Ecrit_Fichiers_Reperes(Donnees& d, Interface_Quilom& ui) {
   std::vector<std::string> echecs;
-  // Each file by one key (as Windows names it), resolved once: a file read as a frame file
-  // only was opened as many times as frames name it.
-  std::map<std::string, int> ouvertures, reperes;
-  for (const fs::path& p : d.FichiersLus) ++ouvertures[Cle_Fichier(p)];
-  std::vector<fs::path> chemins;
-  for (const Type_Repere& r : d.Reperes) {
-    chemins.push_back(plateforme::Resout_Nom(d.DossierCourant, r.Fichier));
-    ++reperes[Cle_Fichier(chemins.back())];
-  }
-  const std::string listing = Cle_Fichier(plateforme::Resout_Nom(d.DossierCourant, Nom_Listing(d.NomSortie)));
+  // A frame file rewrites only its own file: not one that the run read as another input
+  // (those were read before the frame files), nor one of the run's other outputs.
+  plateforme::Ensemble_Fichiers autres = d.FichiersLusAvantReperes;
+  for (const std::string& nom :
+       {Nom_Listing(d.NomSortie), Nom_Fichier_New(d.NomSortie), Nom_Fichier_Apx_New(d.NomSortie)})
+    autres.Ajoute(plateforme::Resout_Nom(d.DossierCourant, nom));
   for (int32_t i = 1; i <= d.NbReperes(); ++i) {
     const Type_Repere& r = d.Reperes[i];
-    const fs::path& chemin = chemins[static_cast<size_t>(i) - 1];
+    const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, r.Fichier);
     std::string contenu;
     if (!plateforme::Lit_Tout(chemin, contenu)) continue;  // reported by the reader
-    const std::string cle = Cle_Fichier(chemin);
     std::string texte;
-    const std::string complet = chemin.lexically_normal().string();
-    if (ouvertures[cle] > reperes[cle] || cle == listing) {
-      texte = Formate(rsreperesurdonnees, {complet});
+    if (autres.Contient(chemin)) {
+      texte = Formate(rsreperesurdonnees, {chemin.lexically_normal().string()});
     } else {
       plateforme::Fichier_Sortie f;
       bool bon = f.Cree(chemin);
@@ -348,12 +334,13 @@ bool Ecrit_Fichiers_Reperes(Donnees& d, Interface_Quilom& ui) {
       }
       if (bon) continue;
       f.Abandonne();
-      texte = Formate(rsecriturerepere, {complet});
+      texte = Texte_Echec_Ecriture(rsecriturerepere, chemin);
     }
     Signale(d, texte);
     echecs.push_back(texte);
   }
   if (echecs.empty()) return true;
+  d.EchecEcriture = true;
   ui.Boite_Message(echecs.size() == 1 ? echecs[0]
                                       : echecs[0] + " (" + Texte_Entier(static_cast<long long>(echecs.size())) +
                                             " fichiers de repère, voir le listing)");

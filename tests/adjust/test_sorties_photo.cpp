@@ -268,7 +268,7 @@ TEST_F(Sorties_Photo_Test, Bloc_Ecrit_Et_Relu) {
 TEST_F(Sorties_Photo_Test, Bloc_Qui_Remplacerait_Un_Fichier_Lu) {
   Image();
   dossier.Ecrit("res.apx.new", "ancien\r\n");
-  d.FichiersLus.push_back(dossier / "RES.APX.NEW");
+  d.FichiersLus.Ajoute(dossier / "RES.APX.NEW");
   EXPECT_FALSE(Ecrit_Apx_New(d, ui));
   EXPECT_EQ(dossier.Lit("res.apx.new"), "ancien\r\n");
   ASSERT_EQ(ui.Boites.size(), 1u);
@@ -385,14 +385,14 @@ TEST_F(Reperes_Fichiers_Test, Deux_Reecritures_Gardent_Les_Lignes_De_L_Utilisate
 TEST_F(Reperes_Fichiers_Test, Fichier_Lu_Aussi_Autrement_Ou_Illisible) {
   dossier.Ecrit("r1.xyz", Utilisateur);
   Repere(1);
-  // Opened once as a frame file and once more as something else (an observation file).
-  d.FichiersLus = {dossier / "r1.xyz", dossier / "R1.XYZ"};
+  // Read as something else before the frame files were read (an observation file).
+  d.FichiersLusAvantReperes.Ajoute(dossier / "R1.XYZ");
   EXPECT_FALSE(Ecrit_Fichiers_Reperes(d, ui));
   EXPECT_EQ(dossier.Lit("r1.xyz"), Utilisateur);
   ASSERT_EQ(ui.Boites.size(), 1u);
   EXPECT_EQ(ui.Boites[0], Formate(rsreperesurdonnees, {(dossier.Chemin() / "r1.xyz").string()}));
   // A frame whose file is gone is passed over.
-  d.FichiersLus.clear();
+  d.FichiersLusAvantReperes.Efface();
   d.Reperes[1].Fichier = "absent.xyz";
   EXPECT_TRUE(Ecrit_Fichiers_Reperes(d, ui));
   EXPECT_FALSE(fs::exists(dossier / "absent.xyz"));
