@@ -46,6 +46,13 @@ void Ecrit_Entete(Donnees& d) {
 
 }  // namespace
 
+bool Echelle_Valide(double echelle) { return std::isfinite(echelle) && echelle > 0; }
+
+bool Latitude_Valide(float latitude) {
+  const double phi = Sexa_Vers_Radian(latitude);
+  return std::isfinite(phi) && std::fabs(phi) <= Pi / 2;
+}
+
 void Prepare_Calcul(Donnees& d) {
   // Settings that no computation can use: reported, and the run stops.
   if (!Unite_Angle_Valide(d.UniteAngle)) {
@@ -53,13 +60,13 @@ void Prepare_Calcul(Donnees& d) {
     d.ErreurDonnees = true;
     return;
   }
-  if (!std::isfinite(d.Echelle) || !(d.Echelle > 0)) {
+  if (!Echelle_Valide(d.Echelle)) {
     Ecrit_Message(d, Formate(rsechelle, {Reel(d.Echelle)}));
     d.ErreurDonnees = true;
     return;
   }
   const double phi = Sexa_Vers_Radian(d.Latitude);
-  if (!std::isfinite(phi) || std::fabs(phi) > Pi / 2) {
+  if (!Latitude_Valide(d.Latitude)) {
     Ecrit_Message(d, Formate(rslatitude, {Reel(d.Latitude)}));
     d.ErreurDonnees = true;
     return;

@@ -22,6 +22,11 @@ inline constexpr const char* rslatitude = "Latitude hors des limites de -90 à 9
 inline constexpr const char* rsunite = "Unité angulaire inconnue : %d (1 grades, 2 degrés DD.MMSS, 3 degrés décimaux)";
 inline constexpr const char* rsechelle = "Facteur d'échelle invalide : %s";
 
+// The scale factor and the mean latitude (DD.MMSS) that a run can use; the preparation
+// refuses the others, and so does the settings dialog.
+bool Echelle_Valide(double echelle);
+bool Latitude_Valide(float latitude);
+
 // Earth radius, origin, local coordinates, angles in radians, rounds, listing header.
 // Raises ErreurDonnees on an error of the data; the run then stops.
 void Prepare_Calcul(Donnees& d);
