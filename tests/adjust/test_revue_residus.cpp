@@ -148,26 +148,11 @@ TEST(Revue, Le_Tri_Est_Stable) {
 struct Donnees_Revue : ::testing::Test {
   Donnees d;
   void SetUp() override {
-    for (const char* nom : {"A", "B", "C"}) {
-      Type_Point p;
-      p.Nom = nom;
-      d.Points.Ajoute(p);
-    }
-    auto mesure = [this](int32_t s, int32_t v, int32_t code, float brut, float sigma, bool actif) {
-      Type_Mesure m;
-      m.Station = s;
-      m.Vise = v;
-      m.Code = code;
-      m.ResiduBrut = brut;
-      m.Residu = 999;  // what a residual listing may have left there
-      m.Sigma = sigma;
-      m.Actif = actif;
-      d.Mesures.Ajoute(m);
-    };
-    mesure(1, 2, 1, 0.006f, 0.002f, true);   // 3.00
-    mesure(1, 3, 5, -0.004f, 0.001f, false); // -4.00, inactive
-    mesure(2, 3, 6, 0.01f, 0.0f, true);      // no standard deviation
-    mesure(3, 1, 12, 0.5f, 0.1f, true);      // a code that no equation knows
+    for (const char* nom : {"A", "B", "C"}) Ajoute_Point(d, nom);
+    Ajoute_Mesure_Revue(d, 1, 2, 1, 0.006f, 0.002f, true);    // 3.00
+    Ajoute_Mesure_Revue(d, 1, 3, 5, -0.004f, 0.001f, false);  // -4.00, inactive
+    Ajoute_Mesure_Revue(d, 2, 3, 6, 0.01f, 0.0f, true);       // no standard deviation
+    Ajoute_Mesure_Revue(d, 3, 1, 12, 0.5f, 0.1f, true);       // a code that no equation knows
     Type_Cliche c;
     c.Station = 2;
     c.PremiereMesure = 1;

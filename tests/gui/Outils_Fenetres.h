@@ -10,8 +10,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,9 +22,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Chantier.h"
+#include "FenetreInitiale.h"
 #include "Globales.h"
+#include "Registre.h"
 
 namespace fs = std::filesystem;
 
@@ -77,13 +82,24 @@ class Scenario {
   void Regarde() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || occupe_) return;
+    // A window that a step is answering now belongs to that step.
+    for (const QPointer<QWidget>& p : en_action_)
+      if (p == w) return;
     if (!etapes_.empty()) {
       Etape e = etapes_.front();
       etapes_.pop_front();
       occupe_ = true;
-      QTimer::singleShot(0, [this, e, w] {
+      QPointer<QWidget> cible(w);
+      QTimer::singleShot(0, [this, e, cible] {
         occupe_ = false;
-        if (!e.action(w)) Imprevue(w, "au lieu de " + e.genre);
+        if (!cible || !cible->isVisible()) {
+          etapes_.push_front(e);  // gone meanwhile: the step waits for the next window
+          return;
+        }
+        en_action_.push_back(cible);
+        const bool attendue = e.action(cible);
+        en_action_.pop_back();
+        if (!attendue && cible) Imprevue(cible, "au lieu de " + e.genre);
       });
       return;
     }
@@ -99,6 +115,7 @@ class Scenario {
 
   QTimer minuterie_;
   std::deque<Etape> etapes_;
+  std::vector<QPointer<QWidget>> en_action_;
   QStringList imprevues_;
   bool occupe_ = false;
 };
@@ -122,12 +139,24 @@ struct Fenetre_Test : ::testing::Test {
     std::ifstream f(Chemin(nom), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
+  // A project "essai.qlx" of one tied point, its names typed in the window.
+  void Projet_Un_Point(TFInitial& f) {
+    Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n");
+    d.NomChantier = "essai.qlx";
+    f.LEPoint->setText("pts.cor");
+    f.LELis->setText("res");
+  }
   // The example project of the suite, copied beside the test's files.
   void Copie_Exemple(const std::string& sous_dossier = "") const {
     for (const char* nom : {"reseau.cor", "reseau.obs", "reseau.qlx"}) {
       fs::create_directories(Chemin(sous_dossier));
       fs::copy_file(fs::path(QUILOM_EXEMPLE) / nom, Chemin(sous_dossier) / nom, fs::copy_options::overwrite_existing);
     }
+  }
+  // ... and recorded as the last project: the main window opens on it.
+  void Exemple_Dernier_Chantier() const {
+    Copie_Exemple();
+    plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
   }
   static void Capture(QWidget& w, const char* nom) {
     // Laid out and painted as on the screen.
@@ -137,8 +166,11 @@ struct Fenetre_Test : ::testing::Test {
   }
 };
 
-// Waits, events flowing, until `condition` holds or `ms` milliseconds have passed.
-bool Attend(const std::function<bool()>& condition, int ms = 10000);
+// The scenario went through all its steps and met no window it did not expect.
+inline ::testing::AssertionResult Joue(const Scenario& s) {
+  if (s.Fini() && s.Imprevues().isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << s.Etat();
+}
 
 // Chooses `nom` in a file dialog and confirms.
 void Choisit(QFileDialog* dialogue, const QString& nom);

@@ -2,22 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "Outils_Fenetres.h"
-
-bool Attend(const std::function<bool()>& condition, int ms) {
-  QElapsedTimer chrono;
-  chrono.start();
-  while (!condition()) {
-    if (chrono.elapsed() > ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 void Choisit(QFileDialog* dialogue, const QString& nom) {
   // Typed in the name field, as a person would: the dialog's list fills in the background.

@@ -91,8 +91,7 @@ TEST_F(Fenetre, Fichier_Absent_Laisse_La_Fenetre_Ouverte) {
   Scenario s;
   s.Message(&texte);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_EQ(texte, QString("Le fichier absent.cor n'existe pas "));
   EXPECT_TRUE(f.isVisible());
   // Everything is back for another try.
@@ -102,20 +101,16 @@ TEST_F(Fenetre, Fichier_Absent_Laisse_La_Fenetre_Ouverte) {
 }
 
 TEST_F(Fenetre, Un_Calcul_Ecrit_Le_Listing_Le_Chantier_Et_Ferme) {
-  Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n");
-  d.NomChantier = "essai.qlx";
   TFInitial f(d);
   f.show();
-  f.LEPoint->setText("pts.cor");
-  f.LELis->setText("res");
+  Projet_Un_Point(f);
   Scenario s;
   s.Quand<TFResidu>([](TFResidu* r) {
     EXPECT_EQ(r->Grille->model()->rowCount(), 0);
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_TRUE(fs::exists(Chemin("res.qlm")));
@@ -143,8 +138,7 @@ TEST_F(Fenetre, Une_Erreur_De_Lecture_Montre_Les_Messages_Et_Ferme_En_Echec) {
     QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_EQ(texte.toStdString(),
             "Point dupliqué   A\n"
             "Erreur de lecture du fichier pts.cor ligne 3\n"
@@ -231,8 +225,7 @@ TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
     Choisit(sd, QString::fromStdString(Chemin("neuf").string()));
   });
   f.Nouveau1->trigger();
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_EQ(d.UniteAngle, 3);
   EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("neuf.qlx")));
   EXPECT_TRUE(f.LEPoint->text().isEmpty());
@@ -305,8 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Cas_Choix>& i) { return std::string(i.param.nom); });
 
 TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
-  Copie_Exemple();
-  Enregistre_Dernier(Chemin(Projet_Exemple));
+  Exemple_Dernier_Chantier();
   TFInitial f(d);
   f.show();
   ASSERT_NE(f.FMenu, nullptr);
@@ -329,8 +321,7 @@ TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_GT(mesures, 0);
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
@@ -338,15 +329,13 @@ TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
 }
 
 TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
-  Copie_Exemple();
-  Enregistre_Dernier(Chemin(Projet_Exemple));
+  Exemple_Dernier_Chantier();
   TFInitial f(d);
   f.show();
   Scenario s;
   s.Quand<TFResidu>([&f](TFResidu*) { f.close(); });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
@@ -355,8 +344,7 @@ TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
 }
 
 TEST_F(Fenetre, Fermer_Pendant_Les_Parametres_Ne_Prend_Rien) {
-  Copie_Exemple();
-  Enregistre_Dernier(Chemin(Projet_Exemple));
+  Exemple_Dernier_Chantier();
   TFInitial f(d);
   f.show();
   const float latitude = d.Latitude;
@@ -368,8 +356,7 @@ TEST_F(Fenetre, Fermer_Pendant_Les_Parametres_Ne_Prend_Rien) {
     EXPECT_FALSE(p->isVisible());
   });
   f.Paramtres1->trigger();
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(d.Latitude, latitude);
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin(Projet_Exemple).string());

@@ -101,8 +101,7 @@ TEST_P(Parametres_Affiches, Montres_En_12_4_Et_12_8_Et_Rendus_Intacts_Par_OK) {
     QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
   });
   f.Paramtres1->trigger();
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   // Nothing was typed: every value comes back to the bit, "Listing complet" excepted,
   // which the dialog always shows unchecked.
   avant.ListingComplet = false;
@@ -173,8 +172,7 @@ TEST_F(Fenetre_Test, Les_Valeurs_Tapees_Sont_Prises) {
   });
   f.Paramtres1->trigger();
   f.Paramtres1->trigger();
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_EQ(Reglages::De(d), avant);
 }
 
@@ -209,12 +207,9 @@ TEST_F(Fenetre_Test, L_Origine_N_Est_Donnee_Que_Si_On_La_Tape) {
 }
 
 TEST_F(Fenetre_Test, Une_Origine_Tapee_Est_Ecrite_Dans_Le_Chantier_Par_Le_Calcul) {
-  Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n");
-  d.NomChantier = "essai.qlx";
   TFInitial f(d);
   f.show();
-  f.LEPoint->setText("pts.cor");
-  f.LELis->setText("res");
+  Projet_Un_Point(f);
   Scenario s;
   s.Quand<TFParametre>([](TFParametre* p) {
     Tape(p->LEOrigineX, "-10");
@@ -225,8 +220,7 @@ TEST_F(Fenetre_Test, Une_Origine_Tapee_Est_Ecrite_Dans_Le_Chantier_Par_Le_Calcul
   f.Paramtres1->trigger();
   s.Quand<QDialog>([](QDialog* r) { r->reject(); }, "revue");
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   const std::string projet = Lit("essai.qlx");
   EXPECT_NE(projet.find("\r\n -1.0000000000000000E+001 5.0000000000000000E+000 -2.5000000000000000E+000\r\n"),
             std::string::npos)
@@ -273,8 +267,7 @@ TEST_P(Valeur_Refusee, Message_Champ_Nomme_Dialogue_Ouvert_Et_Rien_De_Pris) {
   s.Message(&message);
   s.Message();
   f.Paramtres1->trigger();
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_TRUE(message.contains(QString("« %1 »").arg(c.champ))) << message.toStdString();
   EXPECT_TRUE(message.contains(QString(c.texte).trimmed())) << message.toStdString();
   EXPECT_EQ(Reglages::De(d), avant);

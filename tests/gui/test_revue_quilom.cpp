@@ -15,6 +15,7 @@
 #include "FicheResidus.h"
 #include "Nombres.h"
 #include "Outils_Fenetres.h"
+#include "Outils_Test.h"
 #include "Parametre.h"
 #include "Registre.h"
 
@@ -66,27 +67,13 @@ struct Revue_Fenetre : Fenetre_Test {
   Etat_Tri tri;
   void SetUp() override {
     Fenetre_Test::SetUp();
-    for (const char* nom : {"S1", "S2", "P10", "P2"}) {
-      Type_Point p;
-      p.Nom = nom;
-      d.Points.Ajoute(p);
-    }
-    auto mesure = [this](int32_t s, int32_t v, int32_t code, float brut, float sigma, bool actif) {
-      Type_Mesure m;
-      m.Station = s;
-      m.Vise = v;
-      m.Code = code;
-      m.ResiduBrut = brut;
-      m.Sigma = sigma;
-      m.Actif = actif;
-      d.Mesures.Ajoute(m);
-    };
-    mesure(1, 3, 1, 0.004f, 0.002f, true);    // 2.00
-    mesure(1, 4, 5, -0.0072f, 0.001f, true);  // -7.20
-    mesure(2, 3, 6, 0.0031f, 0.001f, false);  // 3.10, inactive
-    mesure(2, 4, 4, 0.001f, 0.0f, true);      // no value
-    mesure(2, 1, 7, 0.0005f, 0.001f, false);  // 0.50, inactive
-    mesure(1, 2, 8, -0.0045f, 0.001f, false); // -4.50, inactive
+    for (const char* nom : {"S1", "S2", "P10", "P2"}) Ajoute_Point(d, nom);
+    Ajoute_Mesure_Revue(d, 1, 3, 1, 0.004f, 0.002f, true);    // 2.00
+    Ajoute_Mesure_Revue(d, 1, 4, 5, -0.0072f, 0.001f, true);  // -7.20
+    Ajoute_Mesure_Revue(d, 2, 3, 6, 0.0031f, 0.001f, false);  // 3.10, inactive
+    Ajoute_Mesure_Revue(d, 2, 4, 4, 0.001f, 0.0f, true);      // no value
+    Ajoute_Mesure_Revue(d, 2, 1, 7, 0.0005f, 0.001f, false);  // 0.50, inactive
+    Ajoute_Mesure_Revue(d, 1, 2, 8, -0.0045f, 0.001f, false); // -4.50, inactive
     Type_Cliche c;
     c.Station = 3;
     c.PremiereMesure = 1;
@@ -231,8 +218,7 @@ TEST_P(Fin_De_La_Revue, Accepter_Sauf_Recalculer_Ou_Oui) {
       c.reponse(b);
     });
   EXPECT_EQ(Affiche_Residus(&principale, d, tri), c.accepte);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   if (c.reponse) {
     EXPECT_EQ(question, "Recalculer ?");
   }
@@ -263,14 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Cas_Fin>& i) { return std::string(i.param.nom); });
 
 // Excludes a measure in the first review and asks for another series, then accepts.
-class Revue_Qui_Exclut : public Interface_Quilom {
+class Revue_Qui_Exclut : public Interface_Test {
  public:
   int32_t Exclue = 0;
-  int Revues = 0;
-  void Boite_Message(const std::string&) override {}
-  void Montre_Messages(const std::vector<std::string>&) override {}
-  void Panneau(int, const std::string&) override {}
-  bool Pompe() override { return false; }
   Choix_Revue Revue_Residus(Donnees& d) override {
     if (++Revues > 1) return Choix_Revue::Accepter;
     d.Mesures[Exclue].Actif = false;
@@ -279,8 +260,7 @@ class Revue_Qui_Exclut : public Interface_Quilom {
 };
 
 TEST_F(Fenetre_Test, Calcul_Complet_De_L_Exemple_Par_La_Fenetre_De_Revue) {
-  Copie_Exemple();
-  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  Exemple_Dernier_Chantier();
   TFInitial f(d);
   f.show();
   f.CBInverse->click();
@@ -313,8 +293,7 @@ TEST_F(Fenetre_Test, Calcul_Complet_De_L_Exemple_Par_La_Fenetre_De_Revue) {
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_NE(sigma_avant, sigma_apres);
@@ -355,8 +334,7 @@ TEST_F(Fenetre_Test, Calcul_Complet_De_L_Exemple_Par_La_Fenetre_De_Revue) {
 }
 
 TEST_F(Fenetre_Test, Listing_Complet_Choisi_Dans_Les_Parametres) {
-  Copie_Exemple();
-  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  Exemple_Dernier_Chantier();
   TFInitial f(d);
   f.show();
   Scenario s;
@@ -367,8 +345,7 @@ TEST_F(Fenetre_Test, Listing_Complet_Choisi_Dans_Les_Parametres) {
   f.Paramtres1->trigger();
   s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   const std::string listing = Lit("reseau.qlm");
   // Pages of 62 lines, each closed by the title and its footer.
   EXPECT_GE(d.NumPage, 2);
@@ -379,8 +356,7 @@ TEST_F(Fenetre_Test, Listing_Complet_Choisi_Dans_Les_Parametres) {
 }
 
 TEST_F(Fenetre_Test, Sans_Compensation_La_Revue_Montre_Sigma_Zero_Et_Les_Residus_Bruts) {
-  Copie_Exemple();
-  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  Exemple_Dernier_Chantier();
   TFInitial f(d);
   f.show();
   f.CBCompense->click();
@@ -396,8 +372,7 @@ TEST_F(Fenetre_Test, Sans_Compensation_La_Revue_Montre_Sigma_Zero_Et_Les_Residus
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+  EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
   EXPECT_NE(Lit("reseau.qlm").find("Résidus avant compensation"), std::string::npos);
 }
