@@ -1,5 +1,6 @@
 #include "Fichiers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -84,6 +85,17 @@ fs::path Resout_Nom(const fs::path& base, std::string_view nom) {
 
 std::string Nom_Complet(const fs::path& base, std::string_view nom) {
   return Resout_Nom(base, nom).lexically_normal().string();
+}
+
+bool Meme_Fichier(const fs::path& a, const fs::path& b) {
+  if (Egal_Sans_Casse(a.lexically_normal().string(), b.lexically_normal().string())) return true;
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
+}
+
+bool Meme_Fichier(const fs::path& base, std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  return Meme_Fichier(Resout_Nom(base, a), Resout_Nom(base, b));
 }
 
 bool Fichier_Existe(const fs::path& base, std::string_view nom) {
@@ -239,6 +251,19 @@ void Fichier_Sortie::Abandonne() {
   std::error_code ec;
   fs::remove(temporaire_, ec);
   temporaire_.clear();
+}
+
+bool Pile_Fichiers::Entre_Fichier(const fs::path& chemin) {
+  std::error_code ec;
+  fs::path canonique = fs::weakly_canonical(chemin, ec);
+  if (ec) canonique = chemin.lexically_normal();
+  if (std::find(pile_.begin(), pile_.end(), canonique) != pile_.end()) return false;
+  pile_.push_back(canonique);
+  return true;
+}
+
+void Pile_Fichiers::Sort_Fichier() {
+  if (!pile_.empty()) pile_.pop_back();
 }
 
 bool Lit_Tout(const fs::path& chemin, std::string& contenu) {

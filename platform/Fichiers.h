@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plateforme {
 
@@ -20,6 +21,12 @@ fs::path Resout_Nom(const fs::path& base, std::string_view nom);
 
 // The full name of `nom` against `base`, lexically normalised, as a text for messages.
 std::string Nom_Complet(const fs::path& base, std::string_view nom);
+
+// The same file as Windows sees it: the same name but for the case of its letters, or the
+// same existing file under two names (links seen through).
+bool Meme_Fichier(const fs::path& a, const fs::path& b);
+// Two names typed against `base` that designate one file; an empty name designates none.
+bool Meme_Fichier(const fs::path& base, std::string_view a, std::string_view b);
 
 bool Fichier_Existe(const fs::path& base, std::string_view nom);  // a regular file
 bool Dossier_Existe(const fs::path& base, std::string_view nom);
@@ -87,6 +94,19 @@ class Fichier_Sortie {
   std::FILE* fichier_ = nullptr;
   fs::path chemin_, temporaire_;
   bool erreur_ = false;
+};
+
+// Guard against include cycles: the files being read, by resolved path. Entre_Fichier is
+// false when `chemin` is already being read (the include would never end); the same file
+// read twice one after the other is legal.
+class Pile_Fichiers {
+ public:
+  bool Entre_Fichier(const fs::path& chemin);
+  void Sort_Fichier();
+  bool Vide() const { return pile_.empty(); }
+
+ private:
+  std::vector<fs::path> pile_;
 };
 
 // Whole-file helpers for small files.

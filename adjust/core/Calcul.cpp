@@ -4,6 +4,8 @@
 #include "Compense.h"
 #include "Fichiers.h"
 #include "Lecture.h"
+#include "Lecture_Photo.h"
+#include "Lecture_Reperes.h"
 #include "MessagesQuil.h"
 #include "Preparation.h"
 #include "Sorties.h"
@@ -21,6 +23,8 @@ void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
   // frame points.
   if (!d.NomObservations.empty()) Lit_Observations(d);
   ui.Panneau(1, Formate("%d obs", {Texte_Entier(d.NbMesures())}));
+  Lit_Mesures_Photo(d);
+  Lit_Reperes(d);
   d.IndexNoms.clear();
   d.IndexNoms.shrink_to_fit();
 }

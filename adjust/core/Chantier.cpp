@@ -6,110 +6,55 @@
 #include "Fichiers.h"
 #include "MessagesQuil.h"
 #include "Nombres.h"
+#include "Projet.h"
 
 namespace {
 
 constexpr int32_t Lignes_Par_Page_Defaut = 64;
 
-// Reads a project file the way text reading does: a number skips blanks and line ends
-// before it and ends at the next blank or line end.
-class Curseur {
- public:
-  explicit Curseur(std::string_view t) : t_(t) {}
-
-  bool Mot(std::string& mot) {
-    while (i_ < t_.size() && Blanc(t_[i_])) ++i_;
-    size_t debut = i_;
-    while (i_ < t_.size() && !Blanc(t_[i_])) ++i_;
-    mot.assign(t_.substr(debut, i_ - debut));
-    return !mot.empty();
+// Takes the lines read in order, each with the adjustment's rules; false when they stopped
+// at a value that could not be read, the values read before it kept. `incorrect` is set when
+// a value converts but cannot be used (it is then not taken).
+bool Lit_Lignes(Donnees& d, plateforme::Curseur_Projet& c, bool& incorrect) {
+  plateforme::Lignes_Projet l;
+  const bool lu = plateforme::Lit_Lignes_Projet(c, l, false);
+  if (l.Lues >= 2) {
+    if (l.UniteAngle >= Unite_Grade && l.UniteAngle <= Unite_Degre)
+      d.UniteAngle = l.UniteAngle;
+    else
+      incorrect = true;
   }
-  void Ligne_Suivante() {
-    size_t lf = t_.find('\n', i_);
-    i_ = lf == std::string_view::npos ? t_.size() : lf + 1;
+  if (l.Lues >= 3) {
+    if (l.NbChiffres >= 0 && l.NbChiffres <= 10)
+      d.NbChiffres = l.NbChiffres;
+    else
+      incorrect = true;
   }
-  // The rest of the current line, without its CR LF or LF.
-  bool Ligne(std::string& ligne) {
-    if (i_ >= t_.size()) return false;
-    size_t lf = t_.find('\n', i_);
-    size_t fin = lf == std::string_view::npos ? t_.size() : lf;
-    ligne.assign(t_.substr(i_, fin - i_));
-    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-    i_ = lf == std::string_view::npos ? t_.size() : lf + 1;
-    return true;
-  }
-  // Something else than blanks and line ends remains.
-  bool Reste() const {
-    for (size_t k = i_; k < t_.size(); ++k)
-      if (!Blanc(t_[k])) return true;
-    return false;
-  }
-
- private:
-  static bool Blanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  std::string_view t_;
-  size_t i_ = 0;
-};
-
-bool Lit_Entier(Curseur& c, int32_t& v) {
-  std::string mot;
-  return c.Mot(mot) && plateforme::Lit_Entier(mot, v);
-}
-
-bool Lit_Reel(Curseur& c, double& v) {
-  std::string mot;
-  return c.Mot(mot) && plateforme::Lit_Reel(mot, v);
-}
-
-// Reads the lines in order; false at the first failure, the values read before it kept.
-// `incorrect` is set when a value converts but cannot be used (it is then not taken).
-bool Lit_Lignes(Donnees& d, Curseur& c, bool& incorrect) {
-  int32_t entier;
-  double reel;
-  if (!Lit_Entier(c, entier)) return false;
-  c.Ligne_Suivante();
-  if (!Lit_Entier(c, entier)) return false;
-  if (entier >= Unite_Grade && entier <= Unite_Degre)
-    d.UniteAngle = entier;
-  else
-    incorrect = true;
-  c.Ligne_Suivante();
-  if (!Lit_Entier(c, entier)) return false;
-  if (entier >= 0 && entier <= 10)
-    d.NbChiffres = entier;
-  else
-    incorrect = true;
-  c.Ligne_Suivante();
   // The latitude and the refraction are held in 32 bits: a value beyond that range would
   // become infinite.
-  if (!Lit_Reel(c, reel)) return false;
-  if (std::isfinite(static_cast<float>(reel)))
-    d.Latitude = static_cast<float>(reel);
-  else
-    incorrect = true;
-  c.Ligne_Suivante();
-  if (!Lit_Reel(c, reel)) return false;
-  if (std::isfinite(static_cast<float>(reel)))
-    d.CoefRefraction = static_cast<float>(reel);
-  else
-    incorrect = true;
-  c.Ligne_Suivante();
-  std::string nom;
-  if (!c.Ligne(nom)) return false;
-  d.NomCoordonnees = nom;
-  if (!c.Ligne(nom)) return false;
-  d.NomObservations = nom;
-  if (!c.Ligne(nom)) return false;
-  d.NomSortie = nom;
-  if (c.Reste()) {
-    double x, y, z;
-    if (!Lit_Reel(c, x) || !Lit_Reel(c, y) || !Lit_Reel(c, z)) return false;
-    d.Origine = {x, y, z};
+  if (l.Lues >= 4) {
+    if (std::isfinite(static_cast<float>(l.Latitude)))
+      d.Latitude = static_cast<float>(l.Latitude);
+    else
+      incorrect = true;
+  }
+  if (l.Lues >= 5) {
+    if (std::isfinite(static_cast<float>(l.CoefRefraction)))
+      d.CoefRefraction = static_cast<float>(l.CoefRefraction);
+    else
+      incorrect = true;
+  }
+  if (l.Lues >= 6) d.NomCoordonnees = l.NomCoordonnees;
+  if (l.Lues >= 7) d.NomObservations = l.NomObservations;
+  if (l.Lues >= 8) d.NomSortie = l.NomSortie;
+  if (!lu) return false;
+  if (l.Origine_Presente) {
+    d.Origine = {l.Origine[0], l.Origine[1], l.Origine[2]};
     d.OrigineDonnee = true;
-    c.Ligne_Suivante();
   }
   if (c.Reste()) {
-    if (!Lit_Reel(c, reel)) return false;
+    double reel;
+    if (!c.Reel(reel)) return false;
     if (std::isfinite(reel) && reel > 0)
       d.Echelle = reel;
     else
@@ -178,7 +123,7 @@ bool Lit_Config(Donnees& d, Interface_Quilom& ui) {
   bool incorrect = false;
   bool lu = plateforme::Lit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), contenu);
   if (lu) {
-    Curseur c(contenu);
+    plateforme::Curseur_Projet c(contenu);
     lu = Lit_Lignes(d, c, incorrect);
   }
   if (!lu || incorrect) ui.Boite_Message(rserreurconfig);

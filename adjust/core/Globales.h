@@ -2,6 +2,7 @@
 // object holds them all; every function of the program receives it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -10,31 +11,10 @@
 
 #include "Fichiers.h"
 #include "Gros_Residus.h"
+#include "Tableau.h"
 
-// A 1-based table of records with its checked limit. Positions never change once given:
-// records are only appended.
-template <class T>
-class Tableau {
- public:
-  int32_t Nombre() const { return static_cast<int32_t>(v_.size()); }
-  bool Vide() const { return v_.empty(); }
-  T& operator[](int32_t i) { return v_[static_cast<size_t>(i) - 1]; }
-  const T& operator[](int32_t i) const { return v_[static_cast<size_t>(i) - 1]; }
-  int32_t Ajoute(const T& r) {
-    v_.push_back(r);
-    return Nombre();
-  }
-  void Reserve(size_t n) { v_.reserve(n); }
-  void Ajuste() { v_.shrink_to_fit(); }
-  void Efface() { v_.clear(); }
-  auto begin() { return v_.begin(); }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
-
- private:
-  std::vector<T> v_;
-};
+// The 1-based table of the platform layer, under the name the tables use.
+using plateforme::Tableau;
 
 // Point names hold at most 8 significant bytes, compared byte by byte.
 constexpr size_t Longueur_Nom = 8;
@@ -261,6 +241,9 @@ struct Donnees {
   int32_t CapaciteMesures = Max_Mesures;
   int32_t CapaciteCliches = Max_Cliches;
   int32_t CapaciteReperes = Max_Reperes;
+  int32_t CapaciteCapteurs = std::min(Max_Capteurs, Max_Noms_Capteurs);
+  int32_t CapaciteMesuresPhoto = Max_Mesures_Photo;
+  int32_t CapaciteMesuresRepere = Max_Mesures_Repere;
 
   Donnees() = default;
   Donnees(const Donnees&) = delete;

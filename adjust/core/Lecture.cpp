@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Fichiers.h"
+#include "Lecture_Champs.h"
+#include "Lecture_Photo.h"
 #include "MessagesQuil.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -29,46 +31,6 @@ struct Origine_Inclusion {
   const std::string* fichier = nullptr;
   int32_t ligne = 0;
 };
-
-// ---------------------------------------------------------------------------
-// Fields of the current line.
-
-bool Entier_Champ(const Donnees& d, int32_t champ, int32_t& v) {
-  return plateforme::Lit_Entier(d.Champs[static_cast<size_t>(champ) - 1], v);
-}
-
-bool Reel_Champ(const Donnees& d, int32_t champ, double& v) {
-  return plateforme::Lit_Reel(d.Champs[static_cast<size_t>(champ) - 1], v);
-}
-
-// A 32-bit real: a number beyond the range of a float does not convert either.
-bool Reel32_Champ(const Donnees& d, int32_t champ, float& v) {
-  double x;
-  bool bon = Reel_Champ(d, champ, x);
-  v = static_cast<float>(x);
-  if (bon && !std::isfinite(v)) {
-    v = 0;
-    bon = false;
-  }
-  return bon;
-}
-
-// A number field read into `v`; a field error when it does not convert (the value is then 0).
-void Reel_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, double& v) {
-  if (!Reel_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);
-}
-void Reel32_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, float& v) {
-  if (!Reel32_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);
-}
-
-// The number of the point named `nom` (cut to 8), 0 when unknown.
-int32_t Numero_Point(const Donnees& d, std::string_view nom) {
-  // The index holds every point read so far; once it is freed no name can be found.
-  const int32_t nombre = std::min<int32_t>(d.NbPoints(), static_cast<int32_t>(d.IndexNoms.size()));
-  int32_t position;
-  if (!Cherche_Point(d, nombre, nom, position)) return 0;
-  return d.IndexNoms[static_cast<size_t>(position) - 1];
-}
 
 // ---------------------------------------------------------------------------
 // Opening a file, included or not.
@@ -102,25 +64,6 @@ void Sort_Fichier(Etat_Lecture& l, const std::string& nom, int32_t derniere_lign
 
 // ---------------------------------------------------------------------------
 // Coordinate file.
-
-void Liste_Point(Etat_Lecture& l, const Type_Point& p) {
-  Donnees& d = l.d;
-  using plateforme::Format_Fixe;
-  Saut_Page(d, 1);
-  std::string t = plateforme::Format_Entier(d.NbPoints(), 3);
-  t += ' ';
-  t += Libelle_Contrainte(p.Contrainte);
-  t += plateforme::A_Droite(p.Nom, 10);
-  for (double v : {p.X, p.Y, p.Z}) {
-    t += ' ';
-    t += Format_Fixe(v, l.W1, l.D1);
-  }
-  t += ' ';
-  t += Format_Fixe(p.SigmaPlani, l.W2, l.D2);
-  t += ' ';
-  t += Format_Fixe(p.SigmaAlti, l.W2, l.D2);
-  d.FichierListing.Ecrit_Ligne(t);
-}
 
 // A point line. False when the point table is full: the reading of the file ends.
 bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
@@ -159,7 +102,7 @@ bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
   if (!alti_lu) Erreur_Lecture(d, F, ligne, 7);
 
   d.Points.Ajoute(p);
-  if (d.ListingComplet) Liste_Point(l, d.Points[numero]);
+  if (d.ListingComplet) Liste_Point(d, d.Points[numero]);
   return true;
 }
 
@@ -179,7 +122,7 @@ void Ligne_Bloc(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n)
     else
       Erreur_Lecture(d, F, ligne, 4);
   }
-  // The block's .apx file and its measures are read here by the photogrammetric reader.
+  Lit_Fichier_Apx(d, apx, mesures);
 }
 
 void Lit_Fichier_Coordonnees(Etat_Lecture& l, const std::string& F, const Origine_Inclusion& origine) {

@@ -64,19 +64,6 @@ const char* Libelle_Unite(int32_t unite) {
   }
 }
 
-char Minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The same file for Windows: the same name but for the case of its letters, or the same
-// existing file under two names.
-bool Meme_Fichier(const fs::path& a, const fs::path& b) {
-  const std::string sa = a.lexically_normal().string(), sb = b.lexically_normal().string();
-  if (sa.size() == sb.size() &&
-      std::equal(sa.begin(), sa.end(), sb.begin(), [](char x, char y) { return Minuscule(x) == Minuscule(y); }))
-    return true;
-  std::error_code ec;
-  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
-}
-
 // The horizontal distance used for the displacement of an angle: R sin(psi).
 double Distance_Horizontale(const Donnees& d, const Type_Mesure& m) {
   const Type_Point& s = d.Points[m.Station];
@@ -250,7 +237,7 @@ int Ecrit_Copies(Etat_Liste& e) {
       signale(Formate(rscopiedouteuse, {nom_cible}));
       continue;
     }
-    if (std::any_of(proteges.begin(), proteges.end(), [&c](const fs::path& p) { return Meme_Fichier(c.cible, p); })) {
+    if (std::any_of(proteges.begin(), proteges.end(), [&c](const fs::path& p) { return plateforme::Meme_Fichier(c.cible, p); })) {
       signale(Formate(rscopiesource, {nom_cible}));
       continue;
     }

@@ -7,6 +7,7 @@
 #include "Angles.h"
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Rotations.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -113,8 +114,9 @@ void Prepare_Calcul(Donnees& d) {
   // 5. Rounds.
   Forme_Tours(d);
 
-  // 6. Approximate rotations of the frames (Orientations_Approchees), from the local
-  // coordinates of step 3, belong here. Images get none from the preparation.
+  // 6. Approximate rotations and stations of the frames, and rotations of the images
+  // declared in observation files, from the local coordinates of step 3.
+  Orientations_Approchees(d);
 
   // 7. The header.
   Ecrit_Entete(d);

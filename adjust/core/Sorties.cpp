@@ -15,22 +15,6 @@ namespace fs = std::filesystem;
 using plateforme::A_Droite;
 using plateforme::Format_Fixe;
 
-char Minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Two names of the run that designate one file: the same full name but for the case of
-// its letters (as Windows sees it), or the same existing file under two names.
-bool Meme_Fichier(const fs::path& dossier, const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  const fs::path pa = plateforme::Resout_Nom(dossier, a).lexically_normal();
-  const fs::path pb = plateforme::Resout_Nom(dossier, b).lexically_normal();
-  const std::string sa = pa.string(), sb = pb.string();
-  if (sa.size() == sb.size() &&
-      std::equal(sa.begin(), sa.end(), sb.begin(), [](char x, char y) { return Minuscule(x) == Minuscule(y); }))
-    return true;
-  std::error_code ec;
-  return fs::exists(pa, ec) && fs::exists(pb, ec) && fs::equivalent(pa, pb, ec) && !ec;
-}
-
 // Only the digits count: "0.000", "-0.00" and "0" are zero.
 bool Texte_Nul(const std::string& t) {
   for (char c : t)
@@ -70,9 +54,9 @@ std::string Conflit_Noms_Sortie(const Donnees& d) {
   const fs::path& dossier = d.DossierCourant;
   auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
   for (const std::string* donnee : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier})
-    if (Meme_Fichier(dossier, listing, *donnee)) return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
+    if (plateforme::Meme_Fichier(dossier, listing, *donnee)) return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
   for (const std::string* autre : {&listing, &d.NomObservations, &d.NomChantier})
-    if (Meme_Fichier(dossier, nouveau, *autre)) return Formate(rsnewsurlisting, {complet(nouveau), complet(*autre)});
+    if (plateforme::Meme_Fichier(dossier, nouveau, *autre)) return Formate(rsnewsurlisting, {complet(nouveau), complet(*autre)});
   return {};
 }
 

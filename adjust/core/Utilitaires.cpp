@@ -185,16 +185,3 @@ std::string Formate(std::string_view modele, std::initializer_list<std::string_v
 }
 
 std::string Texte_Entier(long long valeur) { return plateforme::Format_Entier(valeur); }
-
-bool Pile_Fichiers::Entre_Fichier(const std::filesystem::path& chemin) {
-  std::error_code ec;
-  std::filesystem::path canonique = std::filesystem::weakly_canonical(chemin, ec);
-  if (ec) canonique = chemin.lexically_normal();
-  if (std::find(pile_.begin(), pile_.end(), canonique) != pile_.end()) return false;
-  pile_.push_back(canonique);
-  return true;
-}
-
-void Pile_Fichiers::Sort_Fichier() {
-  if (!pile_.empty()) pile_.pop_back();
-}

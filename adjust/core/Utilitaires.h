@@ -47,14 +47,5 @@ void Ecrit_Message(Donnees& d, std::string_view texte);
 std::string Formate(std::string_view modele, std::initializer_list<std::string_view> valeurs);
 std::string Texte_Entier(long long valeur);
 
-// Guard against include cycles: the files being read, by resolved path. Entre_Fichier is
-// false when `chemin` is already being read (the include would never end).
-class Pile_Fichiers {
- public:
-  bool Entre_Fichier(const std::filesystem::path& chemin);
-  void Sort_Fichier();
-  bool Vide() const { return pile_.empty(); }
-
- private:
-  std::vector<std::filesystem::path> pile_;
-};
+// The include-cycle guard of the platform layer, under the name the readers use.
+using plateforme::Pile_Fichiers;

@@ -1,15 +1,13 @@
-// Carnex: the field book.
+// Carnex: the field book of total-station observations.
 #include <QApplication>
-#include <QMainWindow>
 
-#include "Carnex.h"
+#include "SaisieTopo.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   application.setApplicationName(QString::fromUtf8(Titre_Carnex));
-  QMainWindow fenetre;
-  fenetre.setWindowTitle(QString::fromUtf8(Titre_Carnex));
-  fenetre.resize(640, 480);
+  application.setApplicationDisplayName(QString::fromUtf8(Titre_Carnex));
+  TSaisie fenetre;
   fenetre.show();
   return application.exec();
 }

@@ -141,3 +141,35 @@ TEST(Cp1252, Aller_Retour) {
   EXPECT_EQ(Utf8_Vers_Cp1252("漢"), "?");
   EXPECT_EQ(Utf8_Vers_Cp1252("\xE9t\xE9"), "\xE9t\xE9");  // already in the code page
 }
+
+TEST(Fichiers, Meme_Fichier_Sans_Casse_Ou_Par_Un_Lien) {
+  Dossier d;
+  d.Ecrit("Data/Main.obs", "x");
+  d.Ecrit("autre.obs", "y");
+  EXPECT_TRUE(Meme_Fichier(d.p / "Data" / "Main.obs", d.p / "data" / "x" / ".." / "MAIN.OBS"));
+  EXPECT_TRUE(Meme_Fichier(d.p, "data\\main.obs", "DATA/Main.obs"));
+  EXPECT_TRUE(Meme_Fichier(d.p, "neuf.zav", "NEUF.ZAV"));  // not yet there: by name
+  EXPECT_FALSE(Meme_Fichier(d.p, "data\\main.obs", "autre.obs"));
+  EXPECT_FALSE(Meme_Fichier(d.p, "", ""));
+  EXPECT_FALSE(Meme_Fichier(d.p, "", "autre.obs"));
+#ifndef _WIN32
+  fs::create_symlink(d.p / "autre.obs", d.p / "lien.obs");
+  EXPECT_TRUE(Meme_Fichier(d.p, "lien.obs", "autre.obs"));
+#endif
+}
+
+TEST(Fichiers, Pile_Refuse_Un_Fichier_Deja_En_Lecture) {
+  Dossier d;
+  d.Ecrit("a.obs", "");
+  d.Ecrit("b.obs", "");
+  Pile_Fichiers pile;
+  EXPECT_TRUE(pile.Vide());
+  EXPECT_TRUE(pile.Entre_Fichier(d.p / "a.obs"));
+  EXPECT_TRUE(pile.Entre_Fichier(d.p / "b.obs"));
+  EXPECT_FALSE(pile.Entre_Fichier(d.p / "x" / ".." / "a.obs"));
+  pile.Sort_Fichier();
+  EXPECT_TRUE(pile.Entre_Fichier(d.p / "b.obs"));  // side by side is legal
+  pile.Sort_Fichier();
+  pile.Sort_Fichier();
+  EXPECT_TRUE(pile.Vide());
+}

@@ -1,0 +1,92 @@
+#include "Export.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Cp1252.h"
+#include "Fichiers.h"
+#include "Nombres.h"
+#include "Saisie.h"
+
+namespace {
+
+void Ajoute_Champ(std::string& ligne, std::string texte) {
+  if (!texte.empty() && texte[0] != ' ') ligne += ' ';
+  ligne += texte;
+}
+
+struct Ligne_Mesure {
+  int code;
+  double valeur, sigma_constant, sigma_proportionnel;
+  bool exposant;
+};
+
+}  // namespace
+
+std::string Ligne_Observation(int code, std::string_view station, std::string_view vise, double valeur,
+                              double sigma_constant, double sigma_proportionnel, bool exposant,
+                              double hauteur_station, double hauteur_vise) {
+  std::string ligne = plateforme::Format_Entier(code, 2);
+  Ajoute_Champ(ligne, plateforme::A_Droite(station, 10));
+  Ajoute_Champ(ligne, plateforme::A_Droite(vise, 10));
+  Ajoute_Champ(ligne, plateforme::Format_Fixe(valeur, 12, 4));
+  Ajoute_Champ(ligne, plateforme::Format_Fixe(sigma_constant, 10, 4));
+  Ajoute_Champ(ligne, exposant ? plateforme::Format_Exposant(sigma_proportionnel, 4, 4)
+                        : plateforme::Format_Fixe(sigma_proportionnel, 12, 4));
+  Ajoute_Champ(ligne, plateforme::Format_Fixe(hauteur_station, 10, 4));
+  Ajoute_Champ(ligne, plateforme::Format_Fixe(hauteur_vise, 10, 4));
+  return ligne;
+}
+
+bool ExporteObservations(const Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin) {
+  plateforme::Fichier_Sortie f;
+  const std::string nom = plateforme::Nom_Complet({}, chemin.string());
+  if (!f.Cree(chemin)) {
+    ui.Boite_Message("Impossible de créer le fichier " + nom);
+    return false;
+  }
+  std::vector<std::string> laissees;
+  int rang = 0;
+  c.ListeMesures.Parcours([&](const Noeud& n) {
+    if (n.Est_Station()) return;
+    ++rang;
+    const TMesure& m = *n.Mesure;
+    const std::string station = m.InfoStation.NomStation.Texte();
+    const std::string vise = m.InfoVisee.NomVise.Texte();
+    std::vector<Ligne_Mesure> lignes;
+    if (m.Hz.Une_Lecture())
+      lignes.push_back({m.Hz.Reference ? 7 : 5, m.Hz.Moy.Valeur(), m.Hz.PrecInstr / 1000.0,
+                        m.Hz.PrecPoint / 1000.0, false});
+    if (m.V.Une_Lecture())
+      lignes.push_back({6, m.V.Moy.Valeur(), m.V.PrecInstr / 1000.0, m.V.PrecPoint / 1000.0, false});
+    const TLectureDist& d = m.Distances;
+    if (d.Une_Lecture())
+      lignes.push_back({d.TypeDist == 1 ? 2 : 3, d.Moy.Valeur() + d.ConstPrisme / 1000.0, d.PrecCste / 1000.0,
+                        d.PrecPpm / 1000000.0, true});
+    if (lignes.empty()) return;
+    auto designation = [&] {
+      return "Mesure " + std::to_string(rang) + " (" + plateforme::Cp1252_Vers_Utf8(station) + " → " +
+             plateforme::Cp1252_Vers_Utf8(vise) + ")";
+    };
+    if (!Nom_Utilisable(station) || !Nom_Utilisable(vise)) {
+      laissees.push_back(designation() + " : nom de point vide ou contenant un blanc ou un séparateur");
+      return;
+    }
+    const double hs = m.InfoStation.HApp, hv = m.InfoVisee.HVise;
+    for (const Ligne_Mesure& l : lignes)
+      if (!std::isfinite(l.valeur) || !std::isfinite(l.sigma_constant) || !std::isfinite(l.sigma_proportionnel) ||
+          !std::isfinite(hs) || !std::isfinite(hv)) {
+        laissees.push_back(designation() + " : valeur non numérique");
+        return;
+      }
+    for (const Ligne_Mesure& l : lignes)
+      f.Ecrit_Ligne(Ligne_Observation(l.code, station, vise, l.valeur, l.sigma_constant, l.sigma_proportionnel,
+                                      l.exposant, hs, hv));
+  });
+  if (!f.Ferme()) {
+    ui.Boite_Message("Erreur d'écriture du fichier " + nom + " : il n'a pas été remplacé");
+    return false;
+  }
+  if (!laissees.empty()) ui.Compte_Rendu("Mesures non exportées vers " + nom, laissees);
+  return true;
+}
