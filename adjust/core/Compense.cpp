@@ -48,7 +48,7 @@ std::string Avec_Entier(const char* modele, long long n, int largeur) {
 std::string Ligne_Sigma0(int32_t iteration, double sigma0) {
   std::string m(rssigma0);
   const size_t p = m.find("%3d");
-  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Fixe(sigma0, 12, 5);
+  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Colonne(sigma0, 12, 5);
 }
 
 // Applies the correction (s(a), s(a+1), s(a+2)) to a rotation on the right.
@@ -186,9 +186,14 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Liste_Coordonnees(d, ui);
     if (d.Inverser) {
       Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
-      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues))
-        ui.Boite_Message(Formate("L'écriture du fichier %s a échoué",
-                                 {plateforme::Nom_Complet(d.DossierCourant, Nom_Fichier_Inverse)}));
+      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues)) {
+        d.EchecEcriture = true;
+        const std::string texte = Texte_Echec_Ecriture(
+            "L'écriture du fichier %s a échoué", plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_Inverse));
+        Saut_Page(d, 1);
+        Ligne(d, texte);
+        ui.Boite_Message(texte);
+      }
     }
   }
   return Statut_Calcul::Termine;

@@ -9,6 +9,7 @@
 #include "Equations.h"
 #include "Globales.h"
 #include "Interface.h"
+#include "Sorties.h"
 
 class TMC;
 
@@ -26,7 +27,6 @@ inline constexpr const char* rsmesuressignalees =
 inline constexpr const char* rsetalonnage =
     "Capteur %s : l'étalonnage demandé n'est pas compensé, ses 8 inconnues ne sont reprises par aucune équation";
 inline constexpr const char* rserreurcalcul = "Erreur du calcul : %s";
-inline constexpr const char* Nom_Fichier_Inverse = "##INVERS##.MAT";
 
 // Largest corrections a solution brought, for the convergence of a network without
 // redundancy: coordinates in metres, orientations and rotations in radians.

@@ -43,7 +43,7 @@ int32_t Numero_Point(const Donnees& d, std::string_view nom) {
 }
 
 void Liste_Point(Donnees& d, const Type_Point& p) {
-  using plateforme::Format_Fixe;
+  using plateforme::Format_Colonne;
   const int W1 = d.NbChiffres + 10, D1 = d.NbChiffres, W2 = d.NbChiffres + 5, D2 = d.NbChiffres + 1;
   Saut_Page(d, 1);
   std::string t = plateforme::Format_Entier(d.NbPoints(), 3);
@@ -52,12 +52,12 @@ void Liste_Point(Donnees& d, const Type_Point& p) {
   t += plateforme::A_Droite(p.Nom, 10);
   for (double v : {p.X, p.Y, p.Z}) {
     t += ' ';
-    t += Format_Fixe(v, W1, D1);
+    t += Format_Colonne(v, W1, D1);
   }
   t += ' ';
-  t += Format_Fixe(p.SigmaPlani, W2, D2);
+  t += Format_Colonne(p.SigmaPlani, W2, D2);
   t += ' ';
-  t += Format_Fixe(p.SigmaAlti, W2, D2);
+  t += Format_Colonne(p.SigmaAlti, W2, D2);
   d.FichierListing.Ecrit_Ligne(t);
 }
 

@@ -20,3 +20,4 @@ inline constexpr const char* rstropdereperes = "Nombre maximum de repères attei
 inline constexpr const char* rstropdecapteurs = "Nombre maximum de capteurs atteint !";
 inline constexpr const char* rscapteurnondefini = "Capteur non defini pour le cliche %s";
 inline constexpr const char* rsclichesanscapteur = "Le cliché %s (station %s) n'a pas de capteur";
+inline constexpr const char* rslectureseule = "Le fichier %s est en lecture seule : il n'est pas remplacé";

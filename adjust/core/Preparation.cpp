@@ -1,5 +1,6 @@
 #include "Preparation.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,16 +20,27 @@ constexpr double E2 = 0.00672267;
 
 std::string Reel(double v) { return plateforme::Format_Fixe(v, 0, 6); }
 
+// The shortest text that reads back as `v` ("0.001", "1e-300").
+std::string Reel_Court(double v) {
+  char t[64];
+  const auto r = std::to_chars(t, t + sizeof t, v);
+  return std::string(t, r.ptr);
+}
+
+// The scale factors a projection may have at its origin.
+constexpr double Echelle_Minimale = 0.9;
+constexpr double Echelle_Maximale = 1.1;
+
 void Ecrit_Entete(Donnees& d) {
   using plateforme::Format_Entier;
-  using plateforme::Format_Fixe;
+  using plateforme::Format_Colonne;
   auto& f = d.FichierListing;
   const int largeur = d.NbChiffres + 10;
   const std::string egal(62, '=');
   f.Ecrit_Ligne(egal);
-  f.Ecrit_Ligne("Origine  X                       : " + Format_Fixe(d.Origine[0], largeur, d.NbChiffres));
-  f.Ecrit_Ligne("         Y                       : " + Format_Fixe(d.Origine[1], largeur, d.NbChiffres));
-  f.Ecrit_Ligne("         Z                       : " + Format_Fixe(d.Origine[2], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("Origine  X                       : " + Format_Colonne(d.Origine[0], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("         Y                       : " + Format_Colonne(d.Origine[1], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("         Z                       : " + Format_Colonne(d.Origine[2], largeur, d.NbChiffres));
   auto ligne = [&](const char* modele, int32_t n) {
     // The models end with "%8d".
     std::string m(modele);
@@ -47,7 +59,9 @@ void Ecrit_Entete(Donnees& d) {
 
 }  // namespace
 
-bool Echelle_Valide(double echelle) { return std::isfinite(echelle) && echelle > 0; }
+// No projection has a scale factor far from 1: a value beyond these bounds is a mistake of
+// the project file, and taken as it is it would move every point (the tied ones too).
+bool Echelle_Valide(double echelle) { return echelle >= Echelle_Minimale && echelle <= Echelle_Maximale; }
 
 bool Latitude_Valide(float latitude) {
   const double phi = Sexa_Vers_Radian(latitude);
@@ -62,7 +76,7 @@ void Prepare_Calcul(Donnees& d) {
     return;
   }
   if (!Echelle_Valide(d.Echelle)) {
-    Ecrit_Message(d, Formate(rsechelle, {Reel(d.Echelle)}));
+    Ecrit_Message(d, Formate(rsechelle, {Reel_Court(d.Echelle)}));
     d.ErreurDonnees = true;
     return;
   }
@@ -157,7 +171,7 @@ double Gisement_Composantes(double E, double N) {
   if (N == 0) return E >= 0 ? 1.5707963267948966 : 4.71238898038469;
   double a = std::atan(E / N);
   if (N < 0) a += Pi;
-  while (a < 0) a += Deux_Pi;
+  if (a < 0) a += Deux_Pi;
   return a;
 }
 
@@ -183,8 +197,11 @@ double V0_Approche(const Donnees& d, int32_t station, int32_t vise, double direc
   const Type_Point& t = d.Points[vise];
   double c, sn;
   Termes_Angle_Sphere(s.X / R, s.Y / R, t.X / R, t.Y / R, c, sn);
-  double v0 = Gisement_Sphere(R, s.X, s.Y, t.X, t.Y, c) - direction;
-  while (v0 < 0) v0 += Deux_Pi;
+  // Into [0, 2 pi) by a floating remainder: a direction of any size comes back at once
+  // (adding turns one by one never ends once a turn is below the value's last digit).
+  double v0 = std::fmod(Gisement_Sphere(R, s.X, s.Y, t.X, t.Y, c) - direction, Deux_Pi);
+  if (v0 < 0) v0 += Deux_Pi;
+  if (v0 >= Deux_Pi) v0 = 0;
   return v0;
 }
 

@@ -263,19 +263,10 @@ void TFInitial::BBCalculClick() {
   for (QWidget* w : controles) w->setEnabled(true);
   Menus_Actifs(true);
 
-  switch (statut) {
-    case Statut_Calcul::Refuse:
-    case Statut_Calcul::Erreur_Entree_Sortie:
-      // The person may correct the names and try again, unless a close was asked.
-      if (!d_.Fermeture_Demandee) return;
-      break;
-    case Statut_Calcul::Erreur_Donnees:
-      code_sortie_ = 1;
-      break;
-    case Statut_Calcul::Termine:
-    case Statut_Calcul::Annule:
-      break;
-  }
+  // A run refused before it started: the person may correct the names and try again,
+  // unless a close was asked meanwhile.
+  if (Fenetre_Reste_Ouverte(statut) && !d_.Fermeture_Demandee) return;
+  code_sortie_ = ::Code_Sortie(statut);
   close();
 }
 

@@ -23,7 +23,8 @@ class TFInitial : public QMainWindow, public Interface_Quilom {
  public:
   explicit TFInitial(Donnees& d, QWidget* parent = nullptr);
 
-  // What the process returns when the window has closed: 0, or 1 after a data error.
+  // What the process returns when the window has closed: 0, or 1 after a data error or a
+  // run that could not write one of its outputs.
   int Code_Sortie() const { return code_sortie_; }
 
   // Interface_Quilom.

@@ -210,7 +210,8 @@ TEST(Lecture_Coordonnees, Fichier_Principal_Absent_Ou_Dossier) {
     t.d.NomCoordonnees = "absent.cor";
     Lit_Coordonnees(t.d);
     EXPECT_EQ(Texte(t.d.Memo), Texte({"L'ouverture du fichier " + t.Complet("absent.cor") + " est impossible "}));
-    EXPECT_FALSE(t.d.ErreurDonnees);
+    // Without its main file the run would adjust nothing: it stops.
+    EXPECT_TRUE(t.d.ErreurDonnees);
   }
   {
     Lecteur_Test t;
@@ -218,6 +219,15 @@ TEST(Lecture_Coordonnees, Fichier_Principal_Absent_Ou_Dossier) {
     t.d.NomCoordonnees = "dossier.cor";
     Lit_Coordonnees(t.d);
     EXPECT_EQ(Texte(t.d.Memo), Texte({"L'ouverture du fichier " + t.Complet("dossier.cor") + " est impossible "}));
+    EXPECT_TRUE(t.d.ErreurDonnees);
+  }
+  {
+    Lecteur_Test t;
+    t.Coordonnees("0 A 1 2 3 0 0\n");
+    t.d.NomObservations = "absent.obs";
+    Lit_Observations(t.d);
+    EXPECT_EQ(Texte(t.d.Memo), Texte({"L'ouverture du fichier " + t.Complet("absent.obs") + " est impossible "}));
+    EXPECT_TRUE(t.d.ErreurDonnees);
   }
 }
 

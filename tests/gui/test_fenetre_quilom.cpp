@@ -376,3 +376,20 @@ TEST_F(Fenetre, Fermer_Pendant_Un_Choix_De_Fichier) {
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.LEPoint->text(), "garde.cor");
 }
+
+TEST_F(Fenetre, Un_Resultat_Qui_Ne_S_Ecrit_Pas_Ferme_En_Echec) {
+  Exemple_Dernier_Chantier();
+  fs::create_directories(Chemin("reseau.new"));  // a folder in the way of the coordinates
+  TFInitial f(d);
+  f.show();
+  QString message;
+  Scenario s;
+  s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  s.Message(&message);
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(message.contains("reseau.new")) << message.toStdString();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 1);
+  EXPECT_TRUE(fs::is_directory(Chemin("reseau.new")));
+}
