@@ -287,6 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Cas_Refus{"Echelle_Nulle", "LEEchelle", "0", "Facteur d'échelle"},
                       Cas_Refus{"Echelle_Negative", "LEEchelle", "-1", "Facteur d'échelle"},
                       Cas_Refus{"Echelle_Debordante", "LEEchelle", "1e400", "Facteur d'échelle"},
+                      Cas_Refus{"Echelle_Sans_Projection", "LEEchelle", "1.2", "Facteur d'échelle"},
+                      Cas_Refus{"Echelle_Trop_Petite", "LEEchelle", "0.8999", "Facteur d'échelle"},
                       Cas_Refus{"Origine_X_Texte", "LEOrigineX", "x", "Origine de la projection X"},
                       Cas_Refus{"Origine_Y_Infinie", "LEOrigineY", "-inf", "Origine de la projection Y"}),
     [](const ::testing::TestParamInfo<Cas_Refus>& i) { return std::string(i.param.nom); });
