@@ -98,6 +98,7 @@ TEST_P(Parametres_Affiches, Montres_En_12_4_Et_12_8_Et_Rendus_Intacts_Par_OK) {
     EXPECT_EQ(p->LEOrigineY->text(), c.origine_vue[1]);
     EXPECT_EQ(p->LEOrigineZ->text(), c.origine_vue[2]);
     EXPECT_FALSE(p->CBListingComplet->isChecked());
+    Capture(*p, (std::string("quilom_parametres_") + c.nom).c_str());
     QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
   });
   f.Paramtres1->trigger();
