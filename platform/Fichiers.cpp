@@ -165,10 +165,18 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
   if (!fichier_ || erreur_) return false;
   size_t cherche = position_;
   for (;;) {
-    size_t lf = tampon_.find('\n', cherche);
-    if (lf != std::string::npos) {
-      ligne.assign(tampon_, position_, lf - position_);
-      position_ = lf + 1;
+    size_t fin = tampon_.find_first_of("\r\n", cherche);
+    if (fin != std::string::npos) {
+      // A CR at the end of what is read so far: one more byte tells CR LF from a lone CR.
+      if (tampon_[fin] == '\r' && fin + 1 == tampon_.size() && !fin_) {
+        size_t relatif = fin - position_;
+        Remplit();
+        if (erreur_) return false;
+        fin = position_ + relatif;
+      }
+      ligne.assign(tampon_, position_, fin - position_);
+      position_ = fin + 1;
+      if (tampon_[fin] == '\r' && position_ < tampon_.size() && tampon_[position_] == '\n') ++position_;
       break;
     }
     if (tampon_.size() - position_ > Longueur_Maximale) {
@@ -188,7 +196,6 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
     erreur_ = trop_longue_ = true;
     return false;
   }
-  if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
   return true;
 }
 

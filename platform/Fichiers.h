@@ -38,8 +38,8 @@ std::string Partie_Fichier(std::string_view nom);
 std::string Extension(std::string_view nom);
 std::string Sans_Extension(std::string_view nom);
 
-// Reads a text file line by line as bytes. A line ends at LF; a CR just before it is
-// dropped; the last line may have no end. A line over `Longueur_Maximale` bytes is an
+// Reads a text file line by line as bytes. A line ends at CR LF, LF or a lone CR (files
+// made on Windows, Unix or old Macintosh systems); the last line may have no end. A line over `Longueur_Maximale` bytes is an
 // error (a device or a pipe would otherwise give one endless line).
 class Lecteur_Lignes {
  public:
