@@ -88,11 +88,15 @@ void Lit_Angle(const Lecture& l, size_t a, TLectureAngle& b) {
   l.Octets(a + 45, b.Bourrage2);
 }
 
+// An extended value that the program can compute with: finite, and within the range of a
+// double.
+bool Nombre(const Etendu& e) { return e.Fini() && std::isfinite(e.Valeur()); }
+
 bool Angle_Fini(const TLectureAngle& b) {
   if (!b.Une_Lecture()) return true;
   for (int i = 0; i < 2; ++i)
-    if (b.Present(i) && !b.Lect[i].Fini()) return false;
-  return b.Moy.Fini() && std::isfinite(b.PrecInstr) && std::isfinite(b.PrecPoint);
+    if (b.Present(i) && !Nombre(b.Lect[i])) return false;
+  return Nombre(b.Moy) && std::isfinite(b.PrecInstr) && std::isfinite(b.PrecPoint);
 }
 
 }  // namespace
@@ -156,8 +160,8 @@ bool Decode_Mesure(const uint8_t* octets, TMesure& m, std::string& raison) {
               Angle_Fini(r.V);
   if (d.Une_Lecture()) {
     for (int i = 0; i < 3; ++i)
-      if (d.Present(i) && !d.Lect[i].Fini()) fini = false;
-    if (!d.Moy.Fini() || !std::isfinite(d.PrecCste) || !std::isfinite(d.PrecPpm) || !std::isfinite(d.ConstPrisme))
+      if (d.Present(i) && !Nombre(d.Lect[i])) fini = false;
+    if (!Nombre(d.Moy) || !std::isfinite(d.PrecCste) || !std::isfinite(d.PrecPpm) || !std::isfinite(d.ConstPrisme))
       fini = false;
   }
   if (!fini) {
@@ -223,6 +227,10 @@ bool ChargeImprime(Carnet& c, Interface_Carnex& ui, const std::filesystem::path&
     erreur = "Le fichier " + nom + " est tronqué : " + std::to_string(contenu.size() % Taille_Enregistrement) +
              " octets après le dernier enregistrement complet (" + std::to_string(entiers) + ") n'ont pas été lus";
   if (c.NoeudStation) c.ListeMesures.Deplie(*c.NoeudStation, true);
+  // The form no longer shows the measurement that was open: its edit ends, so that the
+  // next validation cannot write the new buffer into it.
+  c.EnModification = false;
+  c.NoeudSelection = nullptr;
   Reprend_Formulaire(c);
   if (ajout && lus > 0) c.ImprimeEnregistre = false;
   if (!erreur.empty()) {

@@ -37,6 +37,8 @@ std::vector<std::string> Fichier_DC() {
 struct Import_Test : ::testing::Test {
   Carnet c{Collation_Francaise()};
   Interface_Carnet_Test ui;
+  // Most files of these tests hold no precision: the dialog is answered with typed ones.
+  void SetUp() override { ui.Tout_Saisi = true; }
   Dossier_Test dossier;
   fs::path Ecrit(const std::string& nom, const std::string& contenu) { return dossier.Ecrit(nom, contenu); }
   Noeud& Station(size_t i) { return *c.ListeMesures.Stations()[i]; }
@@ -47,6 +49,7 @@ struct Import_Test : ::testing::Test {
 };
 
 TEST_F(Import_Test, DC_Donne_Ses_Mesures) {
+  ui.Tout_Saisi = false;  // the precisions are read from the file
   DTypeClick(c, 1);  // "Horizontale" chosen in the form: imported distances stay slope distances
   ImporteDC(c, ui, {Ecrit("a.dc", Lignes(Fichier_DC()))});
   ASSERT_EQ(ui.Dialogues.size(), 1u);
@@ -87,6 +90,7 @@ TEST_F(Import_Test, DC_Donne_Ses_Mesures) {
 
 // The chain: the imported file exported, and read by the adjustment program's reader.
 TEST_F(Import_Test, DC_Exporte_Et_Relu_Par_Quilom) {
+  ui.Tout_Saisi = false;  // the precisions are read from the file
   ImporteDC(c, ui, {Ecrit("a.dc", Lignes(Fichier_DC()))});
   ASSERT_TRUE(ExporteObservations(c, ui, dossier / "a.obs"));
   EXPECT_EQ(dossier.Lit("a.obs"),
@@ -268,6 +272,7 @@ TEST_F(Import_Test, Dialogue_Ferme_Saute_Le_Fichier) {
 // first; heights and prism constant start again; the date carries; a precision read from
 // a file stays in force for the next files and imports.
 TEST_F(Import_Test, Etat_D_Un_Fichier_Au_Suivant) {
+  ui.Tout_Saisi = false;  // the precisions are read from the file
   std::vector<std::string> second = {Entete_DC, Job_DC, D9("F1", "S1", "SUITE", "10", "100", "50", "", "", "", "0.001"),
                                      Enregistrement_Fixe("E0NM", {{5, "S2", true}, {21, "1.6"}}),
                                      D9("F1", "S2", "P1", "10", "100", "50")};
@@ -342,6 +347,19 @@ TEST_F(Import_Test, SDR33_Donne_Ses_Mesures) {
   EXPECT_FLOAT_EQ(r.Hz.PrecInstr, 1.0f);
   EXPECT_FLOAT_EQ(r.V.PrecInstr, 1.5f);
   EXPECT_FLOAT_EQ(r.Distances.PrecCste, 3.0f);
+}
+
+// A reading stored with no instrument precision (none read, none typed) is reported once
+// per file and kind.
+TEST_F(Import_Test, Precision_Nulle_Signalee) {
+  ui.Tout_Saisi = false;
+  std::vector<std::string> f = {Entete_DC, Job_DC, Enregistrement_Fixe("E0NM", {{5, "S1", true}, {21, "1.5"}}),
+                                D9("F1", "S1", "P1", "10", "100", "50"), D9("F1", "S1", "P2", "10", "100", "50")};
+  ImporteDC(c, ui, {Ecrit("a.dc", Lignes(f))});
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Précision instrumentale des directions nulle : elle n'est ni lue dans le fichier ni saisie",
+                          "Précision instrumentale des angles zénithaux nulle : elle n'est ni lue dans le fichier ni saisie"}));
+  EXPECT_EQ(Mesure(0, 0).Distances.PrecCste, 3.0f);
 }
 
 TEST_F(Import_Test, SDR33_Refuse_Un_Fichier_DC) {

@@ -183,6 +183,21 @@ TEST_F(Imprime_Test, Lu_Deux_Fois_S_Ajoute_Sous_La_Derniere_Station) {
   EXPECT_FALSE(c.ImprimeEnregistre);  // two files appended are not saved as one
 }
 
+// A load while a measurement is open ends its edit: the next validation appends.
+TEST_F(Imprime_Test, Chargement_Pendant_Une_Modification) {
+  Saisie_Essai e{"S1", "P1"};
+  e.hz_cg = "100";
+  ASSERT_TRUE(Valide(c, ui, e));
+  ListeMesuresClick(c, ui, c.ListeMesures.Stations()[0]->Enfants[0].get());
+  ASSERT_TRUE(c.EnModification);
+  ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("a.imp", Texte(Enregistrement("S2", "Q")))));
+  EXPECT_FALSE(c.EnModification);
+  c.Form.Vise = "P9";
+  ASSERT_TRUE(MesureValideClick(c, ui));
+  EXPECT_EQ(Mesure(0, 0).Hz.Lect[CG].Valeur(), 100.0);
+  EXPECT_EQ(Arbre_Texte(c), "S1\n  P1\nS2\n  Q\nS1\n  P9\n");
+}
+
 TEST_F(Imprime_Test, Fichier_Vide_Et_Arbre_Vide) {
   ASSERT_TRUE(EnregistreImprime(c, ui, dossier / "vide.imp"));
   EXPECT_EQ(dossier.Lit("vide.imp"), "");
@@ -233,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Mauvais{"Vise_De_200", 24, {200}, "longueur de nom 200 (8 au plus)"},
         Cas_Mauvais{"Lecture_Infinie", 44, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xff, 0x7f}, "valeur non numérique"},
         Cas_Mauvais{"Moyenne_NaN", 116, {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xff, 0x7f}, "valeur non numérique"},
+        Cas_Mauvais{"Hors_Des_Doubles", 68, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xfe, 0x7f}, "valeur non numérique"},
         Cas_Mauvais{"Non_Normal", 140, {0, 0, 0, 0, 0, 0, 0, 0x40, 0x05, 0x40}, "valeur non numérique"},
         Cas_Mauvais{"Hauteur_NaN", 12, {0, 0, 0xc0, 0x7f}, "valeur non numérique"},
         Cas_Mauvais{"Prisme_Infini", 196, {0, 0, 0x80, 0x7f}, "valeur non numérique"}),

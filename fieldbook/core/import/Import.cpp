@@ -38,6 +38,7 @@ bool Import_Fichiers::Ouvre(const std::filesystem::path& chemin) {
   fichier_ = chemin;
   nom_fichier_ = plateforme::Nom_Complet({}, chemin.string());
   compte_.clear();
+  precision_nulle_ = {false, false, false};
   LigneCourante.clear();
   NumeroLigne = 0;
   c_.Repertoire = plateforme::Partie_Dossier(nom_fichier_);
@@ -189,6 +190,17 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
   m->V.Lu[slot] = o.V.Lu;
   m->Distances.Lect[slot] = Etendu::De(o.Distance.Valeur);
   m->Distances.Lu[slot] = o.Distance.Lu;
+  // A reading stored with an instrument precision of 0 would weigh without limit in the
+  // adjustment: the person is told once per file and kind.
+  const char* sans_precision[3] = {"des directions", "des angles zénithaux", "des distances"};
+  const bool nulle[3] = {o.Hz.Lu && m->Hz.PrecInstr == 0, o.V.Lu && m->V.PrecInstr == 0,
+                         o.Distance.Lu && m->Distances.PrecCste == 0};
+  for (int k = 0; k < 3; ++k)
+    if (nulle[k] && !precision_nulle_[k]) {
+      precision_nulle_[k] = true;
+      Signale_Texte(std::string("Précision instrumentale ") + sans_precision[k] +
+                    " nulle : elle n'est ni lue dans le fichier ni saisie");
+    }
   c_.MesureImport = m;
   // Instruments record slope distances.
   CalculHorizontal(*m, c_.Tol, c_.Form.Resultats);

@@ -4,6 +4,7 @@
 // one face observation into a new measurement or completes one of the current station.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -95,8 +96,8 @@ class Import_Fichiers {
   std::vector<std::string> compte_;
   std::unordered_map<std::string, std::string> coupes_;  // a name's first 8 bytes -> the name
   std::set<std::pair<std::string, std::string>> homonymes_;  // pairs already reported
+  std::array<bool, 3> precision_nulle_{};  // already reported in this file
   Noeud* debut_recherche_ = nullptr;  // the station whose targets are the first candidates
-  bool station_lue_ = false;          // a station record was met in this run
 };
 
 // A reader of one file, over the framework; the run calls it for each file after opening.
