@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -57,9 +58,10 @@ class Automate {
     // the action opens a window of its own.
     auto f = std::move(actions_.front());
     actions_.pop_front();
-    QTimer::singleShot(0, w, [this, w, f = std::move(f)] {
-      f(w);
-      QTimer::singleShot(0, [this] { dernier_ = nullptr; });
+    // Both steps live only as long as the automaton (its timer is their context).
+    QTimer::singleShot(0, &minuterie_, [this, w = QPointer<QWidget>(w), f = std::move(f)] {
+      if (w) f(w);
+      QTimer::singleShot(0, &minuterie_, [this] { dernier_ = nullptr; });
     });
   }
   QTimer minuterie_;
@@ -333,6 +335,9 @@ TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
     auto* d = qobject_cast<TFormDC*>(w);
     ASSERT_NE(d, nullptr);
     titre = d->windowTitle();
+    // The file holds no precision: typed ones.
+    d->RGHorz->button(1)->click();
+    d->RGVert->button(1)->click();
     d->BitBtn1->click();
   });
   f.FODC->trigger();
