@@ -46,7 +46,25 @@ std::vector<std::string> Composants(std::string_view nom) {
 
 }  // namespace
 
-fs::path Resout_Nom(const fs::path& base, std::string_view nom) {
+std::string Cache_Noms::Cherche(const fs::path& dossier, std::string_view nom) {
+  auto [it, nouveau] = dossiers_.try_emplace(dossier.string());
+  auto& entrees = it->second;
+  if (nouveau) {
+    std::error_code ec;
+    for (fs::directory_iterator i(dossier, ec), fin; !ec && i != fin; i.increment(ec)) {
+      std::string candidat = i->path().filename().string();
+      std::string cle = candidat;
+      for (char& c : cle) c = Minuscule(c);
+      entrees.try_emplace(std::move(cle), std::move(candidat));
+    }
+  }
+  std::string cle(nom);
+  for (char& c : cle) c = Minuscule(c);
+  auto trouve = entrees.find(cle);
+  return trouve == entrees.end() ? std::string() : trouve->second;
+}
+
+fs::path Resout_Nom(const fs::path& base, std::string_view nom, Cache_Noms* cache) {
   std::vector<std::string> parties = Composants(nom);
   fs::path r;
   size_t debut = 0;
@@ -70,17 +88,80 @@ fs::path Resout_Nom(const fs::path& base, std::string_view nom) {
     fs::path exact = r / p;
     std::error_code ec;
     if (!fs::exists(exact, ec)) {
-      for (fs::directory_iterator it(r, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::string candidat = it->path().filename().string();
-        if (Egal_Sans_Casse(candidat, p)) {
-          exact = r / candidat;
-          break;
+      if (cache) {
+        std::string candidat = cache->Cherche(r, p);
+        if (!candidat.empty()) exact = r / candidat;
+      } else {
+        for (fs::directory_iterator it(r, ec), fin; !ec && it != fin; it.increment(ec)) {
+          std::string candidat = it->path().filename().string();
+          if (Egal_Sans_Casse(candidat, p)) {
+            exact = r / candidat;
+            break;
+          }
         }
       }
     }
     r = exact;
   }
   return r;
+}
+
+std::string Cle_Fichier(const fs::path& chemin) {
+  std::error_code ec;
+  fs::path complet = chemin.is_absolute() ? chemin : fs::absolute(chemin, ec);
+  if (ec) complet = chemin;
+  fs::path canonique = fs::weakly_canonical(complet, ec);
+  if (ec) canonique = complet;
+  std::string cle = canonique.lexically_normal().string();
+  for (char& c : cle) c = Minuscule(c);
+  return cle;
+}
+
+namespace {
+
+// A regular file reached by more than one hard link.
+bool Plusieurs_Liens(const fs::path& chemin) {
+  std::error_code ec;
+  if (!fs::is_regular_file(chemin, ec)) return false;
+  const auto n = fs::hard_link_count(chemin, ec);
+  return !ec && n > 1;
+}
+
+}  // namespace
+
+bool Ensemble_Fichiers::Ajoute(const fs::path& chemin) {
+  if (Contient(chemin)) return false;
+  std::string cle = Cle_Fichier(chemin);
+  if (Plusieurs_Liens(chemin)) liens_.emplace_back(cle, chemin);
+  cles_.emplace(std::move(cle), chemin);
+  return true;
+}
+
+void Ensemble_Fichiers::Retire(const fs::path& chemin) {
+  const std::string cle = Cle_Fichier(chemin);
+  if (cles_.erase(cle) == 0) return;
+  for (size_t i = liens_.size(); i-- > 0;)
+    if (liens_[i].first == cle) {
+      liens_.erase(liens_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+}
+
+const fs::path* Ensemble_Fichiers::Cherche(const fs::path& chemin) const {
+  if (cles_.empty()) return nullptr;
+  auto it = cles_.find(Cle_Fichier(chemin));
+  if (it != cles_.end()) return &it->second;
+  if (liens_.empty() || !Plusieurs_Liens(chemin)) return nullptr;
+  for (const auto& [cle, autre] : liens_) {
+    std::error_code ec;
+    if (fs::equivalent(chemin, autre, ec) && !ec) return &cles_.find(cle)->second;
+  }
+  return nullptr;
+}
+
+void Ensemble_Fichiers::Efface() {
+  cles_.clear();
+  liens_.clear();
 }
 
 std::string Nom_Complet(const fs::path& base, std::string_view nom) {
@@ -140,11 +221,20 @@ bool Lecteur_Lignes::Ouvre(const fs::path& chemin) {
   std::error_code ec;
   if (!fs::is_regular_file(chemin, ec)) return false;
   fichier_ = std::fopen(chemin.string().c_str(), "rb");
-  return fichier_ != nullptr;
+  if (!fichier_) return false;
+  ouvert_ = true;
+  // A small file is read whole now and closed: it holds no descriptor while the files it
+  // includes are read.
+  while (!fin_ && tampon_.size() <= d_un_coup_) Remplit();
+  if (fin_) {
+    std::fclose(fichier_);
+    fichier_ = nullptr;
+  }
+  return true;
 }
 
 bool Lecteur_Lignes::Remplit() {
-  if (fin_) return false;
+  if (fin_ || !fichier_) return false;
   if (position_ > 0) {
     tampon_.erase(0, position_);
     position_ = 0;
@@ -162,35 +252,37 @@ bool Lecteur_Lignes::Remplit() {
 
 bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
   ligne.clear();
-  if (!fichier_ || erreur_) return false;
-  size_t cherche = position_;
+  if (!ouvert_ || erreur_) return false;
+  size_t cherche = 0;  // from position_: the bytes already known to hold no line end
   for (;;) {
-    size_t fin = tampon_.find_first_of("\r\n", cherche);
-    if (fin != std::string::npos) {
-      // A CR at the end of what is read so far: one more byte tells CR LF from a lone CR.
-      if (tampon_[fin] == '\r' && fin + 1 == tampon_.size() && !fin_) {
-        size_t relatif = fin - position_;
-        Remplit();
-        if (erreur_) return false;
-        fin = position_ + relatif;
+    const size_t fin = tampon_.find_first_of("\r\n", position_ + cherche);
+    if (fin == std::string::npos) {
+      if (tampon_.size() - position_ > Longueur_Maximale) {
+        erreur_ = trop_longue_ = true;
+        return false;
       }
-      ligne.assign(tampon_, position_, fin - position_);
-      position_ = fin + 1;
-      if (tampon_[fin] == '\r' && position_ < tampon_.size() && tampon_[position_] == '\n') ++position_;
-      break;
+      cherche = tampon_.size() - position_;
+      if (!Remplit()) {
+        if (erreur_) return false;
+        if (position_ >= tampon_.size()) return false;  // end of file
+        ligne.assign(tampon_, position_, std::string::npos);
+        position_ = tampon_.size();
+        break;
+      }
+      continue;
     }
-    if (tampon_.size() - position_ > Longueur_Maximale) {
-      erreur_ = trop_longue_ = true;
-      return false;
-    }
-    cherche = tampon_.size() - position_;
-    if (!Remplit()) {
+    if (tampon_[fin] == '\r' && fin + 1 == tampon_.size() && !fin_) {
+      // The byte after this CR is not read yet: a CR LF split between two reads is one
+      // line end. Read on and look at the CR again.
+      cherche = fin - position_;
+      Remplit();
       if (erreur_) return false;
-      if (position_ >= tampon_.size()) return false;  // end of file
-      ligne.assign(tampon_, position_, std::string::npos);
-      position_ = tampon_.size();
-      break;
+      continue;
     }
+    const size_t saut = tampon_[fin] == '\r' && fin + 1 < tampon_.size() && tampon_[fin + 1] == '\n' ? 2 : 1;
+    ligne.assign(tampon_, position_, fin - position_);
+    position_ = fin + saut;
+    break;
   }
   if (ligne.size() > Longueur_Maximale) {
     erreur_ = trop_longue_ = true;
@@ -202,7 +294,9 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
 void Lecteur_Lignes::Ferme() {
   if (fichier_) std::fclose(fichier_);
   fichier_ = nullptr;
+  ouvert_ = false;
   tampon_.clear();
+  tampon_.shrink_to_fit();
   position_ = 0;
   fin_ = false;
 }
@@ -211,12 +305,24 @@ void Lecteur_Lignes::Ferme() {
 
 Fichier_Sortie::~Fichier_Sortie() { Abandonne(); }
 
+bool Est_Lecture_Seule(const fs::path& chemin) {
+  std::error_code ec;
+  const fs::file_status statut = fs::status(chemin, ec);
+  if (ec || !fs::exists(statut)) return false;
+  return (statut.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 bool Fichier_Sortie::Cree(const fs::path& chemin) {
   Abandonne();
   static std::atomic<unsigned> compteur{0};
   chemin_ = chemin;
+  lecture_seule_ = false;
   std::error_code ec;
   if (fs::is_directory(chemin, ec)) return false;
+  if (Est_Lecture_Seule(chemin)) {
+    lecture_seule_ = true;
+    return false;
+  }
   auto instant = std::chrono::steady_clock::now().time_since_epoch().count();
   fs::path dossier = chemin.parent_path();
   temporaire_ = dossier / (chemin.filename().string() + ".tmp" + std::to_string(instant % 1000000) +
@@ -242,6 +348,11 @@ bool Fichier_Sortie::Ferme() {
   bon = std::fclose(fichier_) == 0 && bon;
   fichier_ = nullptr;
   std::error_code ec;
+  // The old file may have been made read-only while this one was written.
+  if (bon && Est_Lecture_Seule(chemin_)) {
+    lecture_seule_ = true;
+    bon = false;
+  }
   if (bon) {
     fs::rename(temporaire_, chemin_, ec);
     bon = !ec;
@@ -261,16 +372,15 @@ void Fichier_Sortie::Abandonne() {
 }
 
 bool Pile_Fichiers::Entre_Fichier(const fs::path& chemin) {
-  std::error_code ec;
-  fs::path canonique = fs::weakly_canonical(chemin, ec);
-  if (ec) canonique = chemin.lexically_normal();
-  if (std::find(pile_.begin(), pile_.end(), canonique) != pile_.end()) return false;
-  pile_.push_back(canonique);
+  if (!ouverts_.Ajoute(chemin)) return false;
+  pile_.push_back(chemin);
   return true;
 }
 
 void Pile_Fichiers::Sort_Fichier() {
-  if (!pile_.empty()) pile_.pop_back();
+  if (pile_.empty()) return;
+  ouverts_.Retire(pile_.back());
+  pile_.pop_back();
 }
 
 bool Lit_Tout(const fs::path& chemin, std::string& contenu) {

@@ -1,5 +1,6 @@
 #include "Nombres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -110,6 +111,13 @@ std::string Format_Fixe(double valeur, int largeur, int decimales) {
   std::string_view t(tampon, fin - tampon);
   // "-0.000" is printed as printf prints it: keep the sign of a negative value.
   return A_Droite(t, largeur);
+}
+
+std::string Format_Colonne(double valeur, int largeur, int decimales) {
+  if (!std::isfinite(valeur)) return std::string(static_cast<size_t>(std::max(largeur, 1)), '*');
+  std::string t = Format_Fixe(valeur, largeur, decimales);
+  if (largeur > 0 && static_cast<int>(t.size()) > largeur) return std::string(static_cast<size_t>(largeur), '*');
+  return t;
 }
 
 std::string Format_Entier(long long valeur, int largeur) {

@@ -21,6 +21,11 @@ bool Lit_Entier(std::string_view texte, int32_t& valeur);
 // characters (never cut), `decimales` decimals, rounded to nearest.
 std::string Format_Fixe(double valeur, int largeur, int decimales);
 
+// A number in a column of a listing: Format_Fixe when its text fits in `largeur`
+// characters; a value that is not finite, or whose text would not fit, fills the column
+// with '*', so that the columns after it keep their place.
+std::string Format_Colonne(double valeur, int largeur, int decimales);
+
 // "%*d": right-aligned decimal integer.
 std::string Format_Entier(long long valeur, int largeur = 0);
 

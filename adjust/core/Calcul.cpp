@@ -4,6 +4,8 @@
 #include "Compense.h"
 #include "Fichiers.h"
 #include "Lecture.h"
+#include "Lecture_Photo.h"
+#include "Lecture_Reperes.h"
 #include "MessagesQuil.h"
 #include "Preparation.h"
 #include "Sorties.h"
@@ -21,6 +23,8 @@ void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
   // frame points.
   if (!d.NomObservations.empty()) Lit_Observations(d);
   ui.Panneau(1, Formate("%d obs", {Texte_Entier(d.NbMesures())}));
+  Lit_Mesures_Photo(d);
+  Lit_Reperes(d);
   d.IndexNoms.clear();
   d.IndexNoms.shrink_to_fit();
 }
@@ -32,6 +36,14 @@ void Prepare_Donnees(Donnees& d) { Prepare_Calcul(d); }
 Statut_Calcul Compense(Donnees& d, Interface_Quilom& ui) { return Calcul_Compensation(d, ui); }
 
 }  // namespace
+
+bool Fenetre_Reste_Ouverte(Statut_Calcul statut) {
+  return statut == Statut_Calcul::Refuse || statut == Statut_Calcul::Erreur_Entree_Sortie;
+}
+
+int Code_Sortie(Statut_Calcul statut) {
+  return statut == Statut_Calcul::Erreur_Donnees || statut == Statut_Calcul::Ecriture_Manquee ? 1 : 0;
+}
 
 void Affiche_Messages(Donnees& d, Interface_Quilom& ui) {
   if (!d.Memo.empty()) ui.Montre_Messages(d.Memo);
@@ -46,7 +58,10 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   d.NomCoordonnees = demande.Coordonnees;
   d.NomObservations = demande.Observations;
   d.NomSortie = demande.Sortie;
+  d.CheminCoordonnees.clear();
+  d.CheminObservations.clear();
   d.ErreurDonnees = false;
+  d.EchecEcriture = false;
 
   // 2, 3. The input files must exist; the folder of the coordinate file becomes current.
   const fs::path dossier_avant = d.DossierCourant;
@@ -72,17 +87,21 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // 4. A missing file: the run does not start.
   if (d.ErreurDonnees) return Statut_Calcul::Refuse;
   // A name typed with a relative folder of its own was found against the folder current
-  // before; against the new one it would name another file. The readers get it whole,
-  // the project keeps it as typed.
+  // before; against the new one it would name another file. The readers open it whole;
+  // the listing and the project show it as typed.
   auto nom_entier = [&dossier_avant](const std::string& nom) {
     const bool dossier_relatif = !Partie_Dossier(nom).empty() && nom[0] != '/' && nom[0] != '\\' &&
                                  !(nom.size() >= 2 && nom[1] == ':');
     return dossier_relatif ? Nom_Complet(dossier_avant, nom) : nom;
   };
-  d.NomCoordonnees = nom_entier(demande.Coordonnees);
-  d.NomObservations = nom_entier(demande.Observations);
-  // Nor when the listing would replace an input file or the project file, or the ".new"
-  // the listing: the user's file would be lost before anything is read.
+  d.CheminCoordonnees = nom_entier(demande.Coordonnees);
+  d.CheminObservations = nom_entier(demande.Observations);
+  d.Compenser = demande.Compenser;
+  d.Inverser = demande.Inverser;
+  d.SauveInverse = demande.SauveInverse;
+  d.Simuler = demande.Simuler;
+  // Nor when an output would replace an input file or the project file, or the project an
+  // input file: the user's file would be lost before anything is read.
   {
     const std::string conflit = Conflit_Noms_Sortie(d);
     if (!conflit.empty()) {
@@ -91,25 +110,31 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     }
   }
 
-  // 5. The project, with the names as typed.
-  const std::string coordonnees_lues = d.NomCoordonnees, observations_lues = d.NomObservations;
-  d.NomCoordonnees = demande.Coordonnees;
-  d.NomObservations = demande.Observations;
-  const bool projet_ecrit = Ecrit_Config(d);
-  d.NomCoordonnees = coordonnees_lues;
-  d.NomObservations = observations_lues;
-  if (!projet_ecrit) {
-    ui.Boite_Message(Formate("L'écriture du fichier de configuration %s est impossible",
-                             {Nom_Complet(d.DossierCourant, d.NomChantier)}));
+  // 5. The project, with the names as typed. Without a given origin it claims none: the
+  // preparation computes one, and the project is written again with it. What it replaces
+  // is kept until the readers have named every file they read: an included file that is
+  // the project gets its own content back.
+  std::string ancien_projet;
+  const bool projet_existant = Lit_Tout(Resout_Nom(d.DossierCourant, d.NomChantier), ancien_projet);
+  auto ecrit_projet = [&d, &demande]() {
+    const std::string sortie = d.NomSortie;
+    d.NomSortie = demande.Sortie;
+    const bool ecrit = Ecrit_Config(d);
+    d.NomSortie = sortie;
+    return ecrit;
+  };
+  const bool origine_calculee = !d.OrigineDonnee;
+  const auto echec_projet = [&d]() {
+    return Texte_Echec_Ecriture("L'écriture du fichier de configuration %s est impossible",
+                                Resout_Nom(d.DossierCourant, d.NomChantier));
+  };
+  if (!ecrit_projet()) {
+    ui.Boite_Message(echec_projet());
     return Statut_Calcul::Erreur_Entree_Sortie;
   }
 
-  // 6. The listing's extension and the options.
+  // 6. The listing's extension (the options were taken above).
   if (Extension(d.NomSortie).empty()) d.NomSortie += ".qlm";
-  d.Compenser = demande.Compenser;
-  d.Inverser = demande.Inverser;
-  d.SauveInverse = demande.SauveInverse;
-  d.Simuler = demande.Simuler;
 
   // 7. The message window, not shown yet.
   d.Memo.clear();
@@ -119,20 +144,52 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   if (!d.FichierListing.Cree(Resout_Nom(d.DossierCourant, d.NomSortie))) {
     d.Memo.clear();
     d.MemoOuvert = false;
-    ui.Boite_Message(Formate("La création du fichier %s est impossible",
-                             {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+    ui.Boite_Message(Texte_Echec_Ecriture("La création du fichier %s est impossible",
+                                          Resout_Nom(d.DossierCourant, d.NomSortie)));
     return Statut_Calcul::Erreur_Entree_Sortie;
   }
 
   // 9, 10. The readers.
   Lit_Donnees(d, ui);
 
+  // Every file read is known now: an output that would replace one of them (an included
+  // file) stops the run before anything more is written.
+  {
+    const Conflit_Sortie conflit = Conflit_Fichiers_Lus(d);
+    if (!conflit.Message.empty()) {
+      d.FichierListing.Abandonne();
+      if (conflit.Projet) {
+        const fs::path projet = Resout_Nom(d.DossierCourant, d.NomChantier);
+        if (projet_existant) {
+          Ecrit_Tout(projet, ancien_projet);
+        } else {
+          std::error_code ec;
+          fs::remove(projet, ec);
+        }
+      }
+      d.Memo.clear();
+      d.MemoOuvert = false;
+      ui.Boite_Message(conflit.Message);
+      return Statut_Calcul::Ecriture_Manquee;
+    }
+  }
+
   // 11. Errors in the data stop the run; otherwise the data are prepared.
   if (d.ErreurDonnees) {
     Ecrit_Message(d, rserreurfatale);
   } else {
     Prepare_Donnees(d);
-    if (d.ErreurDonnees) Ecrit_Message(d, rserreurfatale);
+    if (d.ErreurDonnees) {
+      Ecrit_Message(d, rserreurfatale);
+    } else if (origine_calculee) {
+      // The origin is fixed for this project from now on: every later run of it adjusts
+      // in the same local system, with the same radius.
+      d.OrigineDonnee = true;
+      if (!ecrit_projet()) {
+        d.EchecEcriture = true;
+        ui.Boite_Message(echec_projet());
+      }
+    }
   }
 
   // 12. The collected messages.
@@ -144,7 +201,10 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   }
 
   // 14. The listing is complete: it replaces the previous one.
-  if (!d.FichierListing.Ferme())
-    ui.Boite_Message(Formate("L'écriture du fichier %s a échoué", {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+  if (!d.FichierListing.Ferme()) {
+    d.EchecEcriture = true;
+    ui.Boite_Message(Texte_Echec_Ecriture("L'écriture du fichier %s a échoué", Resout_Nom(d.DossierCourant, d.NomSortie)));
+  }
+  if (statut == Statut_Calcul::Termine && d.EchecEcriture) statut = Statut_Calcul::Ecriture_Manquee;
   return statut;
 }

@@ -23,11 +23,18 @@ enum class Statut_Calcul {
   Erreur_Donnees,      // errors in the data stopped the run after the messages were shown
   Erreur_Entree_Sortie,// the project file or the listing could not be written
   Annule,              // the main window was closed during the iterations
+  Ecriture_Manquee,    // the run went to its end, but an output could not be written
 };
 
 // The handler of the button "calcul". The window closes after every status but Refuse and
 // an input/output error; nothing here ends the process.
 Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande);
+
+// After a run: whether the window stays open for the person to correct the names (a run
+// refused before it started), else the code the program ends with (1 when the data
+// stopped the run or an output could not be written, 0 otherwise).
+bool Fenetre_Reste_Ouverte(Statut_Calcul statut);
+int Code_Sortie(Statut_Calcul statut);
 
 // Shows the message window when it holds lines, then forgets them.
 void Affiche_Messages(Donnees& d, Interface_Quilom& ui);

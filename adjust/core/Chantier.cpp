@@ -1,5 +1,6 @@
 #include "Chantier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -87,7 +88,10 @@ void Initialise_Globales(Donnees& d, const std::function<const char*(const char*
 
   const char* titre = variable("QLMTIT");
   d.Titre = titre ? titre : "";
-  const int n = 40 - static_cast<int>(d.Titre.size() / 2);
+  // Centred by its characters, not its bytes: the title is UTF-8 ("é" takes two bytes).
+  const auto caracteres = std::count_if(d.Titre.begin(), d.Titre.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const int n = 40 - static_cast<int>(caracteres / 2);
   if (n > 0) d.Titre = std::string(n, '=') + d.Titre + std::string(n, '=');
 
   const char* cfg = variable("QLMCFG");
@@ -108,20 +112,29 @@ bool Ecrit_Config(Donnees& d) {
   ligne(d.NomCoordonnees);
   ligne(d.NomObservations);
   ligne(d.NomSortie);
-  std::string origine;
-  for (double v : d.Origine) {
-    if (std::signbit(v) && v != 0) origine += ' ';
-    origine += Reel_64(v);
+  if (d.OrigineDonnee) {
+    std::string origine;
+    for (double v : d.Origine) {
+      if (std::signbit(v) && v != 0) origine += ' ';
+      origine += Reel_64(v);
+    }
+    ligne(origine);
+    ligne(Reel_64(d.Echelle));
   }
-  ligne(origine);
-  ligne(Reel_64(d.Echelle));
   return plateforme::Ecrit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), t);
 }
 
 bool Lit_Config(Donnees& d, Interface_Quilom& ui) {
   std::string contenu;
   bool incorrect = false;
-  bool lu = plateforme::Lit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), contenu);
+  // Through the line reader of every text file: CR LF, LF or a lone CR end a line.
+  plateforme::Lecteur_Lignes fichier;
+  bool lu = fichier.Ouvre(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier));
+  for (std::string ligne; lu && fichier.Lit_Ligne(ligne);) {
+    contenu += ligne;
+    contenu += '\n';
+  }
+  lu = lu && !fichier.Erreur();
   if (lu) {
     plateforme::Curseur_Projet c(contenu);
     lu = Lit_Lignes(d, c, incorrect);

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "Ellipsoides.h"
+#include "Equations_Photo.h"
 #include "Fichiers.h"
 #include "Listing_Residus.h"
 #include "Matrices.h"
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
+#include "Rotations.h"
 #include "Sorties.h"
 #include "TMC.h"
 #include "Utilitaires.h"
@@ -46,15 +48,7 @@ std::string Avec_Entier(const char* modele, long long n, int largeur) {
 std::string Ligne_Sigma0(int32_t iteration, double sigma0) {
   std::string m(rssigma0);
   const size_t p = m.find("%3d");
-  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Fixe(sigma0, 12, 5);
-}
-
-// The rotation by `theta` about the unit axis (x, y, z), row by row.
-void Rotation_Axe(double x, double y, double z, double theta, Tab_Terme& R) {
-  const double k = 1 - std::cos(theta), s = std::sin(theta);
-  R = {1 - (1 - x * x) * k, x * y * k - z * s,     x * z * k + y * s,
-       x * y * k + z * s,   1 - (1 - y * y) * k,   y * z * k - x * s,
-       x * z * k - y * s,   y * z * k + x * s,     1 - (1 - z * z) * k};
+  return m.substr(0, p) + plateforme::Format_Entier(iteration, 3) + " : " + plateforme::Format_Colonne(sigma0, 12, 5);
 }
 
 // Applies the correction (s(a), s(a+1), s(a+2)) to a rotation on the right.
@@ -67,8 +61,9 @@ void Tourne(Objet& o, TMC& s, Corrections& c) {
   for (int k = 0; k < 3; ++k) o.IncrementRotation[k] = w[k];
   if (!(theta > 0)) return;
   for (int k = 0; k < 3; ++k) o.IncrementRotation[k] = w[k] / theta;
-  Tab_Terme M(o.Rotation.begin(), o.Rotation.end()), dR, P(9);
-  Rotation_Axe(w[0] / theta, w[1] / theta, w[2] / theta, theta, dR);
+  Matrice_Rotation r;
+  Rotation_Axe_Angle(w[0] / theta, w[1] / theta, w[2] / theta, theta, r);
+  Tab_Terme M(o.Rotation.begin(), o.Rotation.end()), dR(r.begin(), r.end()), P(9);
   Mat_Produit(M, dR, P, 3, 3, 3);
   for (int k = 0; k < 9; ++k) o.Rotation[k] = P[k];
 }
@@ -104,6 +99,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   s.Prepare();
   Ligne(d, Avec_Entier(rsnombreinconnues, s.Nb_Inconnues, 8));
   Ligne(d, Avec_Entier(rstaillematrice, s.Taille_Matrice, 8));
+  // A sensor to be calibrated has its unknowns, and no equation reaches them: the solver
+  // holds them, and they are said once to be no adjusted calibration.
+  for (const Type_Capteur& capteur : d.Capteurs)
+    if (capteur.Calibre) Ligne(d, Formate(rsetalonnage, {capteur.Fichier}));
 
   Recepteur_TMC recepteur(s);
   Contexte_Equations c;
@@ -182,9 +181,14 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Liste_Coordonnees(d, ui);
     if (d.Inverser) {
       Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
-      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues))
-        ui.Boite_Message(Formate("L'écriture du fichier %s a échoué",
-                                 {plateforme::Nom_Complet(d.DossierCourant, Nom_Fichier_Inverse)}));
+      if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues)) {
+        d.EchecEcriture = true;
+        const std::string texte = Texte_Echec_Ecriture(
+            "L'écriture du fichier %s a échoué", plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_Inverse));
+        Saut_Page(d, 1);
+        Ligne(d, texte);
+        ui.Boite_Message(texte);
+      }
     }
   }
   return Statut_Calcul::Termine;
@@ -253,15 +257,16 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
 void Forme_Normales(Donnees& d, Contexte_Equations& c) {
   d.NbContraintes = 0;
   for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
-  // The equations of the images (Equation_Cliche) and of the frames (Equation_Repere)
-  // come here, image by image and frame by frame.
+  for (int32_t i = 1; i <= d.NbCliches(); ++i) Equation_Cliche(d, c, i);
+  for (int32_t r = 1; r <= d.NbReperes(); ++r) Equation_Repere(d, c, r);
   for (int32_t p = 1; p <= d.NbPoints(); ++p) Equation_Contrainte_Point(d, c, p);
 }
 
 void Calcule_Variances(Donnees& d, Contexte_Equations& c) {
   d.InverseDisponible = true;
   for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
-  // Then the images and the frames, as in Forme_Normales.
+  for (int32_t i = 1; i <= d.NbCliches(); ++i) Equation_Cliche(d, c, i);
+  for (int32_t r = 1; r <= d.NbReperes(); ++r) Equation_Repere(d, c, r);
 }
 
 Corrections Mise_A_Jour_Inconnues(Donnees& d, TMC& s) {

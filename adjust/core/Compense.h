@@ -9,6 +9,7 @@
 #include "Equations.h"
 #include "Globales.h"
 #include "Interface.h"
+#include "Sorties.h"
 
 class TMC;
 
@@ -20,10 +21,12 @@ inline constexpr const char* rsresidufinal = "Résidus après compensation ";
 inline constexpr const char* rssanssurabondance = "Pas de surabondance : précisions calculées avec sigma 0 = 1";
 inline constexpr const char* rsdivergence = "Divergence du calcul";
 inline constexpr const char* rsmesuressignalees =
-    "%d mesures signalées dans le listing (points confondus, visée verticale ou écart type nul) : "
+    "%d mesures signalées dans le listing (points confondus, visée verticale, écart type nul ou point dans le "
+    "plan d'un cliché) : "
     "elles ne prennent pas part au calcul";
+inline constexpr const char* rsetalonnage =
+    "Capteur %s : l'étalonnage demandé n'est pas compensé, ses 8 inconnues ne sont reprises par aucune équation";
 inline constexpr const char* rserreurcalcul = "Erreur du calcul : %s";
-inline constexpr const char* Nom_Fichier_Inverse = "##INVERS##.MAT";
 
 // Largest corrections a solution brought, for the convergence of a network without
 // redundancy: coordinates in metres, orientations and rotations in radians.

@@ -113,7 +113,7 @@ Axe_Ellipsoide Axe_Liste(double valeur, const std::array<double, 3>& vecteur, fl
 }
 
 std::vector<std::string> Lignes_Ellipsoide(const Matrice_3& c, float sigma0, int32_t unite) {
-  using plateforme::Format_Fixe;
+  using plateforme::Format_Colonne;
   std::vector<std::string> lignes;
   const Axes_Propres axes = Decompose_Symetrique(c);
   for (size_t k = 0; k < 3; ++k) {
@@ -123,12 +123,12 @@ std::vector<std::string> Lignes_Ellipsoide(const Matrice_3& c, float sigma0, int
       break;
     }
     const Axe_Ellipsoide axe = Axe_Liste(lambda, axes.Vecteurs[k], sigma0);
-    std::string t = Format_Fixe(axe.Demi_Axe_mm, 15, 3);
-    t += Format_Fixe(Convertit_Angle(axe.Azimut, false, unite), 15, 1);
+    std::string t = Format_Colonne(axe.Demi_Axe_mm, 15, 3);
+    t += Format_Colonne(Convertit_Angle(axe.Azimut, false, unite), 15, 1);
     // A horizontal axis has no sign of elevation: rounding noise is not written "-0.0".
     double site = Convertit_Angle(axe.Site, false, unite);
     if (std::fabs(site) < 0.05) site = 0;
-    t += Format_Fixe(site, 12, 1);
+    t += Format_Colonne(site, 12, 1);
     lignes.push_back(std::move(t));
   }
   return lignes;

@@ -61,8 +61,11 @@ struct Contexte_Equations {
   Recepteur_Equations* Solveur = nullptr;
   Type_Equation Equation_Courante;
   // Measures already reported in the listing (coincident points, vertical sight, standard
-  // deviation 0), so that each is reported once per run; their number.
+  // deviation 0), so that each is reported once per run; their number, all kinds together.
   std::vector<uint8_t> Signalees;
+  // The same for image measures (a point in the plane of the projection centre) and frame
+  // measures (an active measure without weight).
+  std::vector<uint8_t> SignaleesPhoto, SignaleesRepere;
   int32_t Nb_Signalees = 0;
 };
 

@@ -2,6 +2,7 @@
 // object holds them all; every function of the program receives it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -202,6 +203,19 @@ struct Donnees {
   std::string NomCoordonnees;
   std::string NomObservations;
   std::string NomSortie;
+  // The names the readers open, when they differ from the names as typed: a name typed
+  // with a relative folder of its own is taken against the folder that was current when
+  // it was typed, not against the folder the run makes current. The listing and the
+  // project show the names as typed.
+  std::string CheminCoordonnees;
+  std::string CheminObservations;
+  const std::string& Coordonnees_A_Ouvrir() const { return CheminCoordonnees.empty() ? NomCoordonnees : CheminCoordonnees; }
+  const std::string& Observations_A_Ouvrir() const {
+    return CheminObservations.empty() ? NomObservations : CheminObservations;
+  }
+  // Every file the readers of the run read, the included ones too: no output of the run
+  // may replace one of them.
+  plateforme::Ensemble_Fichiers FichiersLus;
 
   // The folder that the run makes current; relative names are taken against it.
   std::filesystem::path DossierCourant;
@@ -217,6 +231,9 @@ struct Donnees {
 
   // Run state.
   bool ErreurDonnees = false;
+  // An output of the run (listing, ".new", a copy, the list of unknowns, the project) could
+  // not be written: reported where it happened; the run ends with a failure status.
+  bool EchecEcriture = false;
   int32_t NumIteration = 0;
   int32_t NbContraintes = 0;
   bool InverseDisponible = false;
@@ -236,6 +253,9 @@ struct Donnees {
   int32_t CapaciteMesures = Max_Mesures;
   int32_t CapaciteCliches = Max_Cliches;
   int32_t CapaciteReperes = Max_Reperes;
+  int32_t CapaciteCapteurs = std::min(Max_Capteurs, Max_Noms_Capteurs);
+  int32_t CapaciteMesuresPhoto = Max_Mesures_Photo;
+  int32_t CapaciteMesuresRepere = Max_Mesures_Repere;
 
   Donnees() = default;
   Donnees(const Donnees&) = delete;

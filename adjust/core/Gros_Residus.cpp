@@ -32,7 +32,7 @@ void Ligne_Gros_Residu(Donnees& d, int32_t station, int32_t point, const char* l
   t += A_Droite(nom(point), 8);
   t += "  ";
   t += libelle;
-  t += plateforme::Format_Fixe(valeur, 8, 2);
+  t += plateforme::Format_Colonne(valeur, 8, 2);
   d.FichierListing.Ecrit_Ligne(t);
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Fichiers.h"
+#include "Lecture_Champs.h"
+#include "Lecture_Photo.h"
 #include "MessagesQuil.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -19,9 +21,19 @@ struct Etat_Lecture {
   explicit Etat_Lecture(Donnees& donnees) : d(donnees) {}
   Donnees& d;
   Pile_Fichiers pile;  // the files being read, against include cycles
+  plateforme::Cache_Noms noms;  // folders listed once for the names written in other cases
   int32_t nb_tours = 0;
   // Widths of the coordinate listing.
   int W1 = 0, D1 = 0, W2 = 0, D2 = 0;
+};
+
+// A file to read: the name it is opened by, and the name the listing shows (the main
+// file's name as typed, an included file's name completed against the shown name of the
+// file that includes it).
+struct Nom_Lu {
+  std::string ouvert;
+  std::string montre;
+  Nom_Lu Inclus(const std::string& champ) const { return {Nom_Inclus(champ, ouvert), Nom_Inclus(champ, montre)}; }
 };
 
 // Where an included file was named: the including file and the line of the include.
@@ -31,63 +43,29 @@ struct Origine_Inclusion {
 };
 
 // ---------------------------------------------------------------------------
-// Fields of the current line.
-
-bool Entier_Champ(const Donnees& d, int32_t champ, int32_t& v) {
-  return plateforme::Lit_Entier(d.Champs[static_cast<size_t>(champ) - 1], v);
-}
-
-bool Reel_Champ(const Donnees& d, int32_t champ, double& v) {
-  return plateforme::Lit_Reel(d.Champs[static_cast<size_t>(champ) - 1], v);
-}
-
-// A 32-bit real: a number beyond the range of a float does not convert either.
-bool Reel32_Champ(const Donnees& d, int32_t champ, float& v) {
-  double x;
-  bool bon = Reel_Champ(d, champ, x);
-  v = static_cast<float>(x);
-  if (bon && !std::isfinite(v)) {
-    v = 0;
-    bon = false;
-  }
-  return bon;
-}
-
-// A number field read into `v`; a field error when it does not convert (the value is then 0).
-void Reel_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, double& v) {
-  if (!Reel_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);
-}
-void Reel32_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, float& v) {
-  if (!Reel32_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);
-}
-
-// The number of the point named `nom` (cut to 8), 0 when unknown.
-int32_t Numero_Point(const Donnees& d, std::string_view nom) {
-  // The index holds every point read so far; once it is freed no name can be found.
-  const int32_t nombre = std::min<int32_t>(d.NbPoints(), static_cast<int32_t>(d.IndexNoms.size()));
-  int32_t position;
-  if (!Cherche_Point(d, nombre, nom, position)) return 0;
-  return d.IndexNoms[static_cast<size_t>(position) - 1];
-}
-
-// ---------------------------------------------------------------------------
 // Opening a file, included or not.
 
 // Enters file `nom`: false when it cannot be read (already reported). An include of a file
-// that is being read would never end: it is a read error of the include line.
+// that is being read would never end: it is a read error of the include line. The main
+// file of a reader that cannot be opened stops the run: without it the run would adjust
+// nothing and write its start values as a result. An included file is passed over.
 bool Entre_Fichier(Etat_Lecture& l, const std::string& nom, const Origine_Inclusion& origine,
                    plateforme::Lecteur_Lignes& fichier) {
   Donnees& d = l.d;
-  if (!l.pile.Entre_Fichier(plateforme::Resout_Nom(d.DossierCourant, nom))) {
-    Ecrit_Message(d, Formate(rsinclusioncyclique, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
+  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom, &l.noms);
+  if (!l.pile.Entre_Fichier(chemin)) {
+    Ecrit_Message(d, Formate(rsinclusioncyclique, {chemin.lexically_normal().string()}));
     if (origine.fichier) Erreur_Lecture(d, *origine.fichier, origine.ligne, 0);
     else d.ErreurDonnees = true;
     return false;
   }
-  if (Ouvre_Fichier(d, nom, fichier) != 0) {
+  if (!fichier.Ouvre(chemin)) {
+    Ecrit_Message(d, Formate(rsouvertureimpossible, {chemin.lexically_normal().string()}));
+    if (!origine.fichier) d.ErreurDonnees = true;
     l.pile.Sort_Fichier();
     return false;
   }
+  d.FichiersLus.Ajoute(chemin);
   return true;
 }
 
@@ -102,25 +80,6 @@ void Sort_Fichier(Etat_Lecture& l, const std::string& nom, int32_t derniere_lign
 
 // ---------------------------------------------------------------------------
 // Coordinate file.
-
-void Liste_Point(Etat_Lecture& l, const Type_Point& p) {
-  Donnees& d = l.d;
-  using plateforme::Format_Fixe;
-  Saut_Page(d, 1);
-  std::string t = plateforme::Format_Entier(d.NbPoints(), 3);
-  t += ' ';
-  t += Libelle_Contrainte(p.Contrainte);
-  t += plateforme::A_Droite(p.Nom, 10);
-  for (double v : {p.X, p.Y, p.Z}) {
-    t += ' ';
-    t += Format_Fixe(v, l.W1, l.D1);
-  }
-  t += ' ';
-  t += Format_Fixe(p.SigmaPlani, l.W2, l.D2);
-  t += ' ';
-  t += Format_Fixe(p.SigmaAlti, l.W2, l.D2);
-  d.FichierListing.Ecrit_Ligne(t);
-}
 
 // A point line. False when the point table is full: the reading of the file ends.
 bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
@@ -159,7 +118,7 @@ bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
   if (!alti_lu) Erreur_Lecture(d, F, ligne, 7);
 
   d.Points.Ajoute(p);
-  if (d.ListingComplet) Liste_Point(l, d.Points[numero]);
+  if (d.ListingComplet) Liste_Point(d, d.Points[numero]);
   return true;
 }
 
@@ -179,13 +138,14 @@ void Ligne_Bloc(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n)
     else
       Erreur_Lecture(d, F, ligne, 4);
   }
-  // The block's .apx file and its measures are read here by the photogrammetric reader.
+  Lit_Fichier_Apx(d, apx, mesures);
 }
 
-void Lit_Fichier_Coordonnees(Etat_Lecture& l, const std::string& F, const Origine_Inclusion& origine) {
+void Lit_Fichier_Coordonnees(Etat_Lecture& l, const Nom_Lu& nom, const Origine_Inclusion& origine) {
   Donnees& d = l.d;
   plateforme::Lecteur_Lignes fichier;
-  if (!Entre_Fichier(l, F, origine, fichier)) return;
+  if (!Entre_Fichier(l, nom.ouvert, origine, fichier)) return;
+  const std::string& F = nom.montre;
   std::string entete = "@ ";
   entete += F;
   d.FichierListing.Ecrit_Ligne(entete);
@@ -197,8 +157,7 @@ void Lit_Fichier_Coordonnees(Etat_Lecture& l, const std::string& F, const Origin
     Decoupe_Champs(d.Ligne, d.Champs, n);
     if (n == 0) continue;
     if (n == 1 && !d.Champs[0].empty() && d.Champs[0][0] == '@') {
-      const std::string inclus = Nom_Inclus(d.Champs[0], F);
-      Lit_Fichier_Coordonnees(l, inclus, Origine_Inclusion{&F, ligne});
+      Lit_Fichier_Coordonnees(l, nom.Inclus(d.Champs[0]), Origine_Inclusion{&F, ligne});
     } else if (n == 3 || n == 4) {
       int32_t code;
       if (Entier_Champ(d, 1, code) && code == 10)
@@ -319,10 +278,11 @@ bool Ligne_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t 
   return true;
 }
 
-void Lit_Fichier_Observations(Etat_Lecture& l, const std::string& F, const Origine_Inclusion& origine) {
+void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_Inclusion& origine) {
   Donnees& d = l.d;
   plateforme::Lecteur_Lignes fichier;
-  if (!Entre_Fichier(l, F, origine, fichier)) return;
+  if (!Entre_Fichier(l, nom.ouvert, origine, fichier)) return;
+  const std::string& F = nom.montre;
   std::string entete = "@";
   entete += F;
   d.FichierListing.Ecrit_Ligne(entete);
@@ -336,8 +296,7 @@ void Lit_Fichier_Observations(Etat_Lecture& l, const std::string& F, const Origi
     if (n == 0) {
       continue;
     } else if (n == 1 && !d.Champs[0].empty() && d.Champs[0][0] == '@') {
-      const std::string inclus = Nom_Inclus(d.Champs[0], F);
-      Lit_Fichier_Observations(l, inclus, Origine_Inclusion{&F, ligne});
+      Lit_Fichier_Observations(l, nom.Inclus(d.Champs[0]), Origine_Inclusion{&F, ligne});
     } else if (n == 3 || n == 4 || n == 6) {
       suite = Ligne_Declaration(l, F, ligne, n);
     } else if (n >= 7) {
@@ -391,8 +350,9 @@ void Lit_Coordonnees(Donnees& d) {
   d.Reperes.Efface();
   d.MesuresRepere.Efface();
   d.IndexNoms.clear();
+  d.FichiersLus.Efface();
 
-  Lit_Fichier_Coordonnees(l, d.NomCoordonnees, Origine_Inclusion{});
+  Lit_Fichier_Coordonnees(l, Nom_Lu{d.Coordonnees_A_Ouvrir(), d.NomCoordonnees}, Origine_Inclusion{});
 
   d.FichierListing.Ecrit_Ligne("");
   d.Points.Ajuste();
@@ -405,7 +365,8 @@ void Lit_Observations(Donnees& d) {
   d.Reperes.Efface();
   d.Tours.clear();
   d.Champs.clear();
-  if (!d.NomObservations.empty()) Lit_Fichier_Observations(l, d.NomObservations, Origine_Inclusion{});
+  if (!d.NomObservations.empty())
+    Lit_Fichier_Observations(l, Nom_Lu{d.Observations_A_Ouvrir(), d.NomObservations}, Origine_Inclusion{});
   d.Mesures.Ajuste();
   d.Cliches.Ajuste();
   d.Reperes.Ajuste();

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using plateforme::A_Droite;
-using plateforme::Format_Fixe;
+using plateforme::Format_Colonne;
 
 // A copy waiting to be written: it is written once the whole pass has read its files, so
 // that no file read by the pass is ever replaced before it is read.
@@ -37,7 +37,8 @@ struct Etat_Liste {
   std::unordered_map<std::string, int32_t> noms;
   int32_t numero = 0;  // the last measure number taken
   Pile_Fichiers pile;
-  std::vector<fs::path> sources;
+  plateforme::Cache_Noms dossiers;  // folders listed once for the names written in other cases
+  plateforme::Ensemble_Fichiers sources;
   std::vector<Copie> copies;
   std::vector<std::string> champs;
   std::string ligne;
@@ -100,7 +101,7 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
     }
     d.ResiduCourant = normalise;
     m.Residu = normalise;
-    texte = Format_Fixe(normalise, 8, 2) + Marque_Residu(normalise);
+    texte = Format_Colonne(normalise, 8, 2) + Marque_Residu(normalise);
     if (texte.size() > 12) texte.resize(12);
     Insere_Gros_Residu_Topo(d, k);
     const float carre = normalise * normalise;
@@ -118,20 +119,20 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
   const int32_t unite = d.UniteAngle;
   if (m.Code >= Mes_Direction && m.Code <= Mes_Gisement) {
     const double deplacement = static_cast<double>(r) * Distance_Horizontale(d, m) * 1000.0;
-    t += Format_Fixe(Convertit_Angle(std::fabs(static_cast<double>(s)), false, unite) * 10000.0, 9, 1);
-    t += Format_Fixe(Convertit_Angle(calcule, false, unite), 12, 4);
-    t += Format_Fixe(Convertit_Angle(r, false, unite) * 10000.0, 8, 0);
-    t += Format_Fixe(deplacement, 8, 1);
+    t += Format_Colonne(Convertit_Angle(std::fabs(static_cast<double>(s)), false, unite) * 10000.0, 9, 1);
+    t += Format_Colonne(Convertit_Angle(calcule, false, unite), 12, 4);
+    t += Format_Colonne(Convertit_Angle(r, false, unite) * 10000.0, 8, 0);
+    t += Format_Colonne(deplacement, 8, 1);
   } else {
-    t += Format_Fixe(std::fabs(static_cast<double>(s)) * 1000.0, 9, 1);
-    t += Format_Fixe(calcule, 12, 4);
+    t += Format_Colonne(std::fabs(static_cast<double>(s)) * 1000.0, 9, 1);
+    t += Format_Colonne(calcule, 12, 4);
     t += std::string(8, ' ');
-    t += Format_Fixe(static_cast<double>(r) * 1000.0, 8, 1);
+    t += Format_Colonne(static_cast<double>(r) * 1000.0, 8, 1);
   }
   t += A_Droite(texte, 12);
-  if (d.InverseDisponible && compte) t += Format_Fixe(redondance, 7, 1);
+  if (d.InverseDisponible && compte) t += Format_Colonne(redondance, 7, 1);
   if (m.Code == Mes_Reference && m.Tour >= 1 && m.Tour <= d.NbTours())
-    t += Format_Fixe(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
+    t += Format_Colonne(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
   d.FichierListing.Ecrit_Ligne(t);
 }
 
@@ -142,26 +143,29 @@ void Ligne_Copie(const Type_Mesure& m, const std::vector<std::string>& champs, s
   copie += "\r\n";
 }
 
-void Liste_Fichier(Etat_Liste& e, std::string nom) {
+// File `ouvert`, shown in the listing as `montre` (the name as typed, or the include's name
+// completed against the shown name of the including file).
+void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& montre) {
   Donnees& d = e.d;
-  std::replace(nom.begin(), nom.end(), '/', '\\');
+  std::string titre = montre;
+  std::replace(titre.begin(), titre.end(), '/', '\\');
   Saut_Page(d, 1);
-  d.FichierListing.Ecrit_Ligne("= = = " + nom + "   = = =");
+  d.FichierListing.Ecrit_Ligne("= = = " + titre + "   = = =");
 
   // The reader passed over a file that it could not open, and over a file that includes
   // itself: so does the listing, or every later line would be paired with the wrong measure.
-  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
+  const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, ouvert, &e.dossiers);
   if (!e.pile.Entre_Fichier(chemin)) return;
   plateforme::Lecteur_Lignes fichier;
   if (!fichier.Ouvre(chemin)) {
     e.pile.Sort_Fichier();
     return;
   }
-  e.sources.push_back(chemin);
+  e.sources.Ajoute(chemin);
   Copie copie;
   copie.source = chemin;
-  copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new");
-  copie.cible = plateforme::Resout_Nom(copie.dossier, chemin.filename().string());
+  copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new", &e.dossiers);
+  copie.cible = plateforme::Resout_Nom(copie.dossier, chemin.filename().string(), &e.dossiers);
 
   bool premiere = true;
   for (;;) {
@@ -180,7 +184,7 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
       Saut_Page(d, 1);
       d.FichierListing.Ecrit_Ligne(e.ligne);
     } else if (n == 1 && !e.champs[0].empty() && e.champs[0][0] == '@') {
-      Liste_Fichier(e, Nom_Inclus(e.champs[0], nom));
+      Liste_Fichier(e, Nom_Inclus(e.champs[0], ouvert), Nom_Inclus(e.champs[0], montre));
     } else if (n >= 7) {
       // The reader's decisions: a line with an unknown point, or whose station is its
       // target, stored no measure; it stands in the copy as it was read.
@@ -198,7 +202,7 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
         if (m.Station != station || m.Vise != vise) {
           e.desaccord = true;
           Saut_Page(d, 1);
-          d.FichierListing.Ecrit_Ligne(Formate(rsfichierchange, {nom}));
+          d.FichierListing.Ecrit_Ligne(Formate(rsfichierchange, {titre}));
         }
       }
       if (e.desaccord) {
@@ -218,13 +222,14 @@ void Liste_Fichier(Etat_Liste& e, std::string nom) {
   e.copies.push_back(std::move(copie));
 }
 
-// Writes the copies; a copy that would replace a file read by the run, or that cannot be
-// written, is reported. Returns the number of copies not written.
+// Writes the copies; a copy that would replace a file read by the run (by this pass or by
+// the readers, included files too), the listing or the project, or that cannot be written,
+// is reported. Returns the number of copies not written.
 int Ecrit_Copies(Etat_Liste& e) {
   Donnees& d = e.d;
-  std::vector<fs::path> proteges = e.sources;
-  for (const std::string* nom : {&d.NomCoordonnees, &d.NomSortie, &d.NomChantier})
-    if (!nom->empty()) proteges.push_back(plateforme::Resout_Nom(d.DossierCourant, *nom));
+  plateforme::Ensemble_Fichiers& proteges = e.sources;
+  for (const std::string* nom : {&d.Coordonnees_A_Ouvrir(), static_cast<const std::string*>(&d.NomSortie), static_cast<const std::string*>(&d.NomChantier)})
+    if (!nom->empty()) proteges.Ajoute(plateforme::Resout_Nom(d.DossierCourant, *nom));
   int echecs = 0;
   auto signale = [&](const std::string& texte) {
     Saut_Page(d, 1);
@@ -237,7 +242,7 @@ int Ecrit_Copies(Etat_Liste& e) {
       signale(Formate(rscopiedouteuse, {nom_cible}));
       continue;
     }
-    if (std::any_of(proteges.begin(), proteges.end(), [&c](const fs::path& p) { return plateforme::Meme_Fichier(c.cible, p); })) {
+    if (proteges.Contient(c.cible) || d.FichiersLus.Contient(c.cible)) {
       signale(Formate(rscopiesource, {nom_cible}));
       continue;
     }
@@ -255,7 +260,7 @@ int Ecrit_Copies(Etat_Liste& e) {
       f.Ecrit(c.contenu);
       bon = f.Ferme();
     }
-    if (!bon) signale(Formate(rscopieimpossible, {nom_cible}));
+    if (!bon) signale(Texte_Echec_Ecriture(rscopieimpossible, c.cible));
     std::string().swap(c.contenu);
   }
   return echecs;
@@ -270,24 +275,7 @@ const char* Marque_Residu(float normalise) {
   return "    ";
 }
 
-std::string Champ_Copie(std::string_view champ) {
-  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
-                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
-                       });
-  std::string t;
-  if (a_citer) {
-    t += '"';
-    for (char c : champ) {
-      if (c == '"') t += '"';
-      t += c;
-    }
-    t += '"';
-  } else {
-    t.assign(champ);
-  }
-  if (t.size() >= 12) return " " + t;
-  return A_Droite(t, 12);
-}
+std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
 
 void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
   // 1. The points' sums from their constraints.
@@ -328,9 +316,12 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
     Etat_Liste e(d);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
-    Liste_Fichier(e, d.NomObservations);
+    Liste_Fichier(e, d.Observations_A_Ouvrir(), d.NomObservations);
     const int echecs = Ecrit_Copies(e);
-    if (echecs > 0) ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
+    if (echecs > 0) {
+      d.EchecEcriture = true;
+      ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
+    }
   }
   // 5. The photogrammetric and frame listings follow here (Liste_Modeles_Photo,
   // Liste_Referentiels).

@@ -17,3 +17,7 @@ inline constexpr const char* rsviseinconnue = "Le point vise %s est inconnu";
 inline constexpr const char* rsstationviseconfondus = "Station et point visé %s confondus ";
 inline constexpr const char* rstropdecliches = "Nombre maximum de clichés atteint !";
 inline constexpr const char* rstropdereperes = "Nombre maximum de repères atteint !";
+inline constexpr const char* rstropdecapteurs = "Nombre maximum de capteurs atteint !";
+inline constexpr const char* rscapteurnondefini = "Capteur non defini pour le cliche %s";
+inline constexpr const char* rsclichesanscapteur = "Le cliché %s (station %s) n'a pas de capteur";
+inline constexpr const char* rslectureseule = "Le fichier %s est en lecture seule : il n'est pas remplacé";

@@ -1,5 +1,6 @@
 #include "Preparation.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Angles.h"
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Rotations.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -18,16 +20,27 @@ constexpr double E2 = 0.00672267;
 
 std::string Reel(double v) { return plateforme::Format_Fixe(v, 0, 6); }
 
+// The shortest text that reads back as `v` ("0.001", "1e-300").
+std::string Reel_Court(double v) {
+  char t[64];
+  const auto r = std::to_chars(t, t + sizeof t, v);
+  return std::string(t, r.ptr);
+}
+
+// The scale factors a projection may have at its origin.
+constexpr double Echelle_Minimale = 0.9;
+constexpr double Echelle_Maximale = 1.1;
+
 void Ecrit_Entete(Donnees& d) {
   using plateforme::Format_Entier;
-  using plateforme::Format_Fixe;
+  using plateforme::Format_Colonne;
   auto& f = d.FichierListing;
   const int largeur = d.NbChiffres + 10;
   const std::string egal(62, '=');
   f.Ecrit_Ligne(egal);
-  f.Ecrit_Ligne("Origine  X                       : " + Format_Fixe(d.Origine[0], largeur, d.NbChiffres));
-  f.Ecrit_Ligne("         Y                       : " + Format_Fixe(d.Origine[1], largeur, d.NbChiffres));
-  f.Ecrit_Ligne("         Z                       : " + Format_Fixe(d.Origine[2], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("Origine  X                       : " + Format_Colonne(d.Origine[0], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("         Y                       : " + Format_Colonne(d.Origine[1], largeur, d.NbChiffres));
+  f.Ecrit_Ligne("         Z                       : " + Format_Colonne(d.Origine[2], largeur, d.NbChiffres));
   auto ligne = [&](const char* modele, int32_t n) {
     // The models end with "%8d".
     std::string m(modele);
@@ -53,8 +66,10 @@ void Prepare_Calcul(Donnees& d) {
     d.ErreurDonnees = true;
     return;
   }
-  if (!std::isfinite(d.Echelle) || !(d.Echelle > 0)) {
-    Ecrit_Message(d, Formate(rsechelle, {Reel(d.Echelle)}));
+  // No projection has a scale factor far from 1: a value beyond these bounds is a mistake
+  // of the project file, and taken as it is it would move every point (the tied ones too).
+  if (!(d.Echelle >= Echelle_Minimale && d.Echelle <= Echelle_Maximale)) {
+    Ecrit_Message(d, Formate(rsechelle, {Reel_Court(d.Echelle)}));
     d.ErreurDonnees = true;
     return;
   }
@@ -106,8 +121,9 @@ void Prepare_Calcul(Donnees& d) {
   // 5. Rounds.
   Forme_Tours(d);
 
-  // 6. Approximate rotations of the frames (Orientations_Approchees), from the local
-  // coordinates of step 3, belong here. Images get none from the preparation.
+  // 6. Approximate rotations and stations of the frames, and rotations of the images
+  // declared in observation files, from the local coordinates of step 3.
+  Orientations_Approchees(d);
 
   // 7. The header.
   Ecrit_Entete(d);
@@ -148,7 +164,7 @@ double Gisement_Composantes(double E, double N) {
   if (N == 0) return E >= 0 ? 1.5707963267948966 : 4.71238898038469;
   double a = std::atan(E / N);
   if (N < 0) a += Pi;
-  while (a < 0) a += Deux_Pi;
+  if (a < 0) a += Deux_Pi;
   return a;
 }
 
@@ -174,8 +190,11 @@ double V0_Approche(const Donnees& d, int32_t station, int32_t vise, double direc
   const Type_Point& t = d.Points[vise];
   double c, sn;
   Termes_Angle_Sphere(s.X / R, s.Y / R, t.X / R, t.Y / R, c, sn);
-  double v0 = Gisement_Sphere(R, s.X, s.Y, t.X, t.Y, c) - direction;
-  while (v0 < 0) v0 += Deux_Pi;
+  // Into [0, 2 pi) by a floating remainder: a direction of any size comes back at once
+  // (adding turns one by one never ends once a turn is below the value's last digit).
+  double v0 = std::fmod(Gisement_Sphere(R, s.X, s.Y, t.X, t.Y, c) - direction, Deux_Pi);
+  if (v0 < 0) v0 += Deux_Pi;
+  if (v0 >= Deux_Pi) v0 = 0;
   return v0;
 }
 

@@ -20,7 +20,8 @@ inline constexpr const char* rssansorigine =
     "Aucun point et aucune origine donnée : le système local ne peut pas être défini";
 inline constexpr const char* rslatitude = "Latitude hors des limites de -90 à 90 degrés : %s";
 inline constexpr const char* rsunite = "Unité angulaire inconnue : %d (1 grades, 2 degrés DD.MMSS, 3 degrés décimaux)";
-inline constexpr const char* rsechelle = "Facteur d'échelle invalide : %s";
+inline constexpr const char* rsechelle =
+    "Facteur d'échelle %s (ligne 10 du fichier de configuration) hors des limites de 0.9 à 1.1";
 
 // Earth radius, origin, local coordinates, angles in radians, rounds, listing header.
 // Raises ErreurDonnees on an error of the data; the run then stops.

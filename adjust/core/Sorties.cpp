@@ -48,22 +48,66 @@ std::string Nom_Listing(const std::string& nom_sortie) {
   return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".qlm" : nom_sortie;
 }
 
+namespace {
+
+// The outputs of a run, each with the message that refuses it.
+struct Sortie_Du_Calcul {
+  std::string nom;
+  const char* modele;
+};
+
+std::vector<Sortie_Du_Calcul> Sorties_Du_Calcul(const Donnees& d) {
+  std::vector<Sortie_Du_Calcul> r = {{Nom_Listing(d.NomSortie), rslistingsurdonnees},
+                                      {Nom_Fichier_New(d.NomSortie), rsnewsurlisting}};
+  if (d.SauveInverse) r.push_back({Nom_Fichier_Inverse, rsinversesurdonnees});
+  return r;
+}
+
+}  // namespace
+
 std::string Conflit_Noms_Sortie(const Donnees& d) {
-  const std::string listing = Nom_Listing(d.NomSortie);
-  const std::string nouveau = Nom_Fichier_New(d.NomSortie);
   const fs::path& dossier = d.DossierCourant;
   auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
-  for (const std::string* donnee : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier})
-    if (plateforme::Meme_Fichier(dossier, listing, *donnee)) return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
-  for (const std::string* autre : {&listing, &d.NomObservations, &d.NomChantier})
-    if (plateforme::Meme_Fichier(dossier, nouveau, *autre)) return Formate(rsnewsurlisting, {complet(nouveau), complet(*autre)});
+  const std::string& coordonnees = d.Coordonnees_A_Ouvrir();
+  const std::string& observations = d.Observations_A_Ouvrir();
+  // What the run reads, and the outputs written before each later one.
+  std::vector<const std::string*> ecrits = {&coordonnees, &observations, &d.NomChantier};
+  for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d)) {
+    for (const std::string* autre : ecrits)
+      if (plateforme::Meme_Fichier(dossier, s.nom, *autre)) return Formate(s.modele, {complet(s.nom), complet(*autre)});
+    ecrits.push_back(&s.nom);
+  }
+  for (const std::string* donnee : {&coordonnees, &observations})
+    if (plateforme::Meme_Fichier(dossier, d.NomChantier, *donnee))
+      return Formate(rsprojetsurdonnees, {complet(d.NomChantier), complet(*donnee)});
   return {};
+}
+
+Conflit_Sortie Conflit_Fichiers_Lus(const Donnees& d) {
+  Conflit_Sortie c;
+  auto cherche = [&d](const std::string& nom) {
+    return d.FichiersLus.Cherche(plateforme::Resout_Nom(d.DossierCourant, nom));
+  };
+  for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d))
+    if (const fs::path* lu = cherche(s.nom)) {
+      c.Message = Formate(s.modele, {plateforme::Nom_Complet(d.DossierCourant, s.nom), lu->lexically_normal().string()});
+      return c;
+    }
+  if (!d.NomChantier.empty())
+    if (const fs::path* lu = cherche(d.NomChantier)) {
+      c.Message = Formate(rsprojetsurdonnees,
+                          {plateforme::Nom_Complet(d.DossierCourant, d.NomChantier), lu->lexically_normal().string()});
+      c.Projet = true;
+    }
+  return c;
 }
 
 std::string Ligne_Coordonnees_New(const Type_Point& p, int32_t chiffres) {
   const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
   std::string t = plateforme::Format_Entier(p.Contrainte, 2);
-  t += A_Droite(p.Nom, 10);
+  // A name that the readers would cut (a blank, a comma...) is quoted, so that the file
+  // reads back as the coordinate file of a later run.
+  t += Champ_Ecrit(p.Nom, 10);
   for (double v : {p.X, p.Y, p.Z}) {
     t += ' ';
     t += Format_Fixe(v, c + 10, c);
@@ -102,7 +146,7 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
       t += A_Droite(p.Nom, 10);
       for (double v : {p.X, p.Y, p.Z}) {
         t += ' ';
-        t += Format_Fixe(v, c + 10, c);
+        t += plateforme::Format_Colonne(v, c + 10, c);
       }
       d.FichierListing.Ecrit_Ligne(t);
     }
@@ -128,12 +172,12 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
     if (!d.ListingComplet && !(relie && p.Contrainte != Contrainte_Libre)) continue;
     Saut_Page(d, 1);
     std::string t = A_Droite(p.Nom, 14);
-    t += Format_Fixe(p.X - p.X0, c + 5, c);
-    t += Format_Fixe(p.Y - p.Y0, c + 5, c);
-    t += Format_Fixe(p.Z - p.Z0, c + 5, c);
+    t += plateforme::Format_Colonne(p.X - p.X0, c + 5, c);
+    t += plateforme::Format_Colonne(p.Y - p.Y0, c + 5, c);
+    t += plateforme::Format_Colonne(p.Z - p.Z0, c + 5, c);
     t += plateforme::Format_Entier(p.NbRelations, 8);
     if (p.NbRelations > 3)
-      t += Format_Fixe(std::sqrt(p.SommeCarres / static_cast<float>(p.NbRelations - 3)), 10, 2);
+      t += plateforme::Format_Colonne(std::sqrt(p.SommeCarres / static_cast<float>(p.NbRelations - 3)), 10, 2);
     else
       t += A_Droite("-----", 10);
     d.FichierListing.Ecrit_Ligne(t);
@@ -142,7 +186,8 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
   const bool ecrit = cree && fichier.Ferme();
   if (!ecrit) {
     fichier.Abandonne();
-    const std::string texte = Formate(rsecriturecoord, {plateforme::Nom_Complet(d.DossierCourant, nom_new)});
+    d.EchecEcriture = true;
+    const std::string texte = Texte_Echec_Ecriture(rsecriturecoord, plateforme::Resout_Nom(d.DossierCourant, nom_new));
     Saut_Page(d, 1);
     d.FichierListing.Ecrit_Ligne(texte);
     ui.Boite_Message(texte);

@@ -49,6 +49,25 @@ void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, in
   nombre = static_cast<int32_t>(champs.size());
 }
 
+std::string Champ_Ecrit(std::string_view champ, int largeur) {
+  const bool a_citer = champ.empty() || std::any_of(champ.begin(), champ.end(), [](char c) {
+                         return static_cast<unsigned char>(c) <= 32 || c == ',' || c == '*' || c == '"';
+                       });
+  std::string t;
+  if (a_citer) {
+    t += '"';
+    for (char c : champ) {
+      if (c == '"') t += '"';
+      t += c;
+    }
+    t += '"';
+  } else {
+    t.assign(champ);
+  }
+  if (static_cast<int>(t.size()) >= largeur) return " " + t;
+  return plateforme::A_Droite(t, largeur);
+}
+
 namespace {
 
 bool Separateur_Dossier(char c) { return c == '\\' || c == '/'; }
@@ -97,7 +116,12 @@ std::string Nom_Inclus(std::string_view nom, std::string_view inclusif) {
 }
 
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier) {
-  if (fichier.Ouvre(plateforme::Resout_Nom(d.DossierCourant, nom))) return 0;
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
+  if (fichier.Ouvre(chemin)) {
+    // A file read by the run: no output of the run may replace it.
+    d.FichiersLus.Ajoute(chemin);
+    return 0;
+  }
   Ecrit_Message(d, Formate(rsouvertureimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
   return 1;
 }
@@ -185,3 +209,8 @@ std::string Formate(std::string_view modele, std::initializer_list<std::string_v
 }
 
 std::string Texte_Entier(long long valeur) { return plateforme::Format_Entier(valeur); }
+
+std::string Texte_Echec_Ecriture(std::string_view modele, const std::filesystem::path& chemin) {
+  const std::string nom = chemin.lexically_normal().string();
+  return Formate(plateforme::Est_Lecture_Seule(chemin) ? rslectureseule : modele, {nom});
+}

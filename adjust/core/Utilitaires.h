@@ -17,12 +17,19 @@
 // Fills `champs` and gives their number in `nombre`.
 void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, int32_t& nombre);
 
+// The text `champ` written as one field that Decoupe_Champs reads back as it is: quoted
+// ("" for a quote inside) when it is empty or holds a blank, a control character, a
+// comma, a '*' or a quote; right-aligned in `largeur`, with a blank before it when it
+// fills its columns, so that it never joins the field before it.
+std::string Champ_Ecrit(std::string_view champ, int largeur);
+
 // The file named by an include line `nom` ("@name") in the file `inclusif`: without its '@',
 // in capitals, completed with the including file's extension and folder where it has none.
 std::string Nom_Inclus(std::string_view nom, std::string_view inclusif);
 
 // Opens `nom` (taken against the current folder of the run) for reading ('R') or writing
 // ('W'). Returns 0 on success; 1 after writing "L'ouverture du fichier %s est impossible ".
+// A file opened for reading joins the files read by the run (`FichiersLus`).
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier);
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Fichier_Sortie& fichier);
 
@@ -46,6 +53,11 @@ void Ecrit_Message(Donnees& d, std::string_view texte);
 // they are: a '%' inside a value is never taken as a place holder).
 std::string Formate(std::string_view modele, std::initializer_list<std::string_view> valeurs);
 std::string Texte_Entier(long long valeur);
+
+// The message of an output `chemin` that could not be written: `modele` with the full
+// name, or, when the old file is read-only (and was therefore left as it was), the
+// message that says so.
+std::string Texte_Echec_Ecriture(std::string_view modele, const std::filesystem::path& chemin);
 
 // The include-cycle guard of the platform layer, under the name the readers use.
 using plateforme::Pile_Fichiers;

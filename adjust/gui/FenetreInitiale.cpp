@@ -143,17 +143,9 @@ void TFInitial::BBCalculClick() {
   en_calcul_ = false;
   centralWidget()->setEnabled(true);
 
-  switch (statut) {
-    case Statut_Calcul::Refuse:
-    case Statut_Calcul::Erreur_Entree_Sortie:
-      return;  // the person may correct the names and try again
-    case Statut_Calcul::Erreur_Donnees:
-      code_sortie_ = 1;
-      break;
-    case Statut_Calcul::Termine:
-    case Statut_Calcul::Annule:
-      break;
-  }
+  // A run refused before it started: the person may correct the names and try again.
+  if (Fenetre_Reste_Ouverte(statut)) return;
+  code_sortie_ = ::Code_Sortie(statut);
   close();
 }
 

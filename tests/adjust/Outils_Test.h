@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ class Interface_Test : public Interface_Quilom {
   int Fermer_Apres_Pompes = -1;  // ask for a close at this pump (1-based), -1 never
   int Revues = 0;
   std::vector<Choix_Revue> Reponses_Revue;
+  // Done while the review is open, in the middle of a run (a file changed meanwhile...).
+  std::function<void(Donnees&)> Pendant_Revue;
 
   void Boite_Message(const std::string& texte) override { Boites.push_back(texte); }
   void Montre_Messages(const std::vector<std::string>& lignes) override { Fenetres_Messages.push_back(lignes); }
@@ -73,8 +76,9 @@ class Interface_Test : public Interface_Quilom {
     if (numero >= 0 && numero < 4) Panneaux[numero] = texte;
   }
   bool Pompe() override { return ++Pompes == Fermer_Apres_Pompes; }
-  Choix_Revue Revue_Residus(Donnees&) override {
+  Choix_Revue Revue_Residus(Donnees& d) override {
     ++Revues;
+    if (Pendant_Revue) Pendant_Revue(d);
     if (Reponses_Revue.empty()) return Choix_Revue::Accepter;
     Choix_Revue c = Reponses_Revue.front();
     Reponses_Revue.erase(Reponses_Revue.begin());

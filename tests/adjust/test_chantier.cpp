@@ -51,15 +51,22 @@ TEST_F(Chantier_Test, Ecrit_Les_Dix_Lignes_Octet_Par_Octet) {
   d.NomObservations = "o.obs";
   d.NomSortie = "sortie";
   d.Origine = {-10, 5, -2.5};
+  d.OrigineDonnee = true;
   d.Echelle = 1;
   ASSERT_TRUE(Ecrit_Config(d));
   EXPECT_EQ(dossier.Lit("essai.qlx"), Projet_Quilom);
+  // Without a given origin the project claims none: eight lines.
+  d.OrigineDonnee = false;
+  d.Echelle = 0.9996;
+  ASSERT_TRUE(Ecrit_Config(d));
+  EXPECT_EQ(dossier.Lit("essai.qlx"), Projet_Quilom.substr(0, Projet_Quilom.find(" -1.0")));
 }
 
 TEST_F(Chantier_Test, Reels_De_16_Et_24_Caracteres) {
   d.Latitude = 0.125f;
   d.CoefRefraction = -0.0f;
   d.Origine = {0, 1, 123456.75};
+  d.OrigineDonnee = true;
   d.Echelle = 0.5;
   ASSERT_TRUE(Ecrit_Config(d));
   const std::string p = dossier.Lit("essai.qlx");
@@ -79,6 +86,7 @@ TEST_F(Chantier_Test, Aller_Retour) {
   d.NomObservations = "";
   d.NomSortie = "res.qlm";
   d.Origine = {-10, 5, -2.5};
+  d.OrigineDonnee = true;
   d.Echelle = 1.0000123456789012;
   ASSERT_TRUE(Ecrit_Config(d));
   Donnees e;
@@ -156,7 +164,10 @@ TEST_F(Chantier_Test, Noms_Lus_Entiers_Sans_Leur_CR) {
   ASSERT_TRUE(Lit("1\r\n1\r\n3\r\n45\r\n0.125\r\n  c:\\Mes données\\a b.cor  \r\n\t\r\nsortie\r\r\n"));
   EXPECT_EQ(d.NomCoordonnees, "  c:\\Mes données\\a b.cor  ");
   EXPECT_EQ(d.NomObservations, "\t");
-  EXPECT_EQ(d.NomSortie, "sortie\r");  // only the CR of the line end goes
+  // A lone CR ends a line, as in every text file: CR CR LF ends the name, then an empty
+  // line, which claims no origin.
+  EXPECT_EQ(d.NomSortie, "sortie");
+  EXPECT_FALSE(d.OrigineDonnee);
 }
 
 // A bad value: the message once, the setting keeps its previous value, the other lines are read.

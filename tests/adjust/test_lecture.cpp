@@ -66,6 +66,7 @@ struct Cas_Coordonnee {
 
 TEST(Lecture_Coordonnees, Chaque_Ligne_Donne_Son_Message) {
   const std::string le = "Erreur de lecture du fichier c.cor ligne 1";
+  const std::string fatale = "Les erreurs dans les données ne permettent pas de continuer";
   auto champ = [](const std::string& t) { return "Erreur de lecture du fichier c.cor ligne 1 champ " + t + " : "; };
   const std::vector<Cas_Coordonnee> cas = {
       {"1 A 100.0 200.0 300.0 0.01 0.02", {}, false, 1},
@@ -104,9 +105,10 @@ TEST(Lecture_Coordonnees, Chaque_Ligne_Donne_Son_Message) {
       {"x bloc mesures 0.5", {le}, true, 0},
       {"10 bloc mesures", {}, false, 0},
       {"10 bloc mesures 0.005", {}, false, 0},
-      {"10 bloc mesures abc", {champ("abc")}, true, 0},
-      {"10 bloc mesures 0", {champ("0")}, true, 0},
-      {"10 bloc mesures -0.5", {champ("-0.5")}, true, 0},
+      // A block whose images are due after an error: they are not read.
+      {"10 bloc mesures abc", {champ("abc"), fatale}, true, 0},
+      {"10 bloc mesures 0", {champ("0"), fatale}, true, 0},
+      {"10 bloc mesures -0.5", {champ("-0.5"), fatale}, true, 0},
       {"", {}, false, 0},
       {"   \t  ", {}, false, 0},
       {"* 1 A 1 2 3 0 0", {}, false, 0},
@@ -116,6 +118,7 @@ TEST(Lecture_Coordonnees, Chaque_Ligne_Donne_Son_Message) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.ligne);
     Lecteur_Test t;
+    t.dossier.Ecrit("bloc.apx", "0\r\n0\r\n");  // a block without points or images
     t.Coordonnees(std::string(c.ligne) + "\r\n");
     EXPECT_EQ(Texte(t.d.Memo), Texte(c.messages));
     EXPECT_EQ(t.d.ErreurDonnees, c.erreur);
@@ -207,7 +210,8 @@ TEST(Lecture_Coordonnees, Fichier_Principal_Absent_Ou_Dossier) {
     t.d.NomCoordonnees = "absent.cor";
     Lit_Coordonnees(t.d);
     EXPECT_EQ(Texte(t.d.Memo), Texte({"L'ouverture du fichier " + t.Complet("absent.cor") + " est impossible "}));
-    EXPECT_FALSE(t.d.ErreurDonnees);
+    // Without its main file the run would adjust nothing: it stops.
+    EXPECT_TRUE(t.d.ErreurDonnees);
   }
   {
     Lecteur_Test t;
@@ -215,6 +219,15 @@ TEST(Lecture_Coordonnees, Fichier_Principal_Absent_Ou_Dossier) {
     t.d.NomCoordonnees = "dossier.cor";
     Lit_Coordonnees(t.d);
     EXPECT_EQ(Texte(t.d.Memo), Texte({"L'ouverture du fichier " + t.Complet("dossier.cor") + " est impossible "}));
+    EXPECT_TRUE(t.d.ErreurDonnees);
+  }
+  {
+    Lecteur_Test t;
+    t.Coordonnees("0 A 1 2 3 0 0\n");
+    t.d.NomObservations = "absent.obs";
+    Lit_Observations(t.d);
+    EXPECT_EQ(Texte(t.d.Memo), Texte({"L'ouverture du fichier " + t.Complet("absent.obs") + " est impossible "}));
+    EXPECT_TRUE(t.d.ErreurDonnees);
   }
 }
 
@@ -286,6 +299,8 @@ TEST(Lecture_Coordonnees, Noms_Du_Bloc_Photogrammetrique) {
   EXPECT_EQ(apx, "AUTRE\\B.TXT");
   EXPECT_EQ(mes, "AUTRE\\M.TXT");
   Lecteur_Test t;
+  t.dossier.Ecrit("bloc1.apx", "0\r\n0\r\n");
+  t.dossier.Ecrit("bloc2.apx", "0\r\n0\r\n");
   t.Coordonnees("10 bloc1 mesures1 0.005\n10 bloc2 mesures2\n");
   EXPECT_FLOAT_EQ(t.d.SigmaImageBloc, 0.005f);  // a 3-field line keeps the last value
   EXPECT_TRUE(t.d.Memo.empty());

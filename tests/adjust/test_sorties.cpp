@@ -269,10 +269,26 @@ TEST_F(Noms_Test, Conflits_Reconnus) {
   d.NomSortie = "res.new";
   EXPECT_EQ(Conflit_Noms_Sortie(d),
             Formate(rsnewsurlisting, {(dossier / "res.new").string(), (dossier / "res.new").string()}));
-  // A chained run: the ".new" of this run is its own coordinate file.
+  // A chained run whose ".new" would be its own coordinate file: the coordinate file
+  // would lose its comments and its tied points their given values.
   d.NomCoordonnees = "suite.new";
-  d.NomSortie = "suite";
+  d.NomSortie = "SUITE";
+  EXPECT_EQ(Conflit_Noms_Sortie(d),
+            Formate(rsnewsurlisting, {(dossier / "SUITE.new").string(), (dossier / "suite.new").string()}));
+  d.NomSortie = "suite2";
   EXPECT_EQ(Conflit_Noms_Sortie(d), "");
+  // The project would replace an input file; so would the list of unknowns.
+  d.NomChantier = "suite.new";
+  EXPECT_EQ(Conflit_Noms_Sortie(d),
+            Formate(rsprojetsurdonnees, {(dossier / "suite.new").string(), (dossier / "suite.new").string()}));
+  d.NomChantier = "essai.qlx";
+  d.NomObservations = "##invers##.mat";
+  d.SauveInverse = true;
+  EXPECT_EQ(Conflit_Noms_Sortie(d), Formate(rsinversesurdonnees, {(dossier / "##INVERS##.MAT").string(),
+                                                                   (dossier / "##invers##.mat").string()}));
+  d.SauveInverse = false;
+  EXPECT_EQ(Conflit_Noms_Sortie(d), "");
+  d.NomObservations = "data.obs";
   // The same file under another name.
   std::error_code ec;
   fs::create_symlink(dossier / "data.obs", dossier / "lien.qlm", ec);

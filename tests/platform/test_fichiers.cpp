@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "Cp1252.h"
 #include "Fichiers.h"
@@ -162,6 +164,144 @@ TEST(Cp1252, Aller_Retour) {
   EXPECT_EQ(Utf8_Vers_Cp1252(utf8), cp);
   EXPECT_EQ(Utf8_Vers_Cp1252("漢"), "?");
   EXPECT_EQ(Utf8_Vers_Cp1252("\xE9t\xE9"), "\xE9t\xE9");  // already in the code page
+}
+
+namespace {
+
+std::vector<std::string> Toutes_Les_Lignes(Lecteur_Lignes& l, const fs::path& chemin) {
+  std::vector<std::string> lues;
+  EXPECT_TRUE(l.Ouvre(chemin));
+  std::string ligne;
+  while (l.Lit_Ligne(ligne)) lues.push_back(ligne);
+  EXPECT_FALSE(l.Erreur());
+  return lues;
+}
+
+}  // namespace
+
+TEST(Fichiers, Un_CR_Seul_Termine_Une_Ligne) {
+  Dossier d;
+  d.Ecrit("cr.txt", "un\rdeux\r\rtrois\r\r\nquatre\r\n\rcinq\r");
+  for (size_t d_un_coup : {Lecteur_Lignes::Taille_Lue_D_Un_Coup, size_t{0}}) {
+    Lecteur_Lignes l(d_un_coup);
+    const std::vector<std::string> lues = Toutes_Les_Lignes(l, d.p / "cr.txt");
+    // CR CR LF ends two lines; a last line ended by a lone CR is one line.
+    EXPECT_EQ(lues, (std::vector<std::string>{"un", "deux", "", "trois", "", "quatre", "", "cinq"})) << d_un_coup;
+  }
+}
+
+// The reader takes the file by reads of 64 KiB once a file is too large to be read whole:
+// a CR LF whose CR ends one read and whose LF begins the next is one line end, and so is a
+// CR alone at the end of a read.
+TEST(Fichiers, CR_LF_A_Cheval_Sur_Deux_Lectures) {
+  Dossier d;
+  const size_t bloc = 65536;
+  const std::string premiere(bloc - 1, 'a');  // its CR is the last byte of the first read
+  const std::string seconde(bloc - 2, 'b');   // "\n" + these + "\r" fill the second read
+  std::string contenu = premiere;
+  contenu += "\r\n";
+  contenu += seconde;
+  contenu += "\rc\r\nfin";
+  d.Ecrit("cheval.txt", contenu);
+  for (size_t d_un_coup : {size_t{0}, Lecteur_Lignes::Taille_Lue_D_Un_Coup}) {
+    Lecteur_Lignes l(d_un_coup);
+    const std::vector<std::string> lues = Toutes_Les_Lignes(l, d.p / "cheval.txt");
+    ASSERT_EQ(lues.size(), 4u) << d_un_coup;
+    EXPECT_EQ(lues[0], premiere);
+    EXPECT_EQ(lues[1], seconde);
+    EXPECT_EQ(lues[2], "c");
+    EXPECT_EQ(lues[3], "fin");
+  }
+}
+
+TEST(Fichiers, Un_Petit_Fichier_Ne_Garde_Pas_De_Descripteur) {
+  Dossier d;
+  const int n = 3000;
+  std::vector<std::string> noms;
+  for (int i = 0; i < n; ++i) {
+    std::string nom = "f";
+    nom += std::to_string(i);
+    nom += ".txt";
+    noms.push_back(nom);
+    d.Ecrit(noms.back(), "ligne\r\n");
+  }
+  // More readers open at once than a process may usually hold files.
+  std::vector<std::unique_ptr<Lecteur_Lignes>> lecteurs;
+  for (int i = 0; i < n; ++i) {
+    lecteurs.push_back(std::make_unique<Lecteur_Lignes>());
+    ASSERT_TRUE(lecteurs.back()->Ouvre(d.p / noms[static_cast<size_t>(i)])) << i;
+  }
+  std::string ligne;
+  for (auto& l : lecteurs) {
+    ASSERT_TRUE(l->Lit_Ligne(ligne));
+    EXPECT_EQ(ligne, "ligne");
+    EXPECT_FALSE(l->Lit_Ligne(ligne));
+  }
+}
+
+TEST(Fichiers, Cle_Et_Ensemble_De_Fichiers) {
+  Dossier d;
+  d.Ecrit("Data/Main.obs", "x");
+  d.Ecrit("autre.obs", "y");
+  // A second hard link of one file: no name tells that it is the same file.
+  std::error_code ec;
+  fs::create_hard_link(d.p / "Data" / "Main.obs", d.p / "dur.obs", ec);
+  const bool dur = !ec;
+  EXPECT_EQ(Cle_Fichier(d.p / "Data" / "Main.obs"), Cle_Fichier(d.p / "data" / "MAIN.OBS"));
+  EXPECT_EQ(Cle_Fichier(d.p / "Data" / ".." / "Data" / "Main.obs"), Cle_Fichier(d.p / "Data" / "Main.obs"));
+  EXPECT_NE(Cle_Fichier(d.p / "autre.obs"), Cle_Fichier(d.p / "Data" / "Main.obs"));
+  Ensemble_Fichiers e;
+  EXPECT_TRUE(e.Ajoute(d.p / "Data" / "Main.obs"));
+  EXPECT_FALSE(e.Ajoute(d.p / "DATA" / "main.obs"));
+  EXPECT_TRUE(e.Contient(d.p / "data" / "main.OBS"));
+  EXPECT_FALSE(e.Contient(d.p / "autre.obs"));
+  ASSERT_NE(e.Cherche(d.p / "data/main.obs"), nullptr);
+  EXPECT_EQ(*e.Cherche(d.p / "data/main.obs"), d.p / "Data" / "Main.obs");
+  fs::create_symlink(d.p / "autre.obs", d.p / "lien.obs", ec);
+  if (!ec) {
+    EXPECT_TRUE(e.Ajoute(d.p / "lien.obs"));
+    EXPECT_TRUE(e.Contient(d.p / "autre.obs"));
+    EXPECT_FALSE(e.Ajoute(d.p / "autre.obs"));
+  }
+  if (dur) {
+    EXPECT_TRUE(e.Contient(d.p / "dur.obs"));
+  }
+  e.Retire(d.p / "data" / "main.obs");
+  EXPECT_FALSE(e.Contient(d.p / "Data" / "Main.obs"));
+  if (dur) {
+    EXPECT_FALSE(e.Contient(d.p / "dur.obs"));
+  }
+}
+
+TEST(Fichiers, Noms_Resolus_Par_Le_Cache) {
+  Dossier d;
+  d.Ecrit("Data/Main.obs", "x");
+  Cache_Noms cache;
+  EXPECT_EQ(Resout_Nom(d.p, "DATA\\MAIN.OBS", &cache), d.p / "Data" / "Main.obs");
+  EXPECT_EQ(Resout_Nom(d.p, "data/main.obs", &cache), d.p / "Data" / "Main.obs");
+  EXPECT_EQ(Resout_Nom(d.p, "data\\Neuf.qlm", &cache), d.p / "Data" / "Neuf.qlm");
+}
+
+TEST(Fichiers, Ancien_Fichier_En_Lecture_Seule_Jamais_Remplace) {
+  Dossier d;
+  d.Ecrit("r.qlm", "ancien");
+  fs::permissions(d.p / "r.qlm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Fichier_Sortie f;
+  EXPECT_FALSE(f.Cree(d.p / "r.qlm"));
+  EXPECT_TRUE(f.Lecture_Seule());
+  // Made read-only while the new one was written.
+  d.Ecrit("s.qlm", "ancien");
+  ASSERT_TRUE(f.Cree(d.p / "s.qlm"));
+  EXPECT_FALSE(f.Lecture_Seule());
+  f.Ecrit_Ligne("nouveau");
+  fs::permissions(d.p / "s.qlm", fs::perms::owner_read);
+  EXPECT_FALSE(f.Ferme());
+  EXPECT_TRUE(f.Lecture_Seule());
+  EXPECT_EQ(d.Lit("r.qlm"), "ancien");
+  EXPECT_EQ(d.Lit("s.qlm"), "ancien");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.p), fs::directory_iterator()), 2);
+  fs::permissions(d.p / "r.qlm", fs::perms::owner_all);
+  fs::permissions(d.p / "s.qlm", fs::perms::owner_all);
 }
 
 TEST(Fichiers, Meme_Fichier_Sans_Casse_Ou_Par_Un_Lien) {

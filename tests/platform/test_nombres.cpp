@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "Nombres.h"
 
@@ -79,4 +80,18 @@ TEST(Nombres, Independants_De_La_Locale) {
   EXPECT_FALSE(Lit_Reel("1,25", v));
   EXPECT_EQ(Format_Fixe(1.25, 0, 2), "1.25");
   std::setlocale(LC_ALL, sauve.c_str());
+}
+
+TEST(Nombres, Colonne_D_Etoiles_Pour_Ce_Qui_Ne_Tient_Pas) {
+  struct {
+    double valeur;
+    int largeur, decimales;
+    const char* attendu;
+  } cas[] = {
+      {1.5, 8, 2, "    1.50"},        {-0.004, 8, 2, "   -0.00"},    {12345.678, 8, 2, "12345.68"},
+      {123456.78, 8, 2, "********"},  {-5e10, 8, 2, "********"},     {1e300, 12, 4, "************"},
+      {HUGE_VAL, 8, 2, "********"},   {-HUGE_VAL, 9, 1, "*********"}, {std::nan(""), 7, 1, "*******"},
+      {-9999999.9, 10, 1, "-9999999.9"}, {0.0, 15, 3, "          0.000"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(Format_Colonne(c.valeur, c.largeur, c.decimales), c.attendu) << c.valeur;
 }

@@ -1,0 +1,415 @@
+// Networks of images and frames built from known geometry, written as the files a
+// surveyor would give (coordinate file with a block line, .apx file, sensor files, block
+// and image measure files, frame point files, observation file), read by the real readers
+// and adjusted: the positions and rotations must come back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Compense.h"
+#include "Lecture.h"
+#include "Lecture_Photo.h"
+#include "Lecture_Reperes.h"
+#include "Modele_Photo.h"
+#include "Modele_Reseau.h"
+#include "Nombres.h"
+#include "Outils_Test.h"
+#include "Preparation.h"
+#include "Utilitaires.h"
+
+namespace {
+
+using namespace modele_photo;
+using modele::PI;
+
+std::string F(double v, int d = 10) { return plateforme::Format_Fixe(v, 0, d); }
+std::string F3(const V3& v, int d = 10) { return F(v[0], d) + " " + F(v[1], d) + " " + F(v[2], d); }
+
+struct Point_V {
+  std::string Nom;
+  V3 Vrai;      // local
+  V3 Approche;  // local, as the coordinate file gives it
+  int Contrainte = 0;
+};
+
+struct Camera_V {
+  std::string Station;
+  V3 C;
+  M3 M;
+  Capteur K;
+  std::vector<std::string> Vus;
+  bool Bloc = true;
+};
+
+struct Repere_V {
+  std::string Station;
+  V3 S;
+  M3 M;
+  std::vector<std::pair<std::string, float>> Vus;  // point, height
+  bool Vertical = false;
+  bool Inclinaisons = false;
+};
+
+// The whole network: ground points, cameras, frames; files written into a folder.
+struct Reseau_Photo {
+  std::vector<Point_V> Points;
+  std::vector<Camera_V> Cameras;
+  std::vector<Repere_V> Reperes;
+  double Sigma_Image = 0.005;
+
+  const Point_V& P(const std::string& n) const {
+    for (const Point_V& p : Points)
+      if (p.Nom == n) return p;
+    throw std::runtime_error(n);
+  }
+  // Local plan coordinates to projection (origin 0, scale 1) on the sphere of the run.
+  static std::string Projection(const V3& v) {
+    double X, Y;
+    modele::Vers_Projection(v[0], v[1], X, Y);
+    return F(X) + " " + F(Y) + " " + F(v[2]);
+  }
+
+  void Ecrit(const Dossier_Test& dossier) const {
+    std::string cor;
+    for (const Point_V& p : Points)
+      cor += std::to_string(p.Contrainte) + " " + p.Nom + " " + Projection(p.Approche) +
+             (p.Contrainte ? " 0.001 0.001\r\n" : " 0 0\r\n");
+    cor += "10 bloc mesures " + F(Sigma_Image) + "\r\n";
+    dossier.Ecrit("points.cor", cor);
+
+    // The block: its points are already known, its stations are new; images with their
+    // sensor on the image line or on a sensor line; approximate rotations turned by about
+    // 0.02 rad, stations 0.4 m off.
+    std::string apx = "1\r\nG1 0 0 0\r\n";
+    std::string mesures, obs, capteurs;
+    int n_bloc = 0;
+    for (const Camera_V& c : Cameras) n_bloc += c.Bloc;
+    apx += std::to_string(n_bloc) + "\r\n";
+    int k = 0;
+    for (const Camera_V& c : Cameras) {
+      ++k;
+      const std::string cam = "cam" + std::to_string(k) + ".cam";
+      dossier.Ecrit(cam, c.K.Fichier());
+      if (!c.Bloc) {
+        // Declared in the observation file: its own measure file names its sensor.
+        const std::string fichier = "img" + std::to_string(k) + ".txt";
+        std::string t = "  " + cam + "\r\n" + F(Sigma_Image) + "\r\n";
+        for (const std::string& v : c.Vus) {
+          const auto xy = Image(c.K, c.C, c.M, P(v).Vrai, true);
+          t += v + " " + F(xy[0]) + " " + F(xy[1]) + "\r\n";
+        }
+        dossier.Ecrit(fichier, t);
+        obs += "10 " + c.Station + " " + fichier + "\r\n";
+        continue;
+      }
+      const V3 approche = {c.C[0] + 0.4, c.C[1] - 0.3, c.C[2] + 0.5};
+      const std::string nom = "I" + std::to_string(k);
+      apx += c.Station + " " + Projection(approche) + " " + nom;
+      if (k % 2)
+        apx += " \"image " + nom + "\" " + cam + " " + std::to_string(10 + k) + "\r\n";
+      else
+        capteurs += nom + " x " + cam + "\r\n";
+      if (!(k % 2)) apx += "\r\n";
+      const M3 R = Produit(c.M, Produit(Rx(0.02), Rz(-0.015)));
+      for (int i = 0; i < 3; ++i) apx += F(R[i * 3]) + " " + F(R[i * 3 + 1]) + " " + F(R[i * 3 + 2]) + "\r\n";
+      mesures += c.Station + "\r\n";
+      for (const std::string& v : c.Vus) {
+        const auto xy = Image(c.K, c.C, c.M, P(v).Vrai, false);
+        mesures += v + " " + F(xy[0]) + " " + F(xy[1]) + "\r\n";
+      }
+      mesures += "-1\r\n";
+    }
+    if (!capteurs.empty()) apx += std::to_string(std::count(capteurs.begin(), capteurs.end(), '\n')) + "\r\n" + capteurs;
+    dossier.Ecrit("bloc.apx", apx);
+    dossier.Ecrit("mesures.apx", mesures);
+
+    k = 0;
+    for (const Repere_V& r : Reperes) {
+      ++k;
+      const std::string fichier = "r" + std::to_string(k) + ".xyz";
+      std::string t = "* points du repère " + std::to_string(k) + "\r\nPoint X Y Z sigma\r\n";
+      for (const auto& [v, h] : r.Vus) {
+        const V3 x = Dans_Repere(r.M, r.S, P(v).Vrai, h);
+        t += v + " " + F3(x) + (h != 0 ? " " + F(h, 3) : "") + " 0.002\r\n";
+      }
+      dossier.Ecrit(fichier, t);
+      obs += "11 " + r.Station + " " + fichier;
+      if (r.Vertical) obs += " 1";
+      if (r.Inclinaisons) obs += " " + F(r.M[2], 12) + " " + F(r.M[5], 12) + " 0.00001";
+      obs += "\r\n";
+    }
+    dossier.Ecrit("obs.obs", obs);
+  }
+};
+
+Reseau_Photo Reseau_Complet() {
+  Reseau_Photo r;
+  auto point = [&r](const std::string& n, V3 v, int contrainte = 0, double e = 0.3) {
+    r.Points.push_back({n, v, {v[0] + e, v[1] - 0.7 * e, v[2] + 0.5 * e}, contrainte});
+  };
+  point("G1", {-40, -35, 100}, 1, 0);
+  point("G2", {45, -30, 102}, 1, 0);
+  point("G3", {40, 42, 98}, 1, 0);
+  point("G4", {-38, 40, 101}, 1, 0);
+  point("G5", {0, 0, 105});
+  point("G6", {20, -10, 99});
+  point("G7", {-15, 18, 103});
+  point("G8", {10, 30, 97});
+  point("G9", {-25, -5, 104});
+  point("G10", {30, 10, 100});
+  // Stations of the cameras declared in the observation file and of the frames: their
+  // approximate positions are poor (the preparation fits the frames' anyway).
+  point("C3", {0, -60, 150}, 0, 1.5);
+  point("C4", {-70, 0, 140}, 0, 1.0);
+  point("T1", {52, -48, 101.6}, 0, 3);
+  point("T2", {-50, 50, 100.8}, 0, 3);
+  point("T3", {60, 45, 99.7}, 0, 3);
+  point("T4", {-60, -45, 100.2}, 0, 3);
+  point("T5", {5, 55, 100.1}, 0, 3);
+
+  const std::vector<std::string> sol = {"G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8", "G9", "G10"};
+  Capteur k1;
+  k1.Focale = 100;
+  k1.PPX = 0.5f;  // not applied to the images of a block
+  r.Cameras.push_back({"C1", {-10, 0, 170}, Produit(Rz(0.3), Produit(Rx(0.04), Ry(-0.02))), k1, sol, true});
+  Capteur k2;
+  k2.Focale = 120;
+  r.Cameras.push_back({"C2", {15, 5, 168}, Produit(Rz(-2.9), Ry(0.05)), k2, sol, true});
+  // An oblique camera with its principal point and a strong radial distortion.
+  Capteur k3;
+  k3.Focale = 80;
+  k3.PPX = 0.125f;
+  k3.PPY = -0.25f;
+  k3.CDX = 0.5f;
+  k3.CDY = -0.5f;
+  k3.R2 = 2e-6f;
+  k3.R4 = 1e-10f;
+  r.Cameras.push_back({"C3", {0, -60, 150}, Produit(Rz(0.1), Rx(-0.8)), k3, sol, false});
+  // A sensor to be calibrated: its unknowns are held, the rest is adjusted.
+  Capteur k4 = k3;
+  k4.Calibre = true;
+  r.Cameras.push_back({"C4", {-70, 0, 140}, Produit(Rz(-1.4), Ry(0.7)), k4, sol, false});
+
+  r.Reperes.push_back({"T1", {52, -48, 101.6}, Produit(Rz(2.0), Produit(Rx(0.1), Ry(-0.05))),
+                       {{"G1", 0}, {"G2", 0}, {"G3", 0}, {"G5", 0}, {"G6", 0}}});
+  r.Reperes.push_back({"T2", {-50, 50, 100.8}, Demi_Tour(0.3, 0.5, 0.81),
+                       {{"G3", 0}, {"G4", 0}, {"G5", 0}, {"G7", 0}, {"G8", 0}}});
+  // Levelled frames: heights on 6-field lines, a negative heading, and a scanner facing
+  // backwards with two points only.
+  r.Reperes.push_back({"T3", {60, 45, 99.7}, Rz(-2.3), {{"G2", 1.5f}, {"G3", 1.5f}, {"G10", 1.5f}}, true});
+  r.Reperes.push_back({"T4", {-60, -45, 100.2}, Rz(PI), {{"G1", 0}, {"G9", 0}}, true});
+  r.Reperes.push_back({"T5", {5, 55, 100.1}, Produit(Rz(0.7), Produit(Rx(0.002), Ry(-0.003))),
+                       {{"G5", 0}, {"G6", 0}, {"G7", 0}, {"G8", 0}}, false, true});
+  return r;
+}
+
+struct Photo_Verite_Test : ::testing::Test {
+  Dossier_Test dossier;
+  Donnees d;
+  Interface_Test ui;
+  void SetUp() override {
+    d.DossierCourant = dossier.Chemin();
+    d.OrigineDonnee = true;
+    d.Origine = {0, 0, 0};
+    d.NbChiffres = 4;
+    d.NomSortie = "res.qlm";
+    d.Compenser = true;
+    ASSERT_TRUE(d.FichierListing.Cree(dossier / "res.qlm"));
+  }
+  void TearDown() override { d.FichierListing.Abandonne(); }
+  // The readers and the adjustment, as the run road calls them.
+  Statut_Calcul Calcule() {
+    d.NomCoordonnees = "points.cor";
+    d.NomObservations = "obs.obs";
+    Lit_Coordonnees(d);
+    Lit_Observations(d);
+    Lit_Mesures_Photo(d);
+    Lit_Reperes(d);
+    d.IndexNoms.clear();
+    EXPECT_FALSE(d.ErreurDonnees) << Memo();
+    Prepare_Calcul(d);
+    EXPECT_FALSE(d.ErreurDonnees) << Memo();
+    if (d.ErreurDonnees) return Statut_Calcul::Erreur_Donnees;
+    return Calcul_Compensation(d, ui);
+  }
+  std::string Memo() const {
+    std::string t;
+    for (const auto& l : d.Memo) t += l + "\n";
+    return t;
+  }
+  std::string Listing() {
+    EXPECT_TRUE(d.FichierListing.Ferme());
+    return dossier.Lit("res.qlm");
+  }
+  const Type_Point& Point(const std::string& nom) const {
+    for (const Type_Point& p : d.Points)
+      if (p.Nom == nom) return p;
+    throw std::runtime_error(nom);
+  }
+  // Largest distance from the truth of every point, in projection coordinates.
+  double Ecart_Points(const Reseau_Photo& r) const {
+    double e = 0;
+    for (const Point_V& p : r.Points) {
+      double X, Y;
+      modele::Vers_Projection(p.Vrai[0], p.Vrai[1], X, Y);
+      const Type_Point& q = Point(p.Nom);
+      e = std::max({e, std::fabs(q.X - X), std::fabs(q.Y - Y), std::fabs(q.Z - p.Vrai[2])});
+    }
+    for (const Camera_V& c : r.Cameras) {
+      double X, Y;
+      modele::Vers_Projection(c.C[0], c.C[1], X, Y);
+      const Type_Point& q = Point(c.Station);
+      e = std::max({e, std::fabs(q.X - X), std::fabs(q.Y - Y), std::fabs(q.Z - c.C[2])});
+    }
+    return e;
+  }
+};
+
+}  // namespace
+
+TEST_F(Photo_Verite_Test, Cameras_Et_Reperes_Retrouves) {
+  const Reseau_Photo r = Reseau_Complet();
+  r.Ecrit(dossier);
+  d.Inverser = true;
+  ASSERT_EQ(Calcule(), Statut_Calcul::Termine) << Memo();
+  EXPECT_TRUE(ui.Boites.empty()) << ui.Boites[0];
+  ASSERT_EQ(d.NbCliches(), 4);
+  ASSERT_EQ(d.NbReperes(), 5);
+  EXPECT_LT(Ecart_Points(r), 1e-4);
+  // Images of the block first, then those of the observation file.
+  const int ordre[4] = {0, 1, 2, 3};
+  for (int i = 1; i <= 4; ++i) {
+    const Camera_V& c = r.Cameras[static_cast<size_t>(ordre[i - 1])];
+    EXPECT_EQ(d.Points[d.Cliches[i].Station].Nom, c.Station);
+    EXPECT_LT(Ecart(d.Cliches[i].Rotation, c.M), 2e-6) << i;
+  }
+  for (int i = 1; i <= 5; ++i) EXPECT_LT(Ecart(d.Reperes[i].Rotation, r.Reperes[static_cast<size_t>(i) - 1].M), 2e-7) << i;
+  EXPECT_LT(d.Sigma0, 0.05);
+  for (const Type_Mesure_Photo& m : d.MesuresPhoto) {
+    EXPECT_LT(std::fabs(m.ResiduX), 1e-4);
+    EXPECT_TRUE(std::isfinite(m.VarianceX) && m.VarianceX >= 0);
+  }
+  for (const Type_Mesure_Repere& m : d.MesuresRepere) EXPECT_LT(std::fabs(m.ResiduZ), 1e-5);
+  const std::string l = Listing();
+  EXPECT_EQ(Occurrences(l, Formate(rsetalonnage, {(dossier.Chemin() / "cam4.cam").string()})), 1) << l;
+  EXPECT_EQ(l.find("nan"), std::string::npos);
+  EXPECT_EQ(l.find("inf"), std::string::npos);
+}
+
+// Noisy image measures through a strong distortion: the adjustment stops at the least-
+// squares minimum, which an independent Gauss-Newton with numerical derivatives finds.
+TEST_F(Photo_Verite_Test, Bruit_Et_Distorsion_Minimum_Des_Moindres_Carres) {
+  Reseau_Photo r = Reseau_Complet();
+  r.Reperes.clear();
+  r.Cameras.erase(r.Cameras.begin(), r.Cameras.begin() + 2);  // the two declared cameras
+  r.Cameras[0].K.R2 = 2e-5f;  // about 1.7 units of distortion at the edge of the image
+  r.Cameras[1].K.Calibre = false;
+  r.Cameras[1].K.R2 = -1e-5f;
+  r.Points.erase(r.Points.end() - 5, r.Points.end());
+  r.Ecrit(dossier);
+  // Noise on the written measures: a fixed pattern of a few hundredths.
+  for (const char* nom : {"img1.txt", "img2.txt"}) {
+    std::string t = dossier.Lit(nom), sortie;
+    int ligne = 0;
+    size_t debut = 0;
+    while (debut < t.size()) {
+      size_t fin = t.find("\r\n", debut);
+      std::string l = t.substr(debut, fin - debut);
+      if (++ligne > 2) {
+        std::vector<std::string> champs;
+        int32_t n;
+        Decoupe_Champs(l, champs, n);
+        double x, y;
+        plateforme::Lit_Reel(champs[1], x);
+        plateforme::Lit_Reel(champs[2], y);
+        x += 0.02 * std::sin(7.0 * ligne + nom[3]);
+        y += 0.02 * std::cos(5.0 * ligne);
+        l = champs[0] + " " + F(x) + " " + F(y);
+      }
+      sortie += l + "\r\n";
+      debut = fin + 2;
+    }
+    dossier.Ecrit(nom, sortie);
+  }
+  ASSERT_EQ(Calcule(), Statut_Calcul::Termine);
+  const std::string listing = Listing();
+
+  // The independent minimum: unknowns x, y, z of every point, then three rotation angles
+  // (a correction on the right of each approximate rotation) per camera.
+  struct Obs {
+    int camera;
+    int point;
+    double x, y;
+  };
+  std::vector<Obs> obs;
+  std::map<std::string, int> index;
+  for (size_t p = 0; p < r.Points.size(); ++p) index[r.Points[p].Nom] = static_cast<int>(p);
+  for (int c = 0; c < 2; ++c)
+    for (int32_t k = d.Cliches[c + 1].PremiereMesure; k <= d.Cliches[c + 1].DerniereMesure; ++k)
+      obs.push_back({c, index[d.Points[d.MesuresPhoto[k].Point].Nom], d.MesuresPhoto[k].X, d.MesuresPhoto[k].Y});
+  const int np = static_cast<int>(r.Points.size()), n = 3 * np + 6;
+  std::vector<double> x(static_cast<size_t>(n), 0.0);
+  for (int p = 0; p < np; ++p)
+    for (int j = 0; j < 3; ++j) x[static_cast<size_t>(3 * p + j)] = r.Points[static_cast<size_t>(p)].Vrai[j];
+  const M3 M0[2] = {r.Cameras[0].M, r.Cameras[1].M};
+  auto rotation = [&](const std::vector<double>& v, int c) {
+    const double* w = &v[static_cast<size_t>(3 * np + 3 * c)];
+    return Produit(M0[c], Produit(Rz(w[2]), Produit(Ry(w[1]), Rx(w[0]))));
+  };
+  auto image = [&](const std::vector<double>& v, const Obs& o) {
+    const int s = index[r.Cameras[static_cast<size_t>(o.camera)].Station];
+    const V3 C = {v[static_cast<size_t>(3 * s)], v[static_cast<size_t>(3 * s + 1)], v[static_cast<size_t>(3 * s + 2)]};
+    const V3 P = {v[static_cast<size_t>(3 * o.point)], v[static_cast<size_t>(3 * o.point + 1)],
+                  v[static_cast<size_t>(3 * o.point + 2)]};
+    return Image(r.Cameras[static_cast<size_t>(o.camera)].K, C, rotation(v, o.camera), P, true);
+  };
+  for (int it = 0; it < 12; ++it) {
+    std::vector<double> A, l, p;
+    auto ligne = [&](std::vector<double> a, double misc, double poids) {
+      A.insert(A.end(), a.begin(), a.end());
+      l.push_back(misc);
+      p.push_back(poids);
+    };
+    for (const Obs& o : obs) {
+      const auto xy = image(x, o);
+      std::vector<double> ax(static_cast<size_t>(n)), ay(static_cast<size_t>(n));
+      for (int u = 0; u < n; ++u) {
+        std::vector<double> xp(x), xm(x);
+        const double h = u >= 3 * np ? 1e-7 : 1e-4;
+        xp[static_cast<size_t>(u)] += h;
+        xm[static_cast<size_t>(u)] -= h;
+        const auto a = image(xp, o), b = image(xm, o);
+        ax[static_cast<size_t>(u)] = (a[0] - b[0]) / (2 * h);
+        ay[static_cast<size_t>(u)] = (a[1] - b[1]) / (2 * h);
+      }
+      const double w = 1 / (r.Sigma_Image * r.Sigma_Image);
+      ligne(ax, o.x - xy[0], w);
+      ligne(ay, o.y - xy[1], w);
+    }
+    for (int q = 0; q < np; ++q) {
+      if (!r.Points[static_cast<size_t>(q)].Contrainte) continue;
+      for (int j = 0; j < 3; ++j) {
+        std::vector<double> a(static_cast<size_t>(n), 0.0);
+        a[static_cast<size_t>(3 * q + j)] = 1;
+        ligne(a, r.Points[static_cast<size_t>(q)].Vrai[j] - x[static_cast<size_t>(3 * q + j)], 1e6);
+      }
+    }
+    const std::vector<double> dx = modele::Moindres_Carres(A, l, p, n, {});
+    for (int u = 0; u < n; ++u) x[static_cast<size_t>(u)] += dx[static_cast<size_t>(u)];
+  }
+  double e = 0;
+  for (int q = 0; q < np; ++q) {
+    double X, Y;
+    modele::Vers_Projection(x[static_cast<size_t>(3 * q)], x[static_cast<size_t>(3 * q + 1)], X, Y);
+    const Type_Point& t = Point(r.Points[static_cast<size_t>(q)].Nom);
+    e = std::max({e, std::fabs(t.X - X), std::fabs(t.Y - Y), std::fabs(t.Z - x[static_cast<size_t>(3 * q + 2)])});
+  }
+  // Without the distortion in the derivatives the fixed point lay millimetres away.
+  EXPECT_LT(e, 5e-5) << listing;
+  for (int c = 0; c < 2; ++c) EXPECT_LT(Ecart(d.Cliches[c + 1].Rotation, rotation(x, c)), 5e-7) << c;
+  // The noise is seen: sigma nought of the same order as the pattern over the sigma.
+  EXPECT_GT(d.Sigma0, 0.5);
+}

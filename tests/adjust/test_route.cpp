@@ -1,0 +1,705 @@
+// Runs of the adjustment program as a person makes them: the three names typed, files on
+// disk read and written as the program reads and writes them, from the button "calcul" to
+// the status the window closes with. Each case here is something a new user met: a
+// project that no longer adjusts the second time, a file replaced, a failure reported as
+// a success, a run that never ends, a listing with infinities in it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Calcul.h"
+#include "Chantier.h"
+#include "Fichiers.h"
+#include "Lecture.h"
+#include "Lecture_Seule.h"
+#include "Nombres.h"
+#include "Outils_Test.h"
+#include "Utilitaires.h"
+
+namespace {
+
+struct Options_Calcul {
+  bool Compenser = true;
+  bool Inverser = false;
+  bool SauveInverse = false;
+  bool Simuler = false;
+  bool ListingComplet = false;  // a setting, not a check box
+};
+
+Options_Calcul Avec_Inverse() {
+  Options_Calcul o;
+  o.Inverser = true;
+  return o;
+}
+
+// The example project of the distribution: two tied points, three free ones.
+std::string Exemple(const std::string& nom) {
+  return Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES) / "reseau" / nom);
+}
+
+// The lines of a text, whatever ends them.
+std::vector<std::string> Lignes(const std::string& texte) {
+  std::vector<std::string> r;
+  std::string l;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    if (texte[i] == '\r' || texte[i] == '\n') {
+      r.push_back(l);
+      l.clear();
+      if (texte[i] == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
+    } else {
+      l += texte[i];
+    }
+  }
+  if (!l.empty()) r.push_back(l);
+  return r;
+}
+
+// The example's coordinate file with every point moved by (dx, dy).
+std::string Exemple_Deplace(double dx, double dy) {
+  std::string r;
+  for (const std::string& l : Lignes(Exemple("reseau.cor"))) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    if (n != 7) {
+      r += l + "\r\n";
+      continue;
+    }
+    double x, y;
+    plateforme::Lit_Reel(champs[2], x);
+    plateforme::Lit_Reel(champs[3], y);
+    r += champs[0] + " " + champs[1] + " " + plateforme::Format_Fixe(x + dx, 0, 3) + " " +
+         plateforme::Format_Fixe(y + dy, 0, 3) + " " + champs[4] + " " + champs[5] + " " + champs[6] + "\r\n";
+  }
+  return r;
+}
+
+struct Point_New {
+  int32_t Contrainte = 0;
+  double X = 0, Y = 0, Z = 0;
+};
+
+struct Route_Test : ::testing::Test {
+  Dossier_Test dossier;
+  std::unique_ptr<Donnees> d;
+  Interface_Test ui;
+  std::map<std::string, const char*> environnement;
+
+  void SetUp() override { Demarre(); }
+
+  // A new start of the program: fresh tables, the environment read, the project named.
+  void Demarre() {
+    d = std::make_unique<Donnees>();
+    Initialise_Globales(*d, [this](const char* nom) -> const char* {
+      auto it = environnement.find(nom);
+      return it == environnement.end() ? nullptr : it->second;
+    });
+    d->DossierCourant = dossier.Chemin();
+    d->NomChantier = "chantier.qlx";
+    ui = Interface_Test();
+  }
+  Statut_Calcul Calcule(const std::string& cor, const std::string& obs, const std::string& sortie,
+                        const Options_Calcul& o) {
+    Demande_Calcul q;
+    q.Coordonnees = cor;
+    q.Observations = obs;
+    q.Sortie = sortie;
+    q.Compenser = o.Compenser;
+    q.Inverser = o.Inverser;
+    q.SauveInverse = o.SauveInverse;
+    q.Simuler = o.Simuler;
+    d->ListingComplet = o.ListingComplet;
+    return BBCalculClick(*d, ui, q);
+  }
+  // A run from a new start with the three names typed.
+  Statut_Calcul Lance(const std::string& cor, const std::string& obs, const std::string& sortie,
+                      const Options_Calcul& o = {}) {
+    Demarre();
+    return Calcule(cor, obs, sortie, o);
+  }
+  // A new start that reopens the project as the window does (the registry names it), then
+  // "calcul" with the names the project filled in.
+  Statut_Calcul Rouvre_Et_Lance(const Options_Calcul& o = {}) {
+    Demarre();
+    EXPECT_TRUE(Lit_Config(*d, ui));
+    return Calcule(d->NomCoordonnees, d->NomObservations, plateforme::Sans_Extension(d->NomSortie), o);
+  }
+
+  std::string Lit(const std::string& nom) const { return dossier.Lit(nom); }
+  bool Existe(const std::string& nom) const { return fs::exists(dossier / nom); }
+
+  // The points of a ".new" file, by name, read with the program's own reader.
+  std::map<std::string, Point_New> Points_New(const std::string& nom) {
+    std::map<std::string, Point_New> r;
+    for (const std::string& l : Lignes(Lit(nom))) {
+      std::vector<std::string> champs;
+      int32_t n;
+      Decoupe_Champs(l, champs, n);
+      EXPECT_EQ(n, 7) << l;
+      if (n != 7) continue;
+      Point_New p;
+      EXPECT_TRUE(plateforme::Lit_Entier(champs[0], p.Contrainte)) << l;
+      EXPECT_TRUE(plateforme::Lit_Reel(champs[2], p.X)) << l;
+      EXPECT_TRUE(plateforme::Lit_Reel(champs[3], p.Y)) << l;
+      EXPECT_TRUE(plateforme::Lit_Reel(champs[4], p.Z)) << l;
+      r[champs[1]] = p;
+    }
+    return r;
+  }
+
+  // Files left under a temporary name anywhere in the folder.
+  std::vector<std::string> Temporaires() const {
+    std::vector<std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(dossier.Chemin()))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) r.push_back(e.path().string());
+    return r;
+  }
+  // Files written with an infinity or a not-a-number in them.
+  std::vector<std::string> Avec_Inf_Nan() const {
+    static const std::regex motif("(^|[^A-Za-z])([Ii][Nn][Ff]|[Nn][Aa][Nn])([^A-Za-z]|$)");
+    std::vector<std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(dossier.Chemin())) {
+      if (!e.is_regular_file()) continue;
+      const std::string texte = Dossier_Test::Lit_Fichier(e.path());
+      std::smatch m;
+      if (std::regex_search(texte, m, motif)) {
+        const size_t debut = texte.rfind('\n', static_cast<size_t>(m.position(0)));
+        const size_t fin = texte.find('\n', static_cast<size_t>(m.position(0)));
+        r.push_back(e.path().string() + ": " + texte.substr(debut == std::string::npos ? 0 : debut + 1, fin - debut));
+      }
+    }
+    return r;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Images, frames and photogrammetric blocks with their files beside them: the run goes
+// through the numbering of the unknowns (where a declaration once crashed the program)
+// or stops with the readers' messages; it never crashes and never leaves a listing under
+// a temporary name. Files too poor to be adjusted stop it with a data error.
+
+struct Cas_Declaration {
+  const char* nom;
+  const char* coordonnees;   // appended to the example's coordinate file
+  const char* observations;  // appended to its observation file
+  const char* fichier;       // written beside them
+};
+
+struct Declarations : Route_Test, ::testing::WithParamInterface<Cas_Declaration> {};
+
+TEST_P(Declarations, Sans_Plantage_Ni_Fichier_Temporaire) {
+  const Cas_Declaration& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.coordonnees);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.observations);
+  dossier.Ecrit(c.fichier, "1 2 3\r\n");
+  EXPECT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Erreur_Donnees);
+  const std::string listing = Lit("res.qlm");
+  EXPECT_EQ(Occurrences(listing, "Les erreurs dans les données ne permettent pas de continuer"), 1) << listing;
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  EXPECT_FALSE(Existe("res.new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+const Cas_Declaration Cas_Declarations[] = {
+    {"Cliche", "", "10 A1 img1.txt\r\n", "img1.txt"},
+    {"Cliche_Quatre_Champs", "", "* image\r\n10 C3 img1.txt 0.5\r\n", "img1.txt"},
+    {"Repere", "", "11 B2 rep1.txt\r\n", "rep1.txt"},
+    {"Repere_Vertical", "", "11 B2 rep1.txt 1\r\n", "rep1.txt"},
+    {"Repere_Incline", "", "11 B2 rep1.txt 0.001 -0.002 0.0005\r\n", "rep1.txt"},
+    {"Bloc", "10 bloc1 mesures1 0.005\r\n", "", "BLOC1.apx"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Declarations, ::testing::ValuesIn(Cas_Declarations),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------------------
+// The origin of a project: computed by the first run when none is given, kept by the
+// project that run wrote, so that the next start of the project adjusts the same way.
+
+TEST_F(Route_Test, Projet_Sans_Origine_Deux_Calculs_De_Suite_Donnent_Le_Meme_Resultat) {
+  // A national grid: the points lie some hundred kilometres from its origin.
+  dossier.Ecrit("reseau.cor", Exemple_Deplace(600000, 2200000));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+  const float sigma_1 = d->Sigma0;
+  EXPECT_NEAR(sigma_1, 0.50, 0.01);
+  EXPECT_EQ(d->Origine[0], 601000);
+  EXPECT_EQ(d->Origine[1], 2202000);
+  const std::map<std::string, Point_New> points_1 = Points_New("res.new");
+  const std::string projet = Lit("chantier.qlx");
+  EXPECT_NE(projet.find("\r\n 6.0100000000000000E+005 2.2020000000000000E+006 0.0000000000000000E+000\r\n"
+                        " 1.0000000000000000E+000\r\n"),
+            std::string::npos)
+      << projet;
+
+  ASSERT_EQ(Rouvre_Et_Lance(), Statut_Calcul::Termine);
+  EXPECT_TRUE(d->OrigineDonnee);
+  EXPECT_EQ(d->Sigma0, sigma_1);
+  const std::map<std::string, Point_New> points_2 = Points_New("res.new");
+  ASSERT_EQ(points_2.size(), 5u);
+  for (const auto& [nom, p] : points_1) {
+    const Point_New& q = points_2.at(nom);
+    EXPECT_EQ(q.X, p.X) << nom;
+    EXPECT_EQ(q.Y, p.Y) << nom;
+    EXPECT_EQ(q.Z, p.Z) << nom;
+  }
+  EXPECT_EQ(Lit("chantier.qlx"), projet);
+}
+
+TEST_F(Route_Test, Calcul_Arrete_Par_Une_Erreur_Laisse_Un_Projet_Sans_Origine) {
+  dossier.Ecrit("reseau.cor", Exemple_Deplace(600000, 2200000));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + "1 A1 B2 100.0 0.01\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Erreur_Donnees);
+  const std::string projet = Lit("chantier.qlx");
+  EXPECT_EQ(projet, "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nreseau.cor\r\nreseau.obs\r\nres\r\n");
+  // Read back, it gives no origin: the next run computes it again.
+  Demarre();
+  EXPECT_TRUE(Lit_Config(*d, ui));
+  EXPECT_FALSE(d->OrigineDonnee);
+}
+
+TEST_F(Route_Test, Origine_Zero_Donnee_Par_Un_Projet_De_Neuf_Lignes_Reste_Donnee) {
+  // Written by the approximate-coordinates program: nine lines, the origin 0, 0, 0.
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("chantier.qlx", "1\r\n1\r\n3\r\n 4.5000000000E+0001\r\n 1.2500000000E-0001\r\nreseau.cor\r\n"
+                                "reseau.obs\r\nres\r\n 0.0000000000E+0000  0.0000000000E+0000  0.0000000000E+0000\r\n");
+  ASSERT_EQ(Rouvre_Et_Lance(), Statut_Calcul::Termine);
+  EXPECT_TRUE(d->OrigineDonnee);
+  EXPECT_EQ(d->Origine, (std::array<double, 3>{0, 0, 0}));
+  EXPECT_NE(Lit("res.qlm").find("Origine  X                       :         0.000\r\n"), std::string::npos);
+  EXPECT_NEAR(d->Sigma0, 0.50, 0.01);
+  // The project this run wrote keeps the given origin.
+  EXPECT_NE(Lit("chantier.qlx").find("\r\n 0.0000000000000000E+000 0.0000000000000000E+000 0.0000000000000000E+000\r\n"),
+            std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------
+// No output of a run replaces a file the run read. Against the main files the run is
+// refused before anything is read; against included files, once the readers have named
+// every file they read: nothing more is written and the run ends with a failure.
+
+TEST_F(Route_Test, New_Sur_Le_Fichier_De_Coordonnees_Refuse_Avant_Lecture) {
+  const std::string points = "* points donnes\r\n" + Exemple("reseau.cor");
+  dossier.Ecrit("pts.new", points);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("pts.new", "reseau.obs", "PTS");
+  EXPECT_EQ(s, Statut_Calcul::Refuse);
+  EXPECT_TRUE(Fenetre_Reste_Ouverte(s));
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  // Both names: the output, written in other letters, is the coordinate file.
+  EXPECT_EQ(Occurrences(ui.Boites[0], (dossier / "pts.new").string()), 2) << ui.Boites[0];
+  EXPECT_NE(ui.Boites[0].find("choisissez un autre nom de sortie"), std::string::npos);
+  EXPECT_EQ(Lit("pts.new"), points);
+  EXPECT_FALSE(Existe("PTS.qlm"));
+  EXPECT_FALSE(Existe("chantier.qlx"));
+}
+
+struct Cas_Inclus {
+  const char* nom;
+  const char* inclusion_coordonnees;  // a line appended to the coordinate file, or ""
+  const char* inclusion_observations;  // a line appended to the observation file, or ""
+  const char* inclus;  // the included file, as it is on disk
+  const char* contenu;  // its content
+  const char* sortie;
+  bool sauve_inverse;
+};
+
+struct Sorties_Sur_Inclus : Route_Test, ::testing::WithParamInterface<Cas_Inclus> {};
+
+TEST_P(Sorties_Sur_Inclus, Rien_N_Est_Ecrit_Et_Le_Calcul_Echoue) {
+  const Cas_Inclus& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.inclusion_coordonnees);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.inclusion_observations);
+  dossier.Ecrit(c.inclus, c.contenu);
+  dossier.Ecrit("res.qlm", "ancien listing\r\n");
+  Options_Calcul o = Avec_Inverse();
+  o.SauveInverse = c.sauve_inverse;
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", c.sortie, o);
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_FALSE(Fenetre_Reste_Ouverte(s));
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_NE(ui.Boites[0].find((dossier / c.inclus).string()), std::string::npos) << ui.Boites[0];
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  EXPECT_EQ(Lit(c.inclus), c.contenu);
+  EXPECT_EQ(Lit("res.qlm"), "ancien listing\r\n");
+  EXPECT_FALSE(Existe("new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+const Cas_Inclus Cas_Sorties_Sur_Inclus[] = {
+    // The listing would be an included observation file.
+    {"Listing", "", "@sub\r\n", "sub.obs", "1 A1 B2 359.0518 0.003 2e-6 1.550 1.600\r\n", "sub.obs", false},
+    // The ".new" would be an included coordinate file.
+    {"New", "@suite.new\r\n", "", "suite.new", "* vide\r\n", "Suite", false},
+    // The list of unknowns would be an included file.
+    {"Liste_Des_Inconnues", "", "@##invers##.mat\r\n", "##invers##.mat", "* vide\r\n", "res", true},
+    // The project, written at the start of the run, is an included file: it gets its own
+    // content back.
+    {"Projet", "", "@chantier.qlx\r\n", "chantier.qlx", "1 A1 C3 360.7672 0.003 2e-6 1.550 1.600\r\n", "res", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Sorties_Sur_Inclus, ::testing::ValuesIn(Cas_Sorties_Sur_Inclus),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Route_Test, Copie_Sur_Un_Fichier_De_Coordonnees_Inclus_Non_Ecrite) {
+  // The copy of reseau.obs goes to new/reseau.obs, which the coordinate file includes.
+  const std::string inclus = "0 Z9 1500 2500 100 0 0\r\n";
+  dossier.Ecrit("new/reseau.obs", inclus);
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "@new\\reseau.obs\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  EXPECT_EQ(Lit("new/reseau.obs"), inclus);
+  EXPECT_NE(Lit("res.qlm").find((dossier / "new" / "reseau.obs").string()), std::string::npos);
+  ASSERT_FALSE(ui.Boites.empty());
+  EXPECT_NE(ui.Boites[0].find("copie(s)"), std::string::npos);
+  // The other outputs are written.
+  EXPECT_TRUE(Existe("res.new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------------------
+// A main input file that cannot be opened stops the run; it never becomes a run without
+// measures whose ".new" holds the start values.
+
+TEST_F(Route_Test, Fichier_D_Observations_Impossible_A_Ouvrir_Arrete_Le_Calcul) {
+  // The name is found against the folder current when it was typed, then read against the
+  // coordinate file's folder, where it is not.
+  dossier.Ecrit("chantier/reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("chantier/reseau.cor", "reseau.obs", "res");
+  EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  const std::string listing = Lit("chantier/res.qlm");
+  EXPECT_NE(listing.find("L'ouverture du fichier " + (dossier / "chantier" / "reseau.obs").string() + " est impossible "),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("Les erreurs dans les données ne permettent pas de continuer"), std::string::npos);
+  EXPECT_FALSE(Existe("chantier/res.new"));
+}
+
+#if defined(__unix__)
+TEST_F(Route_Test, Fichier_Sans_Droit_De_Lecture_Arrete_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  fs::permissions(dossier / "reseau.obs", fs::perms::none);
+  if (std::FILE* f = std::fopen((dossier / "reseau.obs").c_str(), "rb")) {
+    std::fclose(f);
+    fs::permissions(dossier / "reseau.obs", fs::perms::owner_all);
+    GTEST_SKIP() << "an administrator reads any file";
+  }
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+  fs::permissions(dossier / "reseau.obs", fs::perms::owner_all);
+  EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees);
+  EXPECT_FALSE(Existe("res.new"));
+}
+#endif
+
+// ---------------------------------------------------------------------------------------
+// The listing names the files as they were typed, and included files by their names
+// completed against those; the files are still opened by their full names.
+
+TEST_F(Route_Test, Listing_Nomme_Les_Fichiers_Comme_Tapes) {
+  dossier.Ecrit("chantier/reseau.cor", Exemple("reseau.cor"));
+  const std::string obs = Exemple("reseau.obs");
+  const size_t moitie = obs.find("7 C3");
+  dossier.Ecrit("mesures/reseau.obs", obs.substr(0, moitie) + "@suite\r\n");
+  dossier.Ecrit("mesures/suite.obs", obs.substr(moitie));
+  ASSERT_EQ(Lance("chantier/reseau.cor", "mesures/reseau.obs", "res"), Statut_Calcul::Termine);
+  EXPECT_EQ(d->NbMesures(), 48);
+  const std::string listing = Lit("chantier/res.qlm");
+  EXPECT_EQ(listing.rfind("@ chantier/reseau.cor\r\n", 0), 0u) << listing;
+  for (const char* ligne : { "\r\n@mesures/reseau.obs\r\n", "\r\n@mesures\\SUITE.obs\r\n",
+                            "= = = mesures\\reseau.obs   = = =\r\n", "= = = mesures\\SUITE.obs   = = =\r\n"})
+    EXPECT_NE(listing.find(ligne), std::string::npos) << ligne << "\n" << listing;
+  EXPECT_EQ(listing.find(dossier.Chemin().string()), std::string::npos) << listing;
+  // The copies go beside the files read.
+  EXPECT_TRUE(Existe("mesures/new/reseau.obs"));
+  EXPECT_TRUE(Existe("mesures/new/suite.obs"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Line ends: a lone CR ends a line, as CR LF and LF do, in every file the run reads.
+
+std::string Fins_De_Ligne_CR(const std::string& texte) {
+  std::string r;
+  for (const std::string& l : Lignes(texte)) r += l + "\r";
+  return r;
+}
+
+TEST_F(Route_Test, Fichiers_Aux_Fins_De_Ligne_CR_Seul) {
+  ASSERT_GT(Lignes(Exemple("reseau.obs")).size(), 40u);
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  const std::map<std::string, Point_New> points = Points_New("res.new");
+  const std::string listing = Lit("res.qlm");
+
+  dossier.Ecrit("reseau.cor", Fins_De_Ligne_CR(Exemple("reseau.cor")));
+  dossier.Ecrit("reseau.obs", Fins_De_Ligne_CR(Exemple("reseau.obs")));
+  // The project too, as another program might save it.
+  dossier.Ecrit("chantier.qlx", Fins_De_Ligne_CR(Lit("chantier.qlx")));
+  ASSERT_EQ(Rouvre_Et_Lance(), Statut_Calcul::Termine);
+  EXPECT_EQ(d->NbPoints(), 5);
+  EXPECT_EQ(d->NbMesures(), 48);
+  EXPECT_EQ(d->Sigma0, sigma);
+  const std::map<std::string, Point_New> relus = Points_New("res.new");
+  ASSERT_EQ(relus.size(), points.size());
+  for (const auto& [nom, p] : points) EXPECT_EQ(relus.at(nom).X, p.X) << nom;
+  // The residual pass read the files again and paired every line with its measure: the
+  // listing is the one of the files with CR LF, byte for byte; the copy has CR LF ends.
+  EXPECT_EQ(Lit("res.qlm"), listing);
+  EXPECT_EQ(Lignes(Lit("new/reseau.obs")).size(), 50u);
+  EXPECT_EQ(Occurrences(Lit("new/reseau.obs"), "\r\n"), 50);
+}
+
+// ---------------------------------------------------------------------------------------
+// An output that could not be written ends the run with code 1, never as a success; a
+// read-only old output is left as it is (Windows would refuse to replace it).
+
+// Makes `chemin` read-only for the time of a test.
+struct Lecture_Seule_Fichier {
+  fs::path chemin;
+  explicit Lecture_Seule_Fichier(fs::path p) : chemin(std::move(p)) {
+    fs::permissions(chemin, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  ~Lecture_Seule_Fichier() {
+    std::error_code ec;
+    fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write, ec);
+  }
+};
+
+struct Cas_Sortie_Manquee {
+  const char* nom;
+  const char* sortie;  // the output that cannot be written
+  bool dossier;        // a folder in its way (else an old file, read-only)
+  bool sauve_inverse;
+  const char* message;  // the start of the message box
+};
+
+struct Sorties_Manquees : Route_Test, ::testing::WithParamInterface<Cas_Sortie_Manquee> {};
+
+TEST_P(Sorties_Manquees, Le_Calcul_Finit_En_Echec) {
+  const Cas_Sortie_Manquee& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  std::unique_ptr<Lecture_Seule_Fichier> protege;
+  if (c.dossier) {
+    fs::create_directories(dossier / c.sortie);
+  } else {
+    dossier.Ecrit(c.sortie, "ancien\r\n");
+    protege = std::make_unique<Lecture_Seule_Fichier>(dossier / c.sortie);
+  }
+  Options_Calcul o = Avec_Inverse();
+  o.SauveInverse = c.sauve_inverse;
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res", o);
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_FALSE(Fenetre_Reste_Ouverte(s));
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_FALSE(ui.Boites.empty());
+  EXPECT_EQ(ui.Boites.back().rfind(c.message, 0), 0u) << ui.Boites.back();
+  // The box of the copies counts them; the listing names each.
+  if (std::string(c.message).find("copie") == std::string::npos) {
+    EXPECT_NE(ui.Boites.back().find((dossier / c.sortie).string()), std::string::npos) << ui.Boites.back();
+  }
+  if (!c.dossier) {
+    EXPECT_EQ(Lit(c.sortie), "ancien\r\n");
+  }
+  // The listing says it too, and the rest is written.
+  if (std::string(c.sortie) != "res.qlm") {
+    EXPECT_NE(Lit("res.qlm").find((dossier / c.sortie).string()), std::string::npos);
+  }
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+const Cas_Sortie_Manquee Cas_Sorties_Manquees[] = {
+    {"New_Dossier", "res.new", true, false, "L'écriture du fichier de coordonnées"},
+    {"New_Lecture_Seule", "res.new", false, false, "Le fichier "},
+    {"Copie_Dossier", "new/reseau.obs", true, false, "1 copie(s)"},
+    {"Copie_Lecture_Seule", "new/reseau.obs", false, false, "1 copie(s)"},
+    {"Inverse_Dossier", "##INVERS##.MAT", true, true, "L'écriture du fichier"},
+    {"Inverse_Lecture_Seule", "##INVERS##.MAT", false, true, "Le fichier "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Sorties_Manquees, ::testing::ValuesIn(Cas_Sorties_Manquees),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Route_Test, Listing_Devenu_Lecture_Seule_Pendant_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("res.qlm", "ancien\r\n");
+  std::unique_ptr<Lecture_Seule_Fichier> protege;
+  ui.Pendant_Revue = [&](Donnees&) { protege = std::make_unique<Lecture_Seule_Fichier>(dossier / "res.qlm"); };
+  Demande_Calcul q;
+  q.Coordonnees = "reseau.cor";
+  q.Observations = "reseau.obs";
+  q.Sortie = "res";
+  const Statut_Calcul s = BBCalculClick(*d, ui, q);
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(ui.Boites[0], "Le fichier " + (dossier / "res.qlm").string() + " est en lecture seule : il n'est pas remplacé");
+  EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
+  EXPECT_TRUE(Existe("res.new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+TEST_F(Route_Test, Listing_Ou_Projet_En_Lecture_Seule_Refuses_Avant_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("res.qlm", "ancien\r\n");
+  {
+    Lecture_Seule_Fichier protege(dossier / "res.qlm");
+    const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+    EXPECT_EQ(s, Statut_Calcul::Erreur_Entree_Sortie);
+    EXPECT_TRUE(Fenetre_Reste_Ouverte(s));
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_EQ(ui.Boites[0], "Le fichier " + (dossier / "res.qlm").string() + " est en lecture seule : il n'est pas remplacé");
+    EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
+  }
+  dossier.Ecrit("chantier.qlx", "ancien projet\r\n");
+  {
+    Lecture_Seule_Fichier protege(dossier / "chantier.qlx");
+    const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+    EXPECT_EQ(s, Statut_Calcul::Erreur_Entree_Sortie);
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_NE(ui.Boites[0].find("lecture seule"), std::string::npos);
+    EXPECT_EQ(Lit("chantier.qlx"), "ancien projet\r\n");
+    EXPECT_EQ(Lit("res.qlm"), "ancien\r\n");
+  }
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------------------
+// Hostile but well-formed projects: each run ends, writes no infinity and no not-a-number
+// anywhere, and leaves no file under a temporary name.
+
+struct Cas_Hostile {
+  const char* nom;
+  const char* coordonnees;   // appended to the example's coordinate file
+  const char* observations;  // appended to its observation file
+};
+
+struct Projets_Hostiles : Route_Test, ::testing::WithParamInterface<Cas_Hostile> {};
+
+TEST_P(Projets_Hostiles, Le_Calcul_Finit_Sans_Valeur_Infinie) {
+  const Cas_Hostile& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + c.coordonnees);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + c.observations);
+  dossier.Ecrit("img1.txt", "* mesures\r\n");
+  dossier.Ecrit("rep1.txt", "* points\r\n");
+  Options_Calcul o = Avec_Inverse();
+  o.SauveInverse = true;
+  o.ListingComplet = true;
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res", o);
+  EXPECT_NE(s, Statut_Calcul::Refuse);
+  EXPECT_NE(s, Statut_Calcul::Erreur_Entree_Sortie);
+  EXPECT_TRUE(Existe("res.qlm"));
+  EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+  for (const std::string& b : ui.Boites) EXPECT_EQ(b.find("nan"), std::string::npos) << b;
+  if (s == Statut_Calcul::Termine) {
+    // What was written reads back as the coordinate file of a next run.
+    dossier.Ecrit("suite.obs", "");
+    EXPECT_EQ(Lance("res.new", "suite.obs", "suite"), Statut_Calcul::Termine) << Lit("suite.qlm");
+    EXPECT_EQ(d->NbPoints(), static_cast<int32_t>(Points_New("res.new").size()));
+  }
+}
+
+const Cas_Hostile Cas_Projets_Hostiles[] = {
+    {"Direction_De_Reference_1e30", "", "7 A1 B2 1e30 0.001 0 0\r\n5 A1 C3 1e12 0.001 0 0\r\n"},
+    {"Ecart_Type_1e_30", "", "1 A1 C3 360.7672 1e-30 0 1.550 1.600\r\n"},
+    {"Ecart_Type_1e30", "", "1 A1 C3 360.7672 1e30 0 1.550 1.600\r\n6 A1 C3 97.8218 1e30 0 1.550 1.600\r\n"},
+    {"Valeur_1e300", "", "1 A1 C3 1e300 0.003 0 1.550 1.600\r\n"},
+    {"Angle_1e300", "", "8 A1 C3 1e300 0.001 0 0 0\r\n"},
+    {"Point_P_1", "0 \"P 1\" 1100 2100 100 0 0\r\n",
+     "7 A1 \"P 1\" 0 0.001 0 0\r\n1 A1 \"P 1\" 141.42 0.003 0 0 0\r\n1 B2 \"P 1\" 250.8 0.003 0 0 0\r\n"
+     "1 C3 \"P 1\" 223.6 0.003 0 0 0\r\n4 A1 \"P 1\" 0 0.003 0 0 0\r\n"},
+    {"Cliche", "", "10 A1 img1.txt\r\n"},
+    {"Repere", "", "11 B2 rep1.txt 0.001 -0.002 0.0005\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Projets_Hostiles, ::testing::ValuesIn(Cas_Projets_Hostiles),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// A value that does not fit its column fills it with '*': every column keeps its place.
+TEST_F(Route_Test, Valeur_Trop_Large_Remplit_Sa_Colonne_D_Etoiles) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + "1 A1 C3 360.7672 1e30 0 1.550 1.600\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Termine);
+  const std::vector<std::string> lignes = Lignes(Lit("res.qlm"));
+  std::vector<std::string> distances, hostiles;
+  for (const std::string& l : lignes)
+    if (l.rfind("      A1        C3  Dist", 0) == 0) (l.find("*********") != std::string::npos ? hostiles : distances).push_back(l);
+  ASSERT_EQ(hostiles.size(), 1u);
+  ASSERT_FALSE(distances.empty());
+  // Sigma in columns 25 to 33; the computed value, the residual, the normalised residual
+  // and the redundancy after it, where they stand on the line of the same measure with an
+  // ordinary sigma.
+  EXPECT_EQ(hostiles[0].substr(24, 9), "*********") << hostiles[0];
+  EXPECT_EQ(hostiles[0].size(), distances.back().size()) << hostiles[0] << "\n" << distances.back();
+  EXPECT_EQ(hostiles[0].substr(33, 12), distances.back().substr(33, 12));
+}
+
+// The listing title counts its characters, not the bytes of their UTF-8 form.
+TEST_F(Route_Test, Titre_Centre_Sur_Ses_Caracteres) {
+  environnement["QLMTIT"] = "Réseaux";
+  environnement["QLMLPP"] = "20";
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  Options_Calcul o;
+  o.ListingComplet = true;
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", o), Statut_Calcul::Termine);
+  const std::string titre = std::string(37, '=') + "Réseaux" + std::string(37, '=');
+  EXPECT_GT(Occurrences(Lit("res.qlm"), "\r\n" + titre + "\r\n"), 1);
+}
+
+// A project whose scale factor no projection has stops in the preparation.
+TEST_F(Route_Test, Facteur_D_Echelle_Hors_Limites_Arrete_Le_Calcul) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  for (const char* echelle : {" 1.0000000000000000E-300", " 1.0000000000000000E-003", " 1.0000000000000000E+006"}) {
+    dossier.Ecrit("chantier.qlx", "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nreseau.cor\r\nreseau.obs\r\n"
+                                  "res\r\n 1.0000000000000000E+003 2.0000000000000000E+003 0.0000000000000000E+000\r\n" +
+                                      std::string(echelle) + "\r\n");
+    std::error_code ec;
+    fs::remove(dossier / "res.new", ec);
+    const Statut_Calcul s = Rouvre_Et_Lance();
+    EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees) << echelle;
+    EXPECT_NE(Lit("res.qlm").find("ligne 10 du fichier de configuration"), std::string::npos) << echelle;
+    EXPECT_FALSE(Existe("res.new")) << echelle;
+  }
+}
+
+// A name holding a blank is quoted in the ".new", which a later run reads back.
+TEST_F(Route_Test, Nom_Avec_Un_Blanc_Relu_Depuis_Le_New) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "0 \"P 1\" 1100 2100 100 0 0\r\n0 \"Q\"\"2\" 1200 2000 100 0 0\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") +
+                                  "1 A1 \"P 1\" 141.42 0.003 0 0 0\r\n1 B2 \"P 1\" 250.8 0.003 0 0 0\r\n"
+                                  "1 A1 \"Q\"\"2\" 200.0 0.003 0 0 0\r\n1 B2 \"Q\"\"2\" 174.4 0.003 0 0 0\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+  const std::string nouveau = Lit("res.new");
+  EXPECT_NE(nouveau.find(" 0     \"P 1\" "), std::string::npos) << nouveau;
+  EXPECT_NE(nouveau.find(" 0    \"Q\"\"2\" "), std::string::npos) << nouveau;
+  const std::map<std::string, Point_New> points = Points_New("res.new");
+  EXPECT_EQ(points.size(), 7u);
+  EXPECT_EQ(points.count("P 1"), 1u);
+  EXPECT_EQ(points.count("Q\"2"), 1u);
+  // The next run takes the ".new" as its coordinate file without a read error.
+  ASSERT_EQ(Lance("res.new", "reseau.obs", "suite"), Statut_Calcul::Termine) << Lit("suite.qlm");
+  EXPECT_EQ(d->NbPoints(), 7);
+  EXPECT_EQ(d->NbMesures(), 52);
+}
+
+}  // namespace
