@@ -67,7 +67,11 @@ struct Type_Mesure {
   int32_t Tour = 0;
   int32_t Code = 0;
   double Valeur = 0;
+  // Computed minus observed, from the last formation of the equations; the residual
+  // listing replaces it by the normalised residual.
   float Residu = 0;
+  // The same residual as the equations left it, which the listing does not touch.
+  float ResiduBrut = 0;
   float HauteurStation = 0;
   float HauteurVise = 0;
   float Sigma = 0;
@@ -216,6 +220,8 @@ struct Donnees {
   // Every file the readers of the run read, the included ones too: no output of the run
   // may replace one of them.
   plateforme::Ensemble_Fichiers FichiersLus;
+  // The same before the frame files were read: what a frame file's rewrite must not touch.
+  plateforme::Ensemble_Fichiers FichiersLusAvantReperes;
 
   // The folder that the run makes current; relative names are taken against it.
   std::filesystem::path DossierCourant;
