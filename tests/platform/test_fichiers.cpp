@@ -78,6 +78,28 @@ TEST(Fichiers, Lignes_CRLF_LF_Et_Derniere_Sans_Fin) {
   EXPECT_EQ(lues[4], "fin");
 }
 
+// A lone CR ends a line as CR LF and LF do, also where it is the last byte of the first
+// block read (the reader fills 65536 bytes at a time).
+TEST(Fichiers, Lignes_Finies_Par_Un_CR_Seul) {
+  Dossier d;
+  const std::string debut = "a\rb\r\nc\n\rd\r\r\n";
+  const std::string bloc(65536 - debut.size() - 1, 'x');
+  auto lignes = [&](const std::string& nom, const std::string& contenu) {
+    d.Ecrit(nom, contenu);
+    Lecteur_Lignes l;
+    EXPECT_TRUE(l.Ouvre(d.p / nom));
+    std::string ligne;
+    std::vector<std::string> lues;
+    while (l.Lit_Ligne(ligne)) lues.push_back(ligne);
+    EXPECT_FALSE(l.Erreur());
+    return lues;
+  };
+  EXPECT_EQ(lignes("crlf.txt", debut + bloc + "\r\ny\r"),
+            (std::vector<std::string>{"a", "b", "c", "", "d", "", bloc, "y"}));
+  EXPECT_EQ(lignes("cr.txt", debut + bloc + "\rz"), (std::vector<std::string>{"a", "b", "c", "", "d", "", bloc, "z"}));
+  EXPECT_EQ(lignes("fin.txt", bloc + "x\r"), (std::vector<std::string>{bloc + "x"}));
+}
+
 TEST(Fichiers, Octets_Lus_Tels_Quels) {
   Dossier d;
   d.Ecrit("b.txt", std::string("\xE9t\xE9\0x\x01", 6));
