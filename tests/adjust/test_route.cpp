@@ -791,4 +791,44 @@ TEST_F(Route_Test, Reseau_Sans_Point_Connu_Divergence_Nomme_Les_Points) {
   EXPECT_FALSE(Existe("res.new"));
 }
 
+// ---------------------------------------------------------------------------------------
+// Many included files, nested or side by side, are read, listed and copied (their speed is
+// measured by the benchmark bench_inclusions).
+
+struct Inclusions : Route_Test, ::testing::WithParamInterface<bool> {};
+
+TEST_P(Inclusions, Trois_Mille_Fichiers_Lus_Et_Copies) {
+  const bool imbriques = GetParam();
+  const int n = 3000;
+  std::string obs = Exemple("reseau.obs");
+  if (imbriques) {
+    obs += "@inc1\r\n";
+  } else {
+    for (int i = 1; i <= n; ++i) obs += "@inc" + std::to_string(i) + "\r\n";
+  }
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", obs);
+  for (int i = 1; i <= n; ++i) {
+    std::string t = "1 A1 B2 359.0518 0.003 2e-6 1.550 1.600\r\n";
+    if (imbriques && i < n) t += "@inc" + std::to_string(i + 1) + "\r\n";
+    dossier.Ecrit("inc" + std::to_string(i) + ".obs", t);
+  }
+  for (int essai = 0; essai < 2; ++essai) {  // the second finds the copies of the first
+    ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+    EXPECT_EQ(d->NbMesures(), 48 + n);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "new"), fs::directory_iterator()), n + 1);
+    std::string copie = "   1";
+    for (const char* champ : {"A1", "B2", "359.0518", "0.003", "2e-6", "1.550", "1.600"})
+      copie += plateforme::A_Droite(champ, 12);
+    EXPECT_EQ(Lit("new/inc" + std::to_string(n) + ".obs"), copie + "\r\n");
+    const std::string listing = Lit("res.qlm");
+    EXPECT_EQ(Occurrences(listing, "\r\n= = = INC"), n);
+    EXPECT_EQ(Occurrences(listing, "\r\n@INC"), n);
+    EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, Inclusions, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Imbriques" : "Cote_A_Cote"); });
+
 }  // namespace
