@@ -133,6 +133,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
 
   // 2, 3. Series of iterations, each followed by the review.
   for (;;) {
+    // A close of the main window asked while a window of the run was open (the message
+    // window, the review): nothing more is computed or written.
+    if (d.Fermeture_Demandee) return Statut_Calcul::Annule;
     int32_t serie = 0;
     bool sans_surabondance = false;
     for (;;) {
@@ -178,7 +181,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       Ligne(d, rssanssurabondance);
     }
     signalement.Montre_Si_Besoin(c, ui);
-    if (ui.Revue_Residus(d) == Choix_Revue::Accepter) break;
+    const Choix_Revue choix = ui.Revue_Residus(d);
+    if (d.Fermeture_Demandee) return Statut_Calcul::Annule;
+    if (choix == Choix_Revue::Accepter) break;
   }
 
   // 4. The inverse and the precisions of the computed values.

@@ -209,6 +209,7 @@ void Equation_Mesure_Topo(Donnees& d, Contexte_Equations& c, int32_t i) {
   }
   m.Sigma = r.Sigma;
   m.Residu = r.Residu;
+  m.ResiduBrut = r.Residu;
   if (d.Simuler && m.Code != Mes_Coincidence_Plani) {
     // A simulated reading of a direction or a bearing lies within the circle, as a real one.
     double v = r.Calcule;

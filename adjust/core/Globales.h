@@ -67,7 +67,11 @@ struct Type_Mesure {
   int32_t Tour = 0;
   int32_t Code = 0;
   double Valeur = 0;
+  // Computed minus observed, from the last formation of the equations; the residual
+  // listing replaces it by the normalised residual.
   float Residu = 0;
+  // The same residual as the equations left it, which the listing does not touch.
+  float ResiduBrut = 0;
   float HauteurStation = 0;
   float HauteurVise = 0;
   float Sigma = 0;

@@ -59,6 +59,15 @@ void Ecrit_Entete(Donnees& d) {
 
 }  // namespace
 
+// No projection has a scale factor far from 1: a value beyond these bounds is a mistake of
+// the project file, and taken as it is it would move every point (the tied ones too).
+bool Echelle_Valide(double echelle) { return echelle >= Echelle_Minimale && echelle <= Echelle_Maximale; }
+
+bool Latitude_Valide(float latitude) {
+  const double phi = Sexa_Vers_Radian(latitude);
+  return std::isfinite(phi) && std::fabs(phi) <= Pi / 2;
+}
+
 void Prepare_Calcul(Donnees& d) {
   // Settings that no computation can use: reported, and the run stops.
   if (!Unite_Angle_Valide(d.UniteAngle)) {
@@ -66,15 +75,13 @@ void Prepare_Calcul(Donnees& d) {
     d.ErreurDonnees = true;
     return;
   }
-  // No projection has a scale factor far from 1: a value beyond these bounds is a mistake
-  // of the project file, and taken as it is it would move every point (the tied ones too).
-  if (!(d.Echelle >= Echelle_Minimale && d.Echelle <= Echelle_Maximale)) {
+  if (!Echelle_Valide(d.Echelle)) {
     Ecrit_Message(d, Formate(rsechelle, {Reel_Court(d.Echelle)}));
     d.ErreurDonnees = true;
     return;
   }
   const double phi = Sexa_Vers_Radian(d.Latitude);
-  if (!std::isfinite(phi) || std::fabs(phi) > Pi / 2) {
+  if (!Latitude_Valide(d.Latitude)) {
     Ecrit_Message(d, Formate(rslatitude, {Reel(d.Latitude)}));
     d.ErreurDonnees = true;
     return;

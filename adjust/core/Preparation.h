@@ -23,6 +23,11 @@ inline constexpr const char* rsunite = "Unité angulaire inconnue : %d (1 grades
 inline constexpr const char* rsechelle =
     "Facteur d'échelle %s (ligne 10 du fichier de configuration) hors des limites de 0.9 à 1.1";
 
+// The scale factor and the mean latitude (DD.MMSS) that a run can use; the preparation
+// refuses the others, and so does the settings dialog.
+bool Echelle_Valide(double echelle);
+bool Latitude_Valide(float latitude);
+
 // Earth radius, origin, local coordinates, angles in radians, rounds, listing header.
 // Raises ErreurDonnees on an error of the data; the run then stops.
 void Prepare_Calcul(Donnees& d);

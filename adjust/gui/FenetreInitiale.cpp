@@ -1,57 +1,80 @@
 #include "FenetreInitiale.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFontDatabase>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Chantier.h"
+#include "Fenetres.h"
+#include "FicheResidus.h"
 #include "Fichiers.h"
+#include "Listing.h"
+#include "Parametre.h"
 #include "Registre.h"
+
+using plateforme::Q;
+using plateforme::S;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+const QString Filtre_Chantier = "Chantier Quilom (*.qlx)";
 
 }  // namespace
 
 TFInitial::TFInitial(Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
+  setObjectName("FInitial");
   setWindowTitle("Quilom");
-  resize(494, 341);
+  setFont(plateforme::Police_Fenetre());
 
+  // Menu "Chantier", then "Paramètres" straight on the bar.
   F1 = menuBar()->addMenu("Chantier");
-  F1->addAction("Quitter", this, &TFInitial::Quitter1Click);
+  F1->setObjectName("F1");
+  Nouveau1 = F1->addAction("Nouveau", this, &TFInitial::Nouveau1Click);
+  OuvrirChantier1 = F1->addAction("Ouvrir", this, &TFInitial::OuvrirChantier1Click);
+  Quitter1 = F1->addAction("Quitter", this, &TFInitial::Quitter1Click);
+  Nouveau1->setObjectName("Nouveau1");
+  OuvrirChantier1->setObjectName("OuvrirChantier1");
+  Quitter1->setObjectName("Quitter1");
+  Paramtres1 = menuBar()->addAction("Paramètres", this, &TFInitial::Paramtres1Click);
+  Paramtres1->setObjectName("Paramtres1");
 
   auto* centre = new QWidget(this);
   auto* vertical = new QVBoxLayout(centre);
   auto* noms = new QFormLayout;
+  noms->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   LEPoint = new QLineEdit;
   LEMes = new QLineEdit;
   LELis = new QLineEdit;
   LEPoint->setObjectName("LEPoint");
   LEMes->setObjectName("LEMes");
   LELis->setObjectName("LELis");
+  for (QLineEdit* e : {LEPoint, LEMes, LELis}) {
+    e->installEventFilter(this);
+    e->setToolTip("Un clic ouvre le choix du fichier");
+  }
   noms->addRow("Fichier de coordonnées", LEPoint);
   noms->addRow("Fichier d'observations", LEMes);
   noms->addRow("Fichiers de sortie", LELis);
   vertical->addLayout(noms);
+  vertical->addSpacing(fontMetrics().height() / 2);
 
-  auto* options = new QGroupBox("Options");
-  auto* cases = new QVBoxLayout(options);
+  BGOptions = new QGroupBox("Options");
+  BGOptions->setObjectName("BGOptions");
+  auto* cases = new QVBoxLayout(BGOptions);
   CBCompense = new QCheckBox("Compenser");
   CBInverse = new QCheckBox("Inverser la matrce normale");
   CBSauveInverse = new QCheckBox("Sauvegarder l'inverse");
@@ -66,28 +89,41 @@ TFInitial::TFInitial(Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
   connect(CBCompense, &QCheckBox::clicked, this, &TFInitial::CBCompenseClick);
   connect(CBInverse, &QCheckBox::clicked, this, &TFInitial::CBInverseClick);
 
-  auto* boutons = new QHBoxLayout;
-  BBCalcul = new QPushButton("calcul");
+  BBCalcul = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK, "calcul");
   BBCalcul->setObjectName("BBCalcul");
-  auto* fermer = new QPushButton("Fermer");
+  BBCalcul->setDefault(true);
+  BitBtn2 = plateforme::Bouton_Standard(plateforme::Genre_Bouton::Fermer);
+  BitBtn2->setObjectName("BitBtn2");
   connect(BBCalcul, &QPushButton::clicked, this, &TFInitial::BBCalculClick);
-  connect(fermer, &QPushButton::clicked, this, &TFInitial::Quitter1Click);
-  boutons->addWidget(options);
+  connect(BitBtn2, &QPushButton::clicked, this, &TFInitial::Quitter1Click);
+  const int largeur_bouton = std::max(BBCalcul->sizeHint().width(), BitBtn2->sizeHint().width());
+  BBCalcul->setMinimumWidth(largeur_bouton);
+  BitBtn2->setMinimumWidth(largeur_bouton);
+
+  auto* bas = new QHBoxLayout;
+  bas->addWidget(BGOptions, 1);
   auto* colonne = new QVBoxLayout;
   colonne->addStretch();
   colonne->addWidget(BBCalcul);
-  colonne->addWidget(fermer);
-  boutons->addLayout(colonne);
-  vertical->addLayout(boutons);
+  colonne->addWidget(BitBtn2);
+  bas->addSpacing(fontMetrics().height());
+  bas->addLayout(colonne);
+  vertical->addLayout(bas);
+  vertical->addStretch();
   setCentralWidget(centre);
 
+  // Four panels; the last takes what remains of the width.
   const int largeurs[4] = {100, 100, 100, 50};
   for (int i = 0; i < 4; ++i) {
-    panneaux_[i] = new QLabel;
-    panneaux_[i]->setMinimumWidth(largeurs[i]);
-    statusBar()->addWidget(panneaux_[i]);
+    SBBarre[i] = new QLabel;
+    SBBarre[i]->setObjectName(QString("SBBarre%1").arg(i));
+    SBBarre[i]->setMinimumWidth(largeurs[i]);
+    SBBarre[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    statusBar()->addWidget(SBBarre[i], i == 3 ? 1 : 0);
   }
+  statusBar()->setSizeGripEnabled(true);
 
+  resize(494, 341);
   FormCreate();
 }
 
@@ -98,7 +134,8 @@ void TFInitial::FormCreate() {
     Lit_Config(d_, *this);
     Affiche_Noms();
     F1->addSeparator();
-    F1->addAction(Q(d_.NomChantier), this, &TFInitial::FMenuClick);
+    FMenu = F1->addAction(Q(d_.NomChantier), this, &TFInitial::FMenuClick);
+    FMenu->setObjectName("FMenu");
   }
 }
 
@@ -108,9 +145,88 @@ void TFInitial::Affiche_Noms() {
   LELis->setText(Q(plateforme::Sans_Extension(d_.NomSortie)));
 }
 
+void TFInitial::Menus_Actifs(bool actifs) {
+  for (QAction* a : {Nouveau1, OuvrirChantier1, FMenu, Paramtres1})
+    if (a) a->setEnabled(actifs);
+}
+
 void TFInitial::FMenuClick() {
+  if (en_calcul_) return;
   Lit_Config(d_, *this);
   Affiche_Noms();
+}
+
+void TFInitial::OuvrirChantier1Click() {
+  if (en_calcul_) return;
+  QFileDialog ODChantier(this);
+  ODChantier.setObjectName("ODChantier");
+  plateforme::Prepare_Dialogue_Fichier(ODChantier, {}, Filtre_Chantier, Dossier_De(Q(d_.NomChantier)), true, "qlx");
+  if (ODChantier.exec() != QDialog::Accepted || ODChantier.selectedFiles().isEmpty() || ferme_) return;
+  d_.NomChantier = S(QDir::toNativeSeparators(ODChantier.selectedFiles().first()));
+  Lit_Config(d_, *this);
+  Affiche_Noms();
+}
+
+void TFInitial::Nouveau1Click() {
+  if (en_calcul_) return;
+  // The settings of the new project first, whatever the dialog's answer; then its name.
+  Paramtres1Click();
+  if (ferme_) return;
+  QFileDialog SDChantier(this);
+  SDChantier.setObjectName("SDChantier");
+  plateforme::Prepare_Dialogue_Fichier(SDChantier, "Sauvegarder le chantier sous", Filtre_Chantier,
+                                       Dossier_De(Q(d_.NomChantier)), false, "qlx");
+  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_) return;
+  LEPoint->clear();
+  LEMes->clear();
+  LELis->clear();
+  // Nothing is written until the next run.
+  d_.NomChantier = S(QDir::toNativeSeparators(SDChantier.selectedFiles().first()));
+}
+
+void TFInitial::Paramtres1Click() {
+  if (en_calcul_) return;
+  TFParametre FParametre(this);
+  FParametre.Remplit(d_);
+  if (Resultat_Positif(FParametre.exec()) && !ferme_) FParametre.Prend_Valeurs(d_);
+}
+
+QString TFInitial::Dossier_De(const QString& nom) const {
+  const QString courant = d_.DossierCourant.empty() ? QDir::currentPath() : Q(d_.DossierCourant);
+  if (nom.trimmed().isEmpty()) return courant;
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d_.DossierCourant, S(nom));
+  std::error_code ec;
+  if (std::filesystem::is_directory(chemin.parent_path(), ec)) return Q(chemin.parent_path());
+  return courant;
+}
+
+void TFInitial::Choisit_Fichier(QLineEdit* edit, const char* nom, const QString& filtre, bool existant) {
+  if (en_calcul_ || !edit->isEnabled()) return;
+  QFileDialog dialogue(this);
+  dialogue.setObjectName(nom);
+  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, filtre, Dossier_De(edit->text()), existant);
+  // The listing is the run's own output: it is replaced at every run without question.
+  if (!existant) dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty() || ferme_) return;
+  edit->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
+}
+
+void TFInitial::LEPointClick() { Choisit_Fichier(LEPoint, "ODPoint", "Coordonnées (*.cor)", true); }
+void TFInitial::LEMesClick() { Choisit_Fichier(LEMes, "ODMes", "Observations (*.obs)", true); }
+void TFInitial::LELisClick() { Choisit_Fichier(LELis, "SDLis", "résultats (*.qlm)", false); }
+
+bool TFInitial::eventFilter(QObject* objet, QEvent* e) {
+  // A click in a file edit (a press and its release inside it) opens its file dialog.
+  if (e->type() == QEvent::MouseButtonRelease) {
+    auto* souris = static_cast<QMouseEvent*>(e);
+    auto* edit = qobject_cast<QLineEdit*>(objet);
+    if (edit && souris->button() == Qt::LeftButton && edit->rect().contains(souris->position().toPoint())) {
+      if (edit == LEPoint) LEPointClick();
+      if (edit == LEMes) LEMesClick();
+      if (edit == LELis) LELisClick();
+    }
+  }
+  return QMainWindow::eventFilter(objet, e);
 }
 
 void TFInitial::CBCompenseClick() {
@@ -137,22 +253,34 @@ void TFInitial::BBCalculClick() {
   demande.SauveInverse = CBSauveInverse->isChecked();
   demande.Simuler = CBSimuler->isChecked();
 
+  // While the run uses the tables, only a close may come in: it stops the run.
   en_calcul_ = true;
-  centralWidget()->setEnabled(false);
+  QWidget* controles[] = {LEPoint, LEMes, LELis, BGOptions, BBCalcul};
+  for (QWidget* w : controles) w->setEnabled(false);
+  Menus_Actifs(false);
   Statut_Calcul statut = ::BBCalculClick(d_, *this, demande);
   en_calcul_ = false;
-  centralWidget()->setEnabled(true);
+  for (QWidget* w : controles) w->setEnabled(true);
+  Menus_Actifs(true);
 
-  // A run refused before it started: the person may correct the names and try again.
-  if (Fenetre_Reste_Ouverte(statut)) return;
+  // A run refused before it started: the person may correct the names and try again,
+  // unless a close was asked meanwhile.
+  if (Fenetre_Reste_Ouverte(statut) && !d_.Fermeture_Demandee) return;
   code_sortie_ = ::Code_Sortie(statut);
   close();
 }
 
 void TFInitial::closeEvent(QCloseEvent* e) {
   d_.Fermeture_Demandee = true;
+  // The windows opened from this one close first, as if cancelled ("Accepter" for the
+  // review); the run sees the request when they return.
+  QList<QDialog*> dialogues = findChildren<QDialog*>();
+  std::reverse(dialogues.begin(), dialogues.end());
+  for (QDialog* dialogue : dialogues)
+    if (dialogue->isVisible()) dialogue->reject();
   if (en_calcul_) {
-    // The run sees the request at its next message pump, stops, and closes the window.
+    // The run sees the request at its next message pump or when its window returns,
+    // stops, and closes the window.
     e->ignore();
     return;
   }
@@ -163,35 +291,19 @@ void TFInitial::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void TFInitial::Boite_Message(const std::string& texte) { QMessageBox::information(this, "Quilom", Q(texte)); }
+void TFInitial::Boite_Message(const std::string& texte) { plateforme::Message(this, "Quilom", Q(texte)); }
 
 void TFInitial::Montre_Messages(const std::vector<std::string>& lignes) {
-  QDialog FMemo(this);
-  FMemo.setWindowTitle("Quilom");
-  FMemo.resize(503, 361);
-  auto* disposition = new QVBoxLayout(&FMemo);
-  auto* Memo = new QPlainTextEdit;
-  Memo->setObjectName("Memo");
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  QString texte;
-  for (const std::string& l : lignes) {
-    if (!texte.isEmpty()) texte += '\n';
-    texte += Q(l);
-  }
-  Memo->setPlainText(texte);
-  auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok);
-  connect(ok, &QDialogButtonBox::accepted, &FMemo, &QDialog::accept);
-  disposition->addWidget(Memo);
-  disposition->addWidget(ok);
+  if (d_.Fermeture_Demandee) return;
+  TFMemo FMemo(this);
+  FMemo.Remplit(lignes);
   FMemo.exec();
 }
 
 void TFInitial::Panneau(int numero, const std::string& texte) {
   if (numero < 0 || numero > 3) return;
-  panneaux_[numero]->setText(Q(texte));
-  panneaux_[numero]->repaint();
+  SBBarre[numero]->setText(Q(texte));
+  SBBarre[numero]->repaint();
 }
 
 bool TFInitial::Pompe() {
@@ -199,4 +311,8 @@ bool TFInitial::Pompe() {
   return d_.Fermeture_Demandee;
 }
 
-Choix_Revue TFInitial::Revue_Residus(Donnees&) { return Choix_Revue::Accepter; }
+Choix_Revue TFInitial::Revue_Residus(Donnees& d) {
+  // A close asked while the run went on: the run stops without showing the review.
+  if (d.Fermeture_Demandee) return Choix_Revue::Accepter;
+  return Affiche_Residus(this, d, tri_) ? Choix_Revue::Accepter : Choix_Revue::Recalculer;
+}

@@ -86,6 +86,26 @@ class Interface_Test : public Interface_Quilom {
   }
 };
 
+// A point or a measure as the review of residuals sees them, added to the tables by hand:
+// the residual that the equations left, the standard deviation they used.
+inline int32_t Ajoute_Point(Donnees& d, const std::string& nom) {
+  Type_Point p;
+  p.Nom = nom;
+  return d.Points.Ajoute(p);
+}
+inline int32_t Ajoute_Mesure_Revue(Donnees& d, int32_t station, int32_t vise, int32_t code, float brut, float sigma,
+                                   bool actif) {
+  Type_Mesure m;
+  m.Station = station;
+  m.Vise = vise;
+  m.Code = code;
+  m.ResiduBrut = brut;
+  m.Residu = 999;  // what a residual listing may have left there
+  m.Sigma = sigma;
+  m.Actif = actif;
+  return d.Mesures.Ajoute(m);
+}
+
 // Counts the occurrences of `motif` in `texte`.
 inline int Occurrences(const std::string& texte, const std::string& motif) {
   int n = 0;

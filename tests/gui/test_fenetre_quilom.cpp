@@ -1,70 +1,33 @@
 // The main window of quilom driven as a person would, headless.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+#include <QAction>
 #include <QCheckBox>
-#include <QDialog>
-#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTableView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <filesystem>
-#include <fstream>
 
-#include "Chantier.h"
 #include "FenetreInitiale.h"
+#include "FicheResidus.h"
+#include "Listing.h"
+#include "Outils_Fenetres.h"
+#include "Parametre.h"
 #include "Registre.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-QTemporaryDir* configuration = nullptr;
+using Fenetre = Fenetre_Test;
 
-struct Fenetre : ::testing::Test {
-  QTemporaryDir dossier;
-  Donnees d;
-  QObject garde_;
-  QStringList modales_;
+QString Natif(const fs::path& p) { return QDir::toNativeSeparators(QString::fromStdString(p.string())); }
 
-  void SetUp() override {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
-    d.DossierCourant = dossier.path().toStdString();
-    Initialise_Globales(d, [](const char*) -> const char* { return nullptr; });
-  }
-  void Ecrit(const std::string& nom, const std::string& contenu) {
-    fs::path p = fs::path(dossier.path().toStdString()) / nom;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << contenu;
-  }
-  fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
-  // Closes every modal window that opens from now on and keeps its text, so that a window
-  // nobody expected fails the test instead of waiting for a person.
-  QStringList Fenetres_Modales() { return modales_; }
-  void Surveille_Modales() {
-    auto* minuterie = new QTimer(&garde_);
-    QObject::connect(minuterie, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w) return;
-      QString texte;
-      if (auto* boite = qobject_cast<QMessageBox*>(w)) texte = boite->text();
-      for (auto* memo : w->findChildren<QPlainTextEdit*>()) texte = memo->toPlainText();
-      modales_ << texte;
-      if (auto* dialogue = qobject_cast<QDialog*>(w)) dialogue->accept();
-    });
-    minuterie->start(50);
-  }
-  static void Capture(QWidget& w, const char* nom) {
-    QDir().mkpath(QUILOM_CAPTURES);
-    w.grab().save(QString(QUILOM_CAPTURES) + "/" + nom + ".png");
-  }
-};
+const char* const Projet_Exemple = "reseau.qlx";
 
+// The example project as the last one of the registry: the window opens on it.
+void Enregistre_Dernier(const fs::path& projet) { plateforme::Ecrit_Registre("Fichier", projet.string()); }
 
 }  // namespace
 
@@ -87,32 +50,67 @@ TEST_F(Fenetre, Options_Liees) {
   EXPECT_TRUE(f.CBInverse->isEnabled());
   EXPECT_FALSE(f.CBInverse->isChecked());
   EXPECT_FALSE(f.CBSauveInverse->isEnabled());
+  f.CBInverse->click();
+  EXPECT_TRUE(f.CBSauveInverse->isEnabled());
+  EXPECT_FALSE(f.CBSauveInverse->isChecked());
+  f.CBInverse->click();
+  EXPECT_FALSE(f.CBSauveInverse->isEnabled());
+}
+
+TEST_F(Fenetre, Captions_Menus_Et_Boutons) {
+  TFInitial f(d);
+  f.show();
+  QStringList chantier;
+  for (QAction* a : f.F1->actions()) chantier << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(chantier, (QStringList{"Nouveau", "Ouvrir", "Quitter"}));
+  EXPECT_EQ(f.Paramtres1->text(), "Paramètres");
+  EXPECT_EQ(f.BBCalcul->text(), "calcul");
+  EXPECT_FALSE(f.BBCalcul->icon().isNull());
+  EXPECT_EQ(f.BitBtn2->text(), "&Fermer");
+  EXPECT_FALSE(f.BitBtn2->icon().isNull());
+  EXPECT_EQ(f.BGOptions->title(), "Options");
+  EXPECT_EQ(f.CBInverse->text(), "Inverser la matrce normale");
+  // Every caption is shown whole at the window's design size.
+  for (QWidget* w : std::initializer_list<QWidget*>{f.CBCompense, f.CBInverse, f.CBSauveInverse, f.CBSimuler,
+                                                     f.BBCalcul, f.BitBtn2})
+    EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+  for (QLineEdit* e : {f.LEPoint, f.LEMes, f.LELis}) {
+    EXPECT_EQ(e->x(), f.LEPoint->x()) << e->objectName().toStdString();
+    EXPECT_EQ(e->width(), f.LEPoint->width()) << e->objectName().toStdString();
+  }
+  // The button closes the window.
+  QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(Fenetre, Fichier_Absent_Laisse_La_Fenetre_Ouverte) {
   TFInitial f(d);
   f.show();
   f.LEPoint->setText("absent.cor");
-  QTimer::singleShot(0, [] {
-    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(boite, nullptr);
-    EXPECT_EQ(boite->text(), QString("Le fichier absent.cor n'existe pas "));
-    boite->accept();
-  });
+  QString texte;
+  Scenario s;
+  s.Message(&texte);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(texte, QString("Le fichier absent.cor n'existe pas "));
   EXPECT_TRUE(f.isVisible());
+  // Everything is back for another try.
+  for (QAction* a : {f.Nouveau1, f.OuvrirChantier1, f.Paramtres1}) EXPECT_TRUE(a->isEnabled());
+  EXPECT_TRUE(f.BBCalcul->isEnabled());
+  EXPECT_TRUE(f.LEPoint->isEnabled());
 }
 
 TEST_F(Fenetre, Un_Calcul_Ecrit_Le_Listing_Le_Chantier_Et_Ferme) {
-  Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n");
-  d.NomChantier = "essai.qlx";
   TFInitial f(d);
   f.show();
-  f.LEPoint->setText("pts.cor");
-  f.LELis->setText("res");
-  Surveille_Modales();
+  Projet_Un_Point(f);
+  Scenario s;
+  s.Quand<TFResidu>([](TFResidu* r) {
+    EXPECT_EQ(r->Grille->model()->rowCount(), 0);
+    QTest::mouseClick(r->BBCompense, Qt::LeftButton);
+  });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  EXPECT_TRUE(Fenetres_Modales().isEmpty()) << Fenetres_Modales().join("|").toStdString();
+  EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_TRUE(fs::exists(Chemin("res.qlm")));
@@ -121,16 +119,31 @@ TEST_F(Fenetre, Un_Calcul_Ecrit_Le_Listing_Le_Chantier_Et_Ferme) {
 }
 
 TEST_F(Fenetre, Une_Erreur_De_Lecture_Montre_Les_Messages_Et_Ferme_En_Echec) {
-  Ecrit("pts.cor", "1 A 1000 2000\r\n");
+  Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n1 A 1000 2000 100 0.01 0.01\r\n1 B 1000 2000\r\n");
+  Ecrit("obs.obs", "1 A Z 10.0 0.01 0 0 0\r\n1 A A 10.0 0.01 0 0 0\r\n");
   TFInitial f(d);
   f.show();
   f.LEPoint->setText("pts.cor");
+  f.LEMes->setText("obs.obs");
   f.LELis->setText("res");
-  Surveille_Modales();
+  QString texte;
+  Scenario s;
+  s.Quand<TFMemo>([&texte](TFMemo* m) {
+    texte = m->Memo->toPlainText();
+    EXPECT_EQ(m->windowTitle(), "Quilom");
+    EXPECT_TRUE(m->Memo->isReadOnly());
+    EXPECT_TRUE(QFontInfo(m->Memo->font()).fixedPitch());
+    EXPECT_TRUE(m->BitBtn1->isDefault());
+    Capture(*m, "quilom_fenetre_messages");
+    QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
+  });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  ASSERT_EQ(Fenetres_Modales().size(), 1);
-  EXPECT_EQ(Fenetres_Modales()[0].toStdString(),
-            "Erreur de lecture du fichier pts.cor ligne 1\n"
+  EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(texte.toStdString(),
+            "Point dupliqué   A\n"
+            "Erreur de lecture du fichier pts.cor ligne 3\n"
+            "Le point vise Z est inconnu\n"
+            "Station et point visé A confondus \n"
             "Les erreurs dans les données ne permettent pas de continuer");
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 1);
@@ -138,7 +151,7 @@ TEST_F(Fenetre, Une_Erreur_De_Lecture_Montre_Les_Messages_Et_Ferme_En_Echec) {
 
 TEST_F(Fenetre, Le_Dernier_Chantier_Du_Registre_Remplit_Les_Noms) {
   Ecrit("p.qlx", "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nc.cor\r\no.obs\r\nsortie.qlm\r\n");
-  plateforme::Ecrit_Registre("Fichier", Chemin("p.qlx").string());
+  Enregistre_Dernier(Chemin("p.qlx"));
   TFInitial f(d);
   f.show();
   Capture(f, "quilom_chantier_ouvert");
@@ -146,16 +159,237 @@ TEST_F(Fenetre, Le_Dernier_Chantier_Du_Registre_Remplit_Les_Noms) {
   EXPECT_EQ(f.LEMes->text(), "o.obs");
   EXPECT_EQ(f.LELis->text(), "sortie");
   EXPECT_EQ(d.NomChantier, Chemin("p.qlx").string());
+  ASSERT_NE(f.FMenu, nullptr);
+  EXPECT_EQ(f.FMenu->text().toStdString(), Chemin("p.qlx").string());
+  EXPECT_TRUE(f.F1->actions()[3]->isSeparator());
 }
 
-int main(int argc, char** argv) {
-  // The settings store of these tests is a folder of their own.
-  configuration = new QTemporaryDir;
-  qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  int r = RUN_ALL_TESTS();
-  delete configuration;
-  return r;
+TEST_F(Fenetre, Ouvrir_Puis_Le_Chantier_Recent_Lit_Le_Dernier_Ouvert) {
+  Ecrit("p1.qlx", "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nun.cor\r\nun.obs\r\nun\r\n");
+  Ecrit("p2.qlx", "1\r\n3\r\n5\r\n 4.600000000E+01\r\n 1.250000000E-01\r\ndeux.cor\r\ndeux.obs\r\ndeux.txt\r\n");
+  Enregistre_Dernier(Chemin("p1.qlx"));
+  TFInitial f(d);
+  f.show();
+  ASSERT_EQ(f.LEPoint->text(), "un.cor");
+  Scenario s;
+  s.Quand<QFileDialog>([this](QFileDialog* o) {
+    EXPECT_EQ(o->objectName(), "ODChantier");
+    EXPECT_EQ(o->nameFilters(), QStringList{"Chantier Quilom (*.qlx)"});
+    EXPECT_EQ(o->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(o->defaultSuffix(), "qlx");
+    Choisit(o, QString::fromStdString(Chemin("p2.qlx").string()));
+  });
+  f.OuvrirChantier1->trigger();
+  EXPECT_TRUE(s.Fini()) << s.Etat();
+  EXPECT_EQ(f.LEPoint->text(), "deux.cor");
+  EXPECT_EQ(f.LEMes->text(), "deux.obs");
+  EXPECT_EQ(f.LELis->text(), "deux");
+  EXPECT_EQ(d.UniteAngle, 3);
+  EXPECT_EQ(d.NbChiffres, 5);
+  EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("p2.qlx")));
+
+  // The recent item keeps its caption but reads the project named now.
+  f.LEPoint->setText("autre.cor");
+  f.FMenu->trigger();
+  EXPECT_EQ(f.LEPoint->text(), "deux.cor");
+  EXPECT_EQ(f.FMenu->text().toStdString(), Chemin("p1.qlx").string());
+
+  // Cancelled: nothing changes.
+  s.Quand<QFileDialog>([](QFileDialog* o) { o->reject(); });
+  f.LEPoint->setText("garde.cor");
+  f.OuvrirChantier1->trigger();
+  EXPECT_TRUE(s.Fini()) << s.Etat();
+  EXPECT_EQ(f.LEPoint->text(), "garde.cor");
+  EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("p2.qlx")));
+  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+}
+
+TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("a.cor");
+  f.LEMes->setText("a.obs");
+  f.LELis->setText("a");
+  Scenario s;
+  s.Quand<TFParametre>([](TFParametre* p) {
+    p->Unites[2]->click();
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+  });
+  s.Quand<QFileDialog>([this](QFileDialog* sd) {
+    EXPECT_EQ(sd->objectName(), "SDChantier");
+    EXPECT_EQ(sd->windowTitle(), "Sauvegarder le chantier sous");
+    EXPECT_EQ(sd->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(sd->nameFilters(), QStringList{"Chantier Quilom (*.qlx)"});
+    // A name typed without extension becomes a project file name, never one with '*'.
+    EXPECT_EQ(sd->defaultSuffix(), "qlx");
+    Choisit(sd, QString::fromStdString(Chemin("neuf").string()));
+  });
+  f.Nouveau1->trigger();
+  EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(d.UniteAngle, 3);
+  EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("neuf.qlx")));
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  EXPECT_TRUE(f.LEMes->text().isEmpty());
+  EXPECT_TRUE(f.LELis->text().isEmpty());
+  // Nothing is written before the next run.
+  EXPECT_FALSE(fs::exists(Chemin("neuf.qlx")));
+
+  // The settings cancelled, the name still asked; that dialog cancelled too: no change.
+  f.LEPoint->setText("b.cor");
+  s.Quand<TFParametre>([](TFParametre* p) { QTest::mouseClick(p->BitBtn2, Qt::LeftButton); });
+  s.Quand<QFileDialog>([](QFileDialog* sd) { sd->reject(); });
+  f.Nouveau1->trigger();
+  EXPECT_TRUE(s.Fini()) << s.Etat();
+  EXPECT_EQ(f.LEPoint->text(), "b.cor");
+  EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("neuf.qlx")));
+  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+}
+
+struct Cas_Choix {
+  const char* nom;
+  const char* edit;
+  const char* dialogue;
+  const char* filtre;
+  bool existant;
+  const char* fichier;
+};
+
+class Choix_Des_Fichiers : public Fenetre_Test, public ::testing::WithParamInterface<Cas_Choix> {};
+
+TEST_P(Choix_Des_Fichiers, Un_Clic_Dans_Le_Nom_Ouvre_Son_Dialogue) {
+  const Cas_Choix& c = GetParam();
+  Ecrit("donnees/pts.cor", "1 A 0 0 0 0 0\r\n");
+  Ecrit("donnees/obs.obs", "\r\n");
+  TFInitial f(d);
+  f.show();
+  auto* edit = f.findChild<QLineEdit*>(c.edit);
+  ASSERT_NE(edit, nullptr);
+  const fs::path choisi = Chemin(std::string("donnees/") + c.fichier);
+  Scenario s;
+  s.Quand<QFileDialog>([&](QFileDialog* o) {
+    EXPECT_EQ(o->objectName(), c.dialogue);
+    EXPECT_EQ(o->nameFilters(), QStringList{c.filtre});
+    EXPECT_EQ(o->acceptMode(), c.existant ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    EXPECT_EQ(o->fileMode(), c.existant ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    Choisit(o, QString::fromStdString(choisi.string()));
+  });
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_TRUE(s.Fini()) << s.Etat();
+  EXPECT_EQ(edit->text(), Natif(choisi));
+  // The next dialog starts in the folder of the name shown; cancelled, it changes nothing.
+  s.Quand<QFileDialog>([&](QFileDialog* o) {
+    EXPECT_EQ(fs::path(o->directory().absolutePath().toStdString()), choisi.parent_path());
+    o->reject();
+  });
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_TRUE(s.Fini()) << s.Etat();
+  EXPECT_EQ(edit->text(), Natif(choisi));
+  // A right click, or typing, opens nothing.
+  QTest::mouseClick(edit, Qt::RightButton);
+  QTest::keyClicks(edit, "x");
+  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fenetre, Choix_Des_Fichiers,
+    ::testing::Values(Cas_Choix{"Coordonnees", "LEPoint", "ODPoint", "Coordonnées (*.cor)", true, "pts.cor"},
+                      Cas_Choix{"Observations", "LEMes", "ODMes", "Observations (*.obs)", true, "obs.obs"},
+                      Cas_Choix{"Sortie", "LELis", "SDLis", "résultats (*.qlm)", false, "res.qlm"}),
+    [](const ::testing::TestParamInfo<Cas_Choix>& i) { return std::string(i.param.nom); });
+
+TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
+  Exemple_Dernier_Chantier();
+  TFInitial f(d);
+  f.show();
+  ASSERT_NE(f.FMenu, nullptr);
+  int32_t mesures = -1;
+  Scenario s;
+  s.Quand<TFResidu>([&](TFResidu* r) {
+    mesures = d.NbMesures();
+    for (QAction* a : {f.Nouveau1, f.OuvrirChantier1, f.FMenu, f.Paramtres1})
+      EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(f.Quitter1->isEnabled());
+    EXPECT_TRUE(f.BitBtn2->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.LEPoint, f.LEMes, f.LELis, f.BGOptions, f.BBCalcul})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    // The recent project would have been read into the tables of this run.
+    d.NomCoordonnees = "autre.cor";
+    for (QAction* a : {f.Nouveau1, f.OuvrirChantier1, f.FMenu, f.Paramtres1}) a->trigger();
+    EXPECT_EQ(d.NomCoordonnees, "autre.cor");
+    d.NomCoordonnees = "reseau.cor";
+    EXPECT_EQ(d.NbMesures(), mesures);
+    QTest::mouseClick(r->BBCompense, Qt::LeftButton);
+  });
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_GT(mesures, 0);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_TRUE(fs::exists(Chemin("reseau.new")));
+}
+
+TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
+  Exemple_Dernier_Chantier();
+  TFInitial f(d);
+  f.show();
+  Scenario s;
+  s.Quand<TFResidu>([&f](TFResidu*) { f.close(); });
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
+  EXPECT_EQ(Lit("reseau.qlm").find("Résidus après compensation"), std::string::npos);
+  EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin(Projet_Exemple).string());
+}
+
+TEST_F(Fenetre, Fermer_Pendant_Les_Parametres_Ne_Prend_Rien) {
+  Exemple_Dernier_Chantier();
+  TFInitial f(d);
+  f.show();
+  const float latitude = d.Latitude;
+  Scenario s;
+  s.Quand<TFParametre>([&f](TFParametre* p) {
+    p->LELatitude->selectAll();
+    QTest::keyClicks(p->LELatitude, "46");
+    f.close();
+    EXPECT_FALSE(p->isVisible());
+  });
+  f.Paramtres1->trigger();
+  EXPECT_TRUE(Joue(s));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(d.Latitude, latitude);
+  EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin(Projet_Exemple).string());
+}
+
+TEST_F(Fenetre, Fermer_Pendant_Un_Choix_De_Fichier) {
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("garde.cor");
+  Scenario s;
+  s.Quand<QFileDialog>([&f, this](QFileDialog* o) {
+    o->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(Chemin("x.cor").string()));
+    f.close();
+  });
+  QTest::mouseClick(f.LEPoint, Qt::LeftButton);
+  EXPECT_TRUE(s.Fini()) << s.Etat();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.LEPoint->text(), "garde.cor");
+}
+
+TEST_F(Fenetre, Un_Resultat_Qui_Ne_S_Ecrit_Pas_Ferme_En_Echec) {
+  Exemple_Dernier_Chantier();
+  fs::create_directories(Chemin("reseau.new"));  // a folder in the way of the coordinates
+  TFInitial f(d);
+  f.show();
+  QString message;
+  Scenario s;
+  s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  s.Message(&message);
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(message.contains("reseau.new")) << message.toStdString();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 1);
+  EXPECT_TRUE(fs::is_directory(Chemin("reseau.new")));
 }

@@ -1,0 +1,220 @@
+#include "FicheResidus.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Fenetres.h"
+#include "Nombres.h"
+
+using plateforme::Q;
+
+// The rows of the review as the grid sees them: the grid never reorders them itself.
+class Modele_Residus : public QAbstractTableModel {
+ public:
+  explicit Modele_Residus(const std::vector<TResMesure>& lignes, QObject* parent)
+      : QAbstractTableModel(parent), lignes_(lignes) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(lignes_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (!i.isValid() || i.row() >= rowCount()) return {};
+    const TResMesure& l = lignes_[static_cast<size_t>(i.row())];
+    if (role == Qt::DisplayRole) return Q(Texte_Cellule(l, i.column()));
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    static const char* const titres[4] = {"Station", "Point visé", "Type", "Rés normal"};
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4) return QString(titres[section]);
+    return QAbstractTableModel::headerData(section, o, role);
+  }
+  void Tout_Change() {
+    beginResetModel();
+    endResetModel();
+  }
+  void Rangee_Changee(int rangee) { emit dataChanged(index(rangee, 0), index(rangee, 3)); }
+
+ private:
+  const std::vector<TResMesure>& lignes_;
+};
+
+namespace {
+
+// The cells of the data rows: an inactive measure in red italics, the others in black; the
+// names and the type from the cell's top-left corner, the residuals lined up on the right.
+class GrilleDrawCell : public QStyledItemDelegate {
+ public:
+  GrilleDrawCell(const std::vector<TResMesure>& lignes, QObject* parent)
+      : QStyledItemDelegate(parent), lignes_(lignes) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& i) const override {
+    if (i.row() >= static_cast<int>(lignes_.size())) return;
+    const TResMesure& l = lignes_[static_cast<size_t>(i.row())];
+    const bool choisie = option.state & QStyle::State_Selected;
+    p->save();
+    p->fillRect(option.rect, option.palette.brush(choisie ? QPalette::Highlight : QPalette::Base));
+    QFont f = option.font;
+    f.setItalic(!l.Actif);
+    p->setFont(f);
+    p->setPen(!l.Actif ? QColor(Qt::red) : option.palette.color(choisie ? QPalette::HighlightedText : QPalette::Text));
+    const int marge = option.fontMetrics.horizontalAdvance(' ');
+    const QRect zone = option.rect.adjusted(marge, 0, -marge, 0);
+    const QString texte = i.data(Qt::DisplayRole).toString();
+    if (i.column() == Colonne_Residu)
+      p->drawText(zone, Qt::AlignRight | Qt::AlignVCenter, texte.trimmed());
+    else
+      p->drawText(zone, Qt::AlignLeft | Qt::AlignVCenter, texte);
+    p->restore();
+  }
+
+ private:
+  const std::vector<TResMesure>& lignes_;
+};
+
+}  // namespace
+
+TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), d_(d), tri_(tri) {
+  setObjectName("FResidu");
+  setWindowTitle("Résidus de compensation");
+  setFont(plateforme::Police_Fenetre());
+
+  LSigma0 = new QLabel(Q("Sigma 0 : " + plateforme::Format_Fixe(d.Sigma0, 0, 4)));
+  LSigma0->setObjectName("LSigma0");
+  QFont gras = LSigma0->font();
+  gras.setBold(true);
+  LSigma0->setFont(gras);
+  LSigma0->setAlignment(Qt::AlignCenter);
+
+  CBInactif = new QCheckBox("Afficher les mesures inactives");
+  CBInactif->setObjectName("CBInactif");
+  CBInactif->setChecked(true);
+  connect(CBInactif, &QCheckBox::clicked, this, &TFResidu::CBInactifClick);
+
+  Grille = new QTableView;
+  Grille->setObjectName("Grille");
+  modele_ = new Modele_Residus(ListeLignes, this);
+  Grille->setModel(modele_);
+  Grille->setItemDelegate(new GrilleDrawCell(ListeLignes, this));
+  Grille->setSortingEnabled(false);
+  Grille->setShowGrid(true);
+  Grille->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  Grille->setSelectionBehavior(QAbstractItemView::SelectItems);
+  Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grille->setWordWrap(false);
+  Grille->verticalHeader()->hide();
+  // Rows as high as the font asks, all alike so that long lists scroll at once.
+  Grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Grille->verticalHeader()->setDefaultSectionSize(Grille->fontMetrics().height() + 4);
+  QHeaderView* titres = Grille->horizontalHeader();
+  titres->setSectionResizeMode(QHeaderView::Stretch);
+  titres->setHighlightSections(false);
+  titres->setSectionsClickable(false);
+  titres->setDefaultAlignment(Qt::AlignCenter);
+  titres->viewport()->installEventFilter(this);
+  Grille->viewport()->installEventFilter(this);
+
+  BBCompense = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK, "Accepter");
+  BBCompense->setObjectName("BBCompense");
+  BBCompense->setDefault(true);
+  BBQuitter = plateforme::Bouton_Standard(plateforme::Genre_Bouton::Reessayer, "Recalculer");
+  BBQuitter->setObjectName("BBQuitter");
+  connect(BBCompense, &QPushButton::clicked, this, &TFResidu::BBCompenseClick);
+  connect(BBQuitter, &QPushButton::clicked, this, &TFResidu::BBQuitterClick);
+
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addWidget(LSigma0);
+  disposition->addWidget(CBInactif);
+  disposition->addWidget(Grille, 1);
+  auto* bas = new QHBoxLayout;
+  bas->addWidget(BBCompense);
+  bas->addStretch();
+  bas->addWidget(BBQuitter);
+  disposition->addLayout(bas);
+  resize(310, 596);
+  setSizeGripEnabled(true);
+
+  Place(owner);
+  Remplit_Liste();
+}
+
+TFResidu::~TFResidu() = default;
+
+void TFResidu::Place(QWidget* owner) {
+  if (!owner) return;
+  QWidget* fenetre = owner->window();
+  const QRect principale = fenetre->frameGeometry();
+  QScreen* ecran = fenetre->screen();
+  const QRect zone = ecran ? ecran->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+  // Beside the main window, but whole on the screen.
+  int gauche = std::min(principale.left() + principale.width(), zone.left() + zone.width() - width());
+  int haut = std::min(principale.top(), zone.top() + zone.height() - height());
+  move(std::max(gauche, zone.left()), std::max(haut, zone.top()));
+}
+
+void TFResidu::Remplit_Liste() {
+  ListeLignes = ::Remplit_Liste(d_, CBInactif->isChecked());
+  Affiche_Grille();
+}
+
+void TFResidu::Affiche_Grille() { modele_->Tout_Change(); }
+
+void TFResidu::Trie(int colonne) {
+  if (colonne < 0 || colonne > 3) return;
+  Trie_Lignes(ListeLignes, colonne, tri_);
+  Affiche_Grille();
+}
+
+void TFResidu::Bascule(int rangee) {
+  if (rangee < 0 || rangee >= static_cast<int>(ListeLignes.size())) return;
+  if (!Bascule_Ligne(d_, ListeLignes[static_cast<size_t>(rangee)])) return;
+  modele_->Rangee_Changee(rangee);
+  Modifie = true;
+}
+
+bool TFResidu::eventFilter(QObject* objet, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* souris = static_cast<QMouseEvent*>(e);
+    const QPoint ici = souris->position().toPoint();
+    if (objet == Grille->horizontalHeader()->viewport()) {
+      // Any button on a title sorts by its column.
+      const int colonne = Grille->horizontalHeader()->logicalIndexAt(ici);
+      if (colonne >= 0) Trie(colonne);
+    } else if (objet == Grille->viewport() && souris->button() == Qt::LeftButton) {
+      const QModelIndex i = Grille->indexAt(ici);
+      if (i.isValid()) Bascule(i.row());
+    }
+  }
+  return QDialog::eventFilter(objet, e);
+}
+
+void TFResidu::BBCompenseClick() {
+  if (Modifie && plateforme::Question_Oui_Non(this, "Résidus de compensation", "Recalculer ?")) {
+    done(Modal_Reessayer);
+    return;
+  }
+  done(Modal_OK);
+}
+
+void TFResidu::BBQuitterClick() { done(Modal_Reessayer); }
+
+void TFResidu::CBInactifClick() { Remplit_Liste(); }
+
+void TFResidu::reject() { done(Modal_OK); }
+
+bool Affiche_Residus(QWidget* owner, Donnees& d, Etat_Tri& tri) {
+  TFResidu FResidu(owner, d, tri);
+  return Resultat_Positif(FResidu.exec());
+}

@@ -1,0 +1,92 @@
+#include "Fenetres.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QStyle>
+
+namespace plateforme {
+
+QFont Police_Fenetre(const QString& famille) {
+  if (QFontDatabase::hasFamily(famille)) {
+    QFont f(famille);
+    f.setPointSizeF(QApplication::font().pointSizeF());
+    return f;
+  }
+  return QApplication::font();
+}
+
+QFont Police_Fixe(const QString& famille) {
+  if (QFontDatabase::hasFamily(famille)) {
+    QFont f(famille);
+    f.setStyleHint(QFont::TypeWriter);
+    if (QFontInfo(f).fixedPitch()) return f;
+  }
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte, QWidget* parent) {
+  QStyle::StandardPixmap icone = QStyle::SP_DialogOkButton;
+  QString legende;
+  switch (genre) {
+    case Genre_Bouton::OK:
+      icone = QStyle::SP_DialogOkButton;
+      legende = "OK";
+      break;
+    case Genre_Bouton::Annuler:
+      icone = QStyle::SP_DialogCancelButton;
+      legende = "Annuler";
+      break;
+    case Genre_Bouton::Fermer:
+      icone = QStyle::SP_DialogCloseButton;
+      legende = "&Fermer";
+      break;
+    case Genre_Bouton::Reessayer:
+      icone = QStyle::SP_BrowserReload;
+      legende = "&Réessayer";
+      break;
+    case Genre_Bouton::Oui:
+      icone = QStyle::SP_DialogYesButton;
+      legende = "&Oui";
+      break;
+    case Genre_Bouton::Non:
+      icone = QStyle::SP_DialogNoButton;
+      legende = "&Non";
+      break;
+  }
+  auto* b = new QPushButton(texte.isEmpty() ? legende : texte, parent);
+  b->setIcon(b->style()->standardIcon(icone, nullptr, b));
+  return b;
+}
+
+void Prepare_Dialogue_Fichier(QFileDialog& dialogue, const QString& titre, const QString& filtre,
+                              const QString& dossier, bool existant, const QString& suffixe) {
+  dialogue.setWindowTitle(titre.isEmpty() ? (existant ? QString("Ouvrir") : QString("Enregistrer sous")) : titre);
+  dialogue.setNameFilter(filtre);
+  dialogue.setDirectory(dossier);
+  dialogue.setDefaultSuffix(suffixe);
+  dialogue.setAcceptMode(existant ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialogue.setFileMode(existant ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // The labels of the toolkit's own dialog (the platform's dialogs speak its language).
+  dialogue.setLabelText(QFileDialog::LookIn, "Regarder dans :");
+  dialogue.setLabelText(QFileDialog::FileName, "Nom du fichier :");
+  dialogue.setLabelText(QFileDialog::FileType, "Type :");
+  dialogue.setLabelText(QFileDialog::Accept, existant ? "&Ouvrir" : "&Enregistrer");
+  dialogue.setLabelText(QFileDialog::Reject, "Annuler");
+}
+
+bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& texte) {
+  QMessageBox boite(QMessageBox::Question, titre, texte, QMessageBox::Yes | QMessageBox::No, parent);
+  boite.button(QMessageBox::Yes)->setText("&Oui");
+  boite.button(QMessageBox::No)->setText("&Non");
+  boite.setDefaultButton(QMessageBox::Yes);
+  return boite.exec() == QMessageBox::Yes;
+}
+
+void Message(QWidget* parent, const QString& titre, const QString& texte, QMessageBox::Icon icone) {
+  QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
+  boite.exec();
+}
+
+}  // namespace plateforme

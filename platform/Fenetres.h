@@ -1,0 +1,47 @@
+// What the windows of the three programs share over Qt Widgets: texts between the cores'
+// UTF-8 and Qt, the fonts the windows ask for, buttons of the standard kinds with their
+// icon and French caption, file dialogs and questions in French.
+#pragma once
+
+#include <QFileDialog>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <filesystem>
+#include <string>
+
+class QPushButton;
+class QWidget;
+
+namespace plateforme {
+
+inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+inline QString Q(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
+
+// The font of the forms: the named family when the system has it, else the platform's
+// own font for windows.
+QFont Police_Fenetre(const QString& famille = "MS Sans Serif");
+// A fixed-pitch font: the named family when it is installed and fixed-pitch, else the
+// system's fixed font.
+QFont Police_Fixe(const QString& famille = "Courier New");
+
+// The kinds of buttons that carry a standard icon.
+enum class Genre_Bouton { OK, Annuler, Fermer, Reessayer, Oui, Non };
+
+// A button of its kind: the style's icon and, when `texte` is empty, the kind's caption.
+QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte = {}, QWidget* parent = nullptr);
+
+// A file dialog with its French labels, starting in `dossier`. `filtre` in Qt's form
+// ("Coordonnées (*.cor)"); `suffixe` is added to a name typed without extension.
+// `existant`: the file must exist (an open dialog); otherwise a save dialog.
+void Prepare_Dialogue_Fichier(QFileDialog& dialogue, const QString& titre, const QString& filtre,
+                              const QString& dossier, bool existant, const QString& suffixe = {});
+
+// A question with the buttons "Oui" and "Non"; true only for "Oui".
+bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& texte);
+// A message with the button "OK".
+void Message(QWidget* parent, const QString& titre, const QString& texte,
+             QMessageBox::Icon icone = QMessageBox::Information);
+
+}  // namespace plateforme
