@@ -220,6 +220,8 @@ struct Donnees {
   // Every file the readers of the run read, the included ones too: no output of the run
   // may replace one of them.
   plateforme::Ensemble_Fichiers FichiersLus;
+  // The same before the frame files were read: what a frame file's rewrite must not touch.
+  plateforme::Ensemble_Fichiers FichiersLusAvantReperes;
 
   // The folder that the run makes current; relative names are taken against it.
   std::filesystem::path DossierCourant;

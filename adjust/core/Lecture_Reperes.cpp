@@ -66,6 +66,7 @@ void Lit_Repere(Donnees& d, Etat_Reperes& e, int32_t numero) {
 }  // namespace
 
 void Lit_Reperes(Donnees& d) {
+  d.FichiersLusAvantReperes = d.FichiersLus;
   if (d.NbReperes() == 0) return;
   d.MesuresRepere.Efface();
   Etat_Reperes e;

@@ -12,6 +12,7 @@
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
+#include "Sorties_Photo.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -323,6 +324,7 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
       ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
     }
   }
-  // 5. The photogrammetric and frame listings follow here (Liste_Modeles_Photo,
-  // Liste_Referentiels).
+  // 5. The images and the frames.
+  Liste_Modeles_Photo(d);
+  Liste_Referentiels(d);
 }

@@ -27,10 +27,6 @@ std::string Reel_Court(double v) {
   return std::string(t, r.ptr);
 }
 
-// The scale factors a projection may have at its origin.
-constexpr double Echelle_Minimale = 0.9;
-constexpr double Echelle_Maximale = 1.1;
-
 void Ecrit_Entete(Donnees& d) {
   using plateforme::Format_Entier;
   using plateforme::Format_Colonne;

@@ -23,6 +23,10 @@ inline constexpr const char* rsunite = "Unité angulaire inconnue : %d (1 grades
 inline constexpr const char* rsechelle =
     "Facteur d'échelle %s (ligne 10 du fichier de configuration) hors des limites de 0.9 à 1.1";
 
+// The scale factors a projection may have at its origin.
+inline constexpr double Echelle_Minimale = 0.9;
+inline constexpr double Echelle_Maximale = 1.1;
+
 // The scale factor and the mean latitude (DD.MMSS) that a run can use; the preparation
 // refuses the others, and so does the settings dialog.
 bool Echelle_Valide(double echelle);

@@ -7,6 +7,7 @@
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Sorties_Photo.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -192,7 +193,8 @@ bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui) {
     d.FichierListing.Ecrit_Ligne(texte);
     ui.Boite_Message(texte);
   }
-  // The photogrammetric block and the frame files follow here (Ecrit_Apx_New,
-  // Ecrit_Fichiers_Reperes).
-  return ecrit;
+  // The photogrammetric block and the frame files.
+  const bool apx = Ecrit_Apx_New(d, ui);
+  const bool reperes = Ecrit_Fichiers_Reperes(d, ui);
+  return ecrit && apx && reperes;
 }

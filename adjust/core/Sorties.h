@@ -60,5 +60,6 @@ std::string Ligne_Coordonnees_New(const Type_Point& p, int32_t chiffres);
 // The block of the largest residuals, the coordinates (complete listing), the ".new" file
 // and the displacements with the mean residuals; sets NbPointsApx. A ".new" file that
 // cannot be written leaves the old one as it was and is reported in the listing and in a
-// message box. False in that case.
+// message box. False in that case. Then the updated block file and the frame files; False
+// too when one of them could not be written.
 bool Liste_Coordonnees(Donnees& d, Interface_Quilom& ui);

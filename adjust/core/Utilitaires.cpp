@@ -7,6 +7,8 @@
 #include "Nombres.h"
 #include "Pagination.h"
 
+namespace fs = std::filesystem;
+
 void Decoupe_Champs(std::string_view ligne, std::vector<std::string>& champs, int32_t& nombre) {
   champs.clear();
   size_t etoile = ligne.find('*');

@@ -185,6 +185,8 @@ void TFResidu::Bascule(int rangee) {
 }
 
 bool TFResidu::eventFilter(QObject* objet, QEvent* e) {
+  // A double click brings its second press as a press of its own, then the double click
+  // itself, which is not one more press.
   if (e->type() == QEvent::MouseButtonPress) {
     auto* souris = static_cast<QMouseEvent*>(e);
     const QPoint ici = souris->position().toPoint();

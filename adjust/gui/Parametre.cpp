@@ -156,7 +156,10 @@ bool TFParametre::Verifie() {
   if (LEEchelle->isModified()) {
     if (!Valeur(LEEchelle, "Facteur d'échelle", echelle_)) return false;
     if (!Echelle_Valide(echelle_))
-      return hors_limites(LEEchelle, "Facteur d'échelle", "le calcul refuse ce facteur d'échelle");
+      return hors_limites(LEEchelle, "Facteur d'échelle",
+                          QString("un facteur d'échelle de projection est compris entre %1 et %2")
+                              .arg(Q(plateforme::Format_Fixe(Echelle_Minimale, 0, 1)),
+                                   Q(plateforme::Format_Fixe(Echelle_Maximale, 0, 1))));
   }
   if (LECoefRefrac->isModified()) {
     if (!Valeur(LECoefRefrac, "Coefficient de réfraction", refraction_)) return false;

@@ -5,6 +5,9 @@
 // coordinate file (approximate coordinates a few centimetres off) and an observation
 // file, then read, prepared and adjusted with the inverse and the precisions.
 //
+// The second benchmark adds images and frames to the same grids (see
+// Ecrit_Images_Et_Reperes).
+//
 // Each size runs once (a run is seconds long); its counters give the time of each stage
 // in seconds, the profile size and the peak resident memory. Sizes run in increasing
 // order, so the peak reported for one is its own.
@@ -12,12 +15,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +33,8 @@
 #include "Globales.h"
 #include "Interface.h"
 #include "Lecture.h"
+#include "Lecture_Photo.h"
+#include "Lecture_Reperes.h"
 #include "Nombres.h"
 #include "Preparation.h"
 
@@ -65,10 +72,16 @@ class Interface_Bench : public Interface_Quilom {
 
 std::string F(double v, int dec) { return plateforme::Format_Fixe(v, 0, dec); }
 
+// The true position of the grid's station (i, j), 100 m apart.
+double X_Grille(int i, int j) { return 600000.0 + j * 100.0 + 3.0 * std::sin(0.7 * i + 0.3 * j); }
+double Y_Grille(int i, int j) { return 200000.0 + i * 100.0 + 3.0 * std::cos(0.4 * i - 0.9 * j); }
+double Z_Grille(int i, int j) { return 300.0 + 20.0 * std::sin(0.05 * i) * std::cos(0.07 * j); }
+int Cote(int points) { return std::max(2, static_cast<int>(std::lround(std::sqrt(static_cast<double>(points))))); }
+
 // Writes the network of about `points` points; gives the number of measures.
 int Ecrit_Reseau(const fs::path& dossier, int points) {
-  const int cote = std::max(2, static_cast<int>(std::lround(std::sqrt(static_cast<double>(points)))));
-  const double pas = 100.0, gon = 200.0 / 3.141592653589793;
+  const int cote = Cote(points);
+  const double gon = 200.0 / 3.141592653589793;
   std::mt19937 gen(42);
   std::normal_distribution<double> bruit(0.0, 1.0);
   auto nom = [cote](int i, int j) {
@@ -76,9 +89,7 @@ int Ecrit_Reseau(const fs::path& dossier, int points) {
     std::snprintf(t, sizeof t, "P%d", i * cote + j + 1);
     return std::string(t);
   };
-  auto x_de = [&](int i, int j) { return 600000.0 + j * pas + 3.0 * std::sin(0.7 * i + 0.3 * j); };
-  auto y_de = [&](int i, int j) { return 200000.0 + i * pas + 3.0 * std::cos(0.4 * i - 0.9 * j); };
-  auto z_de = [&](int i, int j) { return 300.0 + 20.0 * std::sin(0.05 * i) * std::cos(0.07 * j); };
+  const auto x_de = X_Grille, y_de = Y_Grille, z_de = Z_Grille;
 
   {
     std::ofstream c(dossier / "bench.cor", std::ios::binary);
@@ -131,21 +142,102 @@ int Ecrit_Reseau(const fs::path& dossier, int points) {
   return n;
 }
 
+// Adds to the network of Ecrit_Reseau a block of images over the grid (block line in the
+// coordinate file, .apx file, sensor, measure file) and levelled frames (stations in the
+// coordinate file, declarations in the observation file, one point file each).
+void Ecrit_Images_Et_Reperes(const fs::path& dossier, int points) {
+  const int cote = Cote(points);
+  std::mt19937 gen(7);
+  std::normal_distribution<double> bruit(0.0, 1.0);
+  auto texte = [](const char* avant, int n, const char* apres = "") {
+    std::string t(avant);
+    t += std::to_string(n);
+    t += apres;
+    return t;
+  };
+  auto nom = [cote, &texte](int i, int j) { return texte("P", i * cote + j + 1); };
+  using M3 = std::array<double, 9>;
+  auto produit = [](const M3& a, const M3& b) {
+    M3 c{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) c[i * 3 + j] += a[i * 3 + k] * b[k * 3 + j];
+    return c;
+  };
+  auto rz = [](double a) { return M3{std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1}; };
+  auto rx = [](double a) { return M3{1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a)}; };
+  auto applique = [](const M3& m, double x, double y, double z) {
+    return std::array<double, 3>{m[0] * x + m[1] * y + m[2] * z, m[3] * x + m[4] * y + m[5] * z,
+                                 m[6] * x + m[7] * y + m[8] * z};
+  };
+
+  std::ofstream cor(dossier / "bench.cor", std::ios::binary | std::ios::app);
+  std::ofstream obs(dossier / "bench.obs", std::ios::binary | std::ios::app);
+  cor << "10 bloc mesures 0.002\r\n";
+  {
+    std::ofstream cam(dossier / "cam.cam", std::ios::binary);
+    cam << "0 0 100\r\n0 0 0\r\n0\r\n1 1\r\n";
+  }
+  std::ofstream apx(dossier / "bloc.apx", std::ios::binary), mes(dossier / "mesures.apx", std::ios::binary);
+  std::string images;
+  int n_images = 0;
+  for (int ci = 0; ci < cote; ci += 3)
+    for (int cj = 0; cj < cote; cj += 3) {
+      ++n_images;
+      const std::string station = texte("C", n_images);
+      const double X = X_Grille(ci, cj) + 40, Y = Y_Grille(ci, cj) - 30, Z = 700;
+      const M3 M = produit(rz(0.1 * n_images), produit(rx(0.01), rz(0.002)));
+      const M3 A = produit(M, rx(0.005));  // the approximate rotation of the file
+      images += station + " " + F(X + 0.5, 3) + " " + F(Y - 0.4, 3) + " " + F(Z + 0.6, 3) +
+                texte(" I", n_images, " vue cam.cam 1\r\n");
+      for (int k = 0; k < 3; ++k) images += F(A[k * 3], 9) + " " + F(A[k * 3 + 1], 9) + " " + F(A[k * 3 + 2], 9) + "\r\n";
+      mes << station << "\r\n";
+      for (int i = std::max(0, ci - 3); i <= std::min(cote - 1, ci + 3); ++i)
+        for (int j = std::max(0, cj - 3); j <= std::min(cote - 1, cj + 3); ++j) {
+          const auto u = applique(M, X_Grille(i, j) - X, Y_Grille(i, j) - Y, Z_Grille(i, j) - Z);
+          mes << nom(i, j) << ' ' << F(-100 * u[0] / u[2] + 0.002 * bruit(gen), 5) << ' '
+              << F(-100 * u[1] / u[2] + 0.002 * bruit(gen), 5) << "\r\n";
+        }
+      mes << "-1\r\n";
+    }
+  apx << "0\r\n" << n_images << "\r\n" << images;
+
+  int n_reperes = 0;
+  for (int ci = 2; ci < cote - 1; ci += 4)
+    for (int cj = 2; cj < cote - 1; cj += 4) {
+      ++n_reperes;
+      const std::string station = texte("T", n_reperes), fichier = texte("t", n_reperes, ".xyz");
+      const double X = X_Grille(ci, cj) + 20, Y = Y_Grille(ci, cj) + 15, Z = Z_Grille(ci, cj) + 1.5;
+      cor << "0 " << station << ' ' << F(X + 0.3, 4) << ' ' << F(Y - 0.2, 4) << ' ' << F(Z + 0.1, 4) << " 0 0\r\n";
+      obs << "11 " << station << ' ' << fichier << " 1\r\n";
+      const M3 M = rz(-1.7 + 0.37 * n_reperes);
+      std::ofstream f(dossier / fichier, std::ios::binary);
+      f << "* scanner " << station << "\r\n";
+      for (int i = ci - 1; i <= ci + 1; ++i)
+        for (int j = cj - 1; j <= cj + 1; ++j) {
+          if (i == ci && j == cj) continue;
+          const auto v = applique(M, X_Grille(i, j) - X, Y_Grille(i, j) - Y, Z_Grille(i, j) - Z);
+          f << nom(i, j) << ' ' << F(v[0] + 0.002 * bruit(gen), 4) << ' ' << F(v[1] + 0.002 * bruit(gen), 4) << ' '
+            << F(v[2] + 0.002 * bruit(gen), 4) << " 0.003\r\n";
+        }
+    }
+}
+
 long Memoire_Pointe_Mo() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss / 1024;
 }
 
-// One run on a network of about `points` points: the stages' times and the peak memory
-// become the benchmark's counters (seconds, megabytes).
-void BM_Compensation(benchmark::State& state) {
-  const int points = static_cast<int>(state.range(0));
+// One run on the network that `ecrit` writes into a folder (it gives the number of
+// measures): the stages' times and the peak memory become the benchmark's counters
+// (seconds, megabytes).
+void Execute(benchmark::State& state, const std::function<int(const fs::path&)>& ecrit) {
   const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_" + std::to_string(getpid()));
   for (auto _ : state) {
     state.PauseTiming();
     fs::create_directories(dossier);
-    const int mesures = Ecrit_Reseau(dossier, points);
+    const int mesures = ecrit(dossier);
     Donnees d;
     d.DossierCourant = dossier;
     d.NomCoordonnees = "bench.cor";
@@ -161,6 +253,8 @@ void BM_Compensation(benchmark::State& state) {
     d.IndexNoms.clear();
     Lit_Coordonnees(d);
     Lit_Observations(d);
+    Lit_Mesures_Photo(d);
+    Lit_Reperes(d);
     d.IndexNoms.clear();
     d.IndexNoms.shrink_to_fit();
     const auto t3 = Horloge::now();
@@ -188,6 +282,10 @@ void BM_Compensation(benchmark::State& state) {
     }
     state.counters["points"] = d.NbPoints();
     state.counters["mesures"] = mesures;
+    state.counters["images"] = d.NbCliches();
+    state.counters["mesures_photo"] = d.NbMesuresPhoto();
+    state.counters["reperes"] = d.NbReperes();
+    state.counters["mesures_reperes"] = d.NbMesuresRepere();
     state.counters["lecture_s"] = Secondes(t2, t3);
     state.counters["preparation_s"] = Secondes(t3, t4);
     state.counters["structure_s"] = Secondes(t4, ui.Premiere_Iteration);
@@ -196,6 +294,7 @@ void BM_Compensation(benchmark::State& state) {
     state.counters["inverse_listings_s"] = Secondes(ui.Revue, t5);
     state.counters["compensation_s"] = Secondes(t4, t5);
     state.counters["profil_termes"] = taille;
+    state.counters["sigma0"] = d.Sigma0;
     // The peak of the process so far: the sizes run in increasing order.
     state.counters["pointe_Mo"] = static_cast<double>(Memoire_Pointe_Mo());
     if (s != Statut_Calcul::Termine) state.SkipWithError("calcul inachevé");
@@ -205,6 +304,23 @@ void BM_Compensation(benchmark::State& state) {
   }
 }
 
+void BM_Compensation(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); });
+}
+
+// The same grid under a block of vertical images 400 m above it (a principal distance of
+// 100 mm, a camera every 300 m, each seeing the points within 300 m), and levelled
+// scanners beside one station in 49, each measuring the eight stations around it.
+void BM_Compensation_Photo(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  Execute(state, [points](const fs::path& dossier) {
+    const int n = Ecrit_Reseau(dossier, points);
+    Ecrit_Images_Et_Reperes(dossier, points);
+    return n;
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Compensation)
@@ -212,6 +328,14 @@ BENCHMARK(BM_Compensation)
     ->Arg(3000)
     ->Arg(6000)
     ->Arg(12100)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_Compensation_Photo)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -8,24 +8,11 @@
 #include "Equations.h"
 #include "Modele_Reseau.h"
 #include "Outils_Test.h"
+#include "Recepteur_Test.h"
 
 namespace {
 
 using modele::PI;
-
-// Keeps the equations it receives; gives inverse terms from a given symmetric matrix.
-class Recepteur_Test : public Recepteur_Equations {
- public:
-  int32_t Colonnes = 100;
-  std::vector<Type_Equation> Recues;
-  std::map<std::pair<int32_t, int32_t>, double> Q;
-  int32_t Nb_Colonnes() const override { return Colonnes; }
-  void Ajoute_Equation(const Type_Equation& e) override { Recues.push_back(e); }
-  double Terme_Inverse(int32_t i, int32_t j) override {
-    auto it = Q.find({std::min(i, j), std::max(i, j)});
-    return it == Q.end() ? 0.0 : it->second;
-  }
-};
 
 struct Equations_Test : ::testing::Test {
   Dossier_Test dossier;

@@ -8,6 +8,7 @@
 #include "Equations_Photo.h"
 #include "Modele_Photo.h"
 #include "Outils_Test.h"
+#include "Recepteur_Test.h"
 #include "Rotations.h"
 #include "Utilitaires.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 using namespace modele_photo;
 
-class Recepteur_Test : public Recepteur_Equations {
- public:
-  std::vector<Type_Equation> Recues;
-  std::map<std::pair<int32_t, int32_t>, double> Q;
-  int32_t Nb_Colonnes() const override { return 100; }
-  void Ajoute_Equation(const Type_Equation& e) override { Recues.push_back(e); }
-  double Terme_Inverse(int32_t i, int32_t j) override {
-    auto it = Q.find({std::min(i, j), std::max(i, j)});
-    return it == Q.end() ? 0.0 : it->second;
-  }
-};
 
 struct Equations_Photo_Test : ::testing::Test {
   Dossier_Test dossier;

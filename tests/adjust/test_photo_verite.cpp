@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Calcul.h"
+#include "Chantier.h"
 #include "Compense.h"
 #include "Lecture.h"
 #include "Lecture_Photo.h"
@@ -412,4 +414,71 @@ TEST_F(Photo_Verite_Test, Bruit_Et_Distorsion_Minimum_Des_Moindres_Carres) {
   for (int c = 0; c < 2; ++c) EXPECT_LT(Ecart(d.Cliches[c + 1].Rotation, rotation(x, c)), 5e-7) << c;
   // The noise is seen: sigma nought of the same order as the pattern over the sigma.
   EXPECT_GT(d.Sigma0, 0.5);
+}
+
+// Two runs of the same project from the main window's road: the listing shows the images
+// and the frames, the block file and the frame files are written; the second run reads the
+// rewritten frame files as the first read the originals and gives the same results, and
+// every line of the user's frame files stays as it was.
+TEST_F(Photo_Verite_Test, Deux_Executions_Par_La_Route_Du_Calcul) {
+  const Reseau_Photo r = Reseau_Complet();
+  r.Ecrit(dossier);
+  std::vector<std::string> originaux;
+  for (int k = 1; k <= 5; ++k) originaux.push_back(dossier.Lit("r" + std::to_string(k) + ".xyz"));
+  std::vector<std::vector<double>> resultats;
+  std::vector<std::string> apres_premiere;
+  for (int execution = 0; execution < 2; ++execution) {
+    Donnees e;
+    Interface_Test i;
+    Initialise_Globales(e, [](const char*) -> const char* { return nullptr; });
+    e.DossierCourant = dossier.Chemin();
+    e.NomChantier = "projet.qlx";
+    e.OrigineDonnee = true;
+    e.Origine = {0, 0, 0};
+    e.NbChiffres = 4;
+    Demande_Calcul q;
+    q.Coordonnees = "points.cor";
+    q.Observations = "obs.obs";
+    q.Sortie = "res";
+    q.Compenser = true;
+    q.Inverser = true;
+    ASSERT_EQ(BBCalculClick(e, i, q), Statut_Calcul::Termine) << (e.Memo.empty() ? "" : e.Memo[0]);
+    std::vector<double> v;
+    for (const Type_Point& p : e.Points) v.insert(v.end(), {p.X, p.Y, p.Z});
+    for (const Type_Cliche& c : e.Cliches) v.insert(v.end(), c.Rotation.begin(), c.Rotation.end());
+    for (const Type_Repere& c : e.Reperes) v.insert(v.end(), c.Rotation.begin(), c.Rotation.end());
+    resultats.push_back(v);
+    const std::string l = dossier.Lit("res.qlm");
+    EXPECT_EQ(Occurrences(l, "Compensation des modeles photogrammetriques"), 1);
+    EXPECT_EQ(Occurrences(l, "Compensation des référentiels"), 1);
+    EXPECT_EQ(Occurrences(l, "Camera     : cam3.cam"), 1) << l;
+    EXPECT_EQ(l.find("nan"), std::string::npos);
+    EXPECT_EQ(l.find("inf"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dossier / "res.apx.new"));
+    for (int k = 1; k <= 5; ++k) {
+      const std::string t = dossier.Lit("r" + std::to_string(k) + ".xyz");
+      // The user's lines first, byte for byte, then the block, once.
+      EXPECT_EQ(t.substr(0, originaux[static_cast<size_t>(k) - 1].size()), originaux[static_cast<size_t>(k) - 1]) << k;
+      EXPECT_EQ(Occurrences(t, "*  Station    : "), 1) << t;
+      if (execution == 0)
+        apres_premiere.push_back(t);
+      else
+        EXPECT_EQ(t, apres_premiere[static_cast<size_t>(k) - 1]);
+    }
+  }
+  EXPECT_EQ(resultats[0], resultats[1]);
+  // The block file of the run reads back as a block with the adjusted stations.
+  Donnees b;
+  b.DossierCourant = dossier.Chemin();
+  ASSERT_TRUE(b.FichierListing.Cree(dossier / "relu.qlm"));
+  dossier.Ecrit("relu.cor", "10 res.apx.new mesures.apx\r\n");
+  b.NomCoordonnees = "relu.cor";
+  Lit_Coordonnees(b);
+  EXPECT_FALSE(b.ErreurDonnees) << (b.Memo.empty() ? "" : b.Memo[0]);
+  ASSERT_EQ(b.NbCliches(), 4);
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_LT(Ecart(b.Cliches[i].Rotation, r.Cameras[static_cast<size_t>(i) - 1].M), 1e-6) << i;
+    EXPECT_GE(b.Cliches[i].Capteur, 1);
+  }
+  b.FichierListing.Abandonne();
 }

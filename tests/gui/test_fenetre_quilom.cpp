@@ -393,3 +393,24 @@ TEST_F(Fenetre, Un_Resultat_Qui_Ne_S_Ecrit_Pas_Ferme_En_Echec) {
   EXPECT_EQ(f.Code_Sortie(), 1);
   EXPECT_TRUE(fs::is_directory(Chemin("reseau.new")));
 }
+
+TEST_F(Fenetre, Fermer_Pendant_La_Fenetre_De_Messages_Arrete_Le_Calcul) {
+  // A duplicated point is reported without stopping the run: the message window opens
+  // before the adjustment.
+  Exemple_Dernier_Chantier();
+  Ecrit("reseau.cor", Lit("reseau.cor") + "0 C3 1199.735 2300.004 112.207 0 0\r\n");
+  TFInitial f(d);
+  f.show();
+  Scenario s;
+  s.Quand<TFMemo>([&f](TFMemo* m) {
+    EXPECT_TRUE(m->Memo->toPlainText().contains("Point dupliqué"));
+    f.close();
+    EXPECT_FALSE(m->isVisible());
+  });
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
+  EXPECT_FALSE(fs::exists(Chemin("new")));
+}

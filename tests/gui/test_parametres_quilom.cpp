@@ -98,6 +98,7 @@ TEST_P(Parametres_Affiches, Montres_En_12_4_Et_12_8_Et_Rendus_Intacts_Par_OK) {
     EXPECT_EQ(p->LEOrigineY->text(), c.origine_vue[1]);
     EXPECT_EQ(p->LEOrigineZ->text(), c.origine_vue[2]);
     EXPECT_FALSE(p->CBListingComplet->isChecked());
+    Capture(*p, (std::string("quilom_parametres_") + c.nom).c_str());
     QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
   });
   f.Paramtres1->trigger();
@@ -287,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Cas_Refus{"Echelle_Nulle", "LEEchelle", "0", "Facteur d'échelle"},
                       Cas_Refus{"Echelle_Negative", "LEEchelle", "-1", "Facteur d'échelle"},
                       Cas_Refus{"Echelle_Debordante", "LEEchelle", "1e400", "Facteur d'échelle"},
+                      Cas_Refus{"Echelle_Sans_Projection", "LEEchelle", "1.2", "Facteur d'échelle"},
+                      Cas_Refus{"Echelle_Trop_Petite", "LEEchelle", "0.8999", "Facteur d'échelle"},
                       Cas_Refus{"Origine_X_Texte", "LEOrigineX", "x", "Origine de la projection X"},
                       Cas_Refus{"Origine_Y_Infinie", "LEOrigineY", "-inf", "Origine de la projection Y"}),
     [](const ::testing::TestParamInfo<Cas_Refus>& i) { return std::string(i.param.nom); });

@@ -185,6 +185,10 @@ TEST_F(Revue_Fenetre, Seul_Le_Bouton_Gauche_Sur_Une_Mesure_La_Bascule) {
   Presse_Rangee(&r, 2, Qt::LeftButton);
   EXPECT_TRUE(d.Mesures[3].Actif);
   EXPECT_EQ(Pixels_Rouges(&r, 2), 0);
+  // Two quick presses are two presses: the measure comes back.
+  QTest::mouseDClick(r.Grille->viewport(), Qt::LeftButton, {},
+                     r.Grille->visualRect(r.Grille->model()->index(1, 0)).center());
+  EXPECT_TRUE(d.Mesures[2].Actif);
   // Below the last row: nothing.
   QTest::mousePress(r.Grille->viewport(), Qt::LeftButton, {}, QPoint(5, r.Grille->viewport()->height() - 2));
   int actives = 0;
