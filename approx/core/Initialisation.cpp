@@ -9,6 +9,7 @@
 #include "Messages_Zav.h"
 #include "Nombres.h"
 #include "Projet_Zav.h"
+#include "Visees.h"
 
 namespace zav {
 
@@ -55,6 +56,12 @@ void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
   Lit_Observations(d, ui);
   if (d.Fin_Programme) return;
   Ecrit_Comptes(d, ui);
+  Convertit_Observations(d);
+  Numerote_Points(d);
+  Construit_Visees(d, ui);
+  if (d.Fin_Programme) return;
+  Indexe_Visees(d);
+  Propage_Visees(d);
 }
 
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {

@@ -16,7 +16,8 @@ class Interface_Zav {
   // A message box with an OK button; returns when the person has closed it.
   virtual void Boite_Message(const std::string& texte) = 0;
   // The list of departure points: emptied at each loading, then one name per point line
-  // of the coordinate file.
+  // of the coordinate file. Texts are in UTF-8 (names read from files are turned from their
+  // Windows-1252 bytes).
   virtual void Vide_Departs() = 0;
   virtual void Ajoute_Depart(const std::string& nom) = 0;
 };

@@ -93,20 +93,20 @@ void Lit_Fichier(Lecture& l, const std::filesystem::path& chemin, const std::str
 // Coordinates.
 
 void Erreur_Champ_Point(Lecture& l, int champ) {
-  l.Rouge(rserreurpoints + plateforme::Format_Entier(l.ligne, 6) + rschamp + l.Champ(champ));
+  l.Rouge(rserreurpoints + plateforme::Format_Entier(l.ligne, 6) + rschamp + plateforme::Cp1252_Vers_Utf8(l.Champ(champ)));
 }
 
 void Ligne_Point(Lecture& l) {
   Donnees& d = l.d;
   if (d.NbPoints() >= d.Limites.Points) {
-    l.ui.Boite_Message(Formate(rstropdepoints, {l.Champ(2)}));
+    l.ui.Boite_Message(Formate(rstropdepoints, {plateforme::Cp1252_Vers_Utf8(l.Champ(2))}));
     d.Fin_Programme = true;
     return;
   }
   Type_Point_Approche p;
   p.Nom = Nom_Court(l.Champ(2));
   if (l.Champ(2).size() > Longueur_Nom) Erreur_Champ_Point(l, 2);
-  l.ui.Ajoute_Depart(p.Nom);
+  l.ui.Ajoute_Depart(plateforme::Cp1252_Vers_Utf8(p.Nom));
   bool bon[5];
   double v[5];
   for (int k = 0; k < 5; ++k) {
@@ -153,7 +153,7 @@ struct Ligne_Mesure {
 
 void Erreur_Champ_Mesure(Lecture& l, const std::string& complet, int champ) {
   l.Rouge(Formate(rserreurchampmesure,
-                  {plateforme::Partie_Fichier(complet), Texte_Entier(l.ligne), l.Champ(champ)}));
+                  {plateforme::Partie_Fichier(complet), Texte_Entier(l.ligne), plateforme::Cp1252_Vers_Utf8(l.Champ(champ))}));
 }
 
 void Trop_De_Mesures(Lecture& l) {

@@ -17,7 +17,7 @@ inline constexpr const char* rserreurlecture = "Erreur de lecture du fichier %s 
 inline constexpr const char* rsazimutsansreference = "Azimut sans référence ligne : %d";
 inline constexpr const char* rstropdepoints = "Nombre maximum de points atteint : %s";
 inline constexpr const char* rstropdobservations = "Nombre maximum d'observations atteint ligne : %d";
-inline constexpr const char* rstropdevisees = "Nombre maximum de visées atteint ligne : %d";
+inline constexpr const char* rstropdevisees = "Nombre maximum de visées atteint : %d";
 inline constexpr const char* rslistingsurdonnees =
     "Le listing %s remplacerait le fichier %s : choisissez un autre nom de sortie";
 inline constexpr const char* rsnewsurdonnees =
@@ -26,6 +26,8 @@ inline constexpr const char* rsecritureconfig = "L'écriture du fichier de confi
 inline constexpr const char* rsaucunchantier = "Aucun fichier de chantier n'est nommé : choisissez \"Nouveau\" ou \"Ouvrir\"";
 inline constexpr const char* rscreationimpossible = "La création du fichier %s est impossible";
 inline constexpr const char* rsecritureechouee = "L'écriture du fichier %s a échoué";
+inline constexpr const char* rsecriturenew =
+    "L'écriture du fichier de coordonnées %s a échoué : l'ancien fichier est conservé";
 inline constexpr const char* rsnombreinvalide = "« %s » n'est pas un nombre valide (%s)";
 
 }  // namespace zav

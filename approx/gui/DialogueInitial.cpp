@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "Calcul_Depart.h"
+#include "Ecriture_Zav.h"
 #include "Fichiers.h"
 #include "Initialisation.h"
 #include "Parametre.h"
@@ -177,7 +179,10 @@ void TFInitial::BBCalculClick() {
   }
 }
 
-void TFInitial::CBDepartChange() {}
+void TFInitial::CBDepartChange() {
+  if (!CBDepart->isEnabled()) return;
+  zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText()));
+}
 
 bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
   if (evenement->type() == QEvent::MouseButtonRelease) {
@@ -247,7 +252,10 @@ void TFInitial::FMenuClick() {
   Affiche_Noms();
 }
 
-void TFInitial::Quitter1Click() { close(); }
+void TFInitial::Quitter1Click() {
+  // The coordinate file first: when it cannot be written the window stays open.
+  if (zav::Ecrit_Coordonnees(d_, *this)) close();
+}
 
 void TFInitial::closeEvent(QCloseEvent* e) {
   if (!ferme_) {

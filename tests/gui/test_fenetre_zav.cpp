@@ -43,7 +43,7 @@ struct Fenetre_Zav : ::testing::Test {
   void SetUp() override {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
     d.DossierCourant = dossier.path().toStdString();
-    for (const char* nom : {"reseau.cor", "reseau.obs", "reseau.qlx"})
+    for (const char* nom : {"reseau.cor", "reseau.obs", "reseau.qlx", "connus.cor", "approche.qlx"})
       fs::copy_file(fs::path(QUILOM_EXEMPLES) / "reseau" / nom, Chemin(nom));
   }
   void Ecrit(const std::string& nom, const std::string& contenu) {
@@ -153,6 +153,45 @@ TEST_F(Fenetre_Zav, Exemple_Charge_Par_Initialisation) {
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin("reseau.qlx").string());
   // The close box writes no coordinate file.
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
+}
+
+TEST_F(Fenetre_Zav, Calcul_Depuis_Un_Point_Et_Terminer) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  const size_t avant = Compte(f).size();
+  // Typed letter by letter, nothing starts; Enter starts the computation.
+  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+  EXPECT_EQ(Compte(f).size(), avant);
+  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(f.CBDepart->count(), 2);  // no typed name added
+  const auto compte = Compte(f);
+  ASSERT_GT(compte.size(), avant);
+  int verts = 0;
+  for (size_t k = avant; k < compte.size(); ++k) {
+    if (compte[k].second == QColor(0, 128, 0)) {
+      ++verts;
+      EXPECT_TRUE(compte[k].first.startsWith("Point : ") && compte[k].first.endsWith(" calculé"))
+          << compte[k].first.toStdString();
+    } else {
+      EXPECT_EQ(compte[k].second, QColor(0, 0, 0)) << compte[k].first.toStdString();
+    }
+  }
+  EXPECT_EQ(verts, 3);  // C3, D4 and E5
+  Capture(f, "zav_calcul_exemple");
+  // Another run from the list: the points are already computed, nothing new.
+  f.CBDepart->setCurrentIndex(1);
+  emit f.CBDepart->activated(1);
+  EXPECT_EQ(modales_, QStringList{"Aucun point ne peut être déterminé"});
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_FALSE(f.isVisible());
+  const std::string nouveau = Lit("approche.new");
+  EXPECT_NE(nouveau.find(" 1       A1 "), std::string::npos) << nouveau;
+  EXPECT_NE(nouveau.find(" 0       E5 "), std::string::npos) << nouveau;
+  EXPECT_NE(Lit("approche.zav").find("All the points are calculated / Tous les points sont calcul\xE9s\r\n"),
+            std::string::npos);
 }
 
 TEST_F(Fenetre_Zav, Fichiers_Absents_Deux_Boites) {
