@@ -188,14 +188,20 @@ TEST_F(Methodes, Station_Excentree) {
   EXPECT_TRUE(Contient(c.Lignes(Noir), "       P excentré de        A et B"));
 }
 
-TEST_F(Methodes, Trilateration_Controlee_Par_Une_Distance) {
+// Two known points 500 m apart with distances to P, and a third known point C.
+Terrain Base_Trilateration(double xc, double yc, double yp) {
   Terrain t;
   t.Point("A", 0, 0, 5, true);
   t.Point("B", 500, 0, 6, true);
-  t.Point("C", 250, 600, 7, true);
-  t.Point("P", 250, 180, 8);
+  t.Point("C", xc, yc, 7, true);
+  t.Point("P", 250, yp, 8);
   t.Distance_Horizontale("A", "P");
   t.Distance_Horizontale("B", "P");
+  return t;
+}
+
+TEST_F(Methodes, Trilateration_Controlee_Par_Une_Distance) {
+  Terrain t = Base_Trilateration(250, 600, 180);
   t.Distance_Horizontale("C", "P");
   t.Denivelee("C", "P");
   Calcule(t, "A");
@@ -204,13 +210,7 @@ TEST_F(Methodes, Trilateration_Controlee_Par_Une_Distance) {
 }
 
 TEST_F(Methodes, Trilateration_Miroir_Par_Un_Gisement) {
-  Terrain t;
-  t.Point("A", 0, 0, 5, true);
-  t.Point("B", 500, 0, 6, true);
-  t.Point("C", -400, -900, 7, true);
-  t.Point("P", 250, -180, 8);
-  t.Distance_Horizontale("A", "P");
-  t.Distance_Horizontale("B", "P");
+  Terrain t = Base_Trilateration(-400, -900, -180);
   t.Gisement_Mesure("C", "P");
   t.Denivelee("C", "P");
   Calcule(t, "A");
@@ -218,13 +218,7 @@ TEST_F(Methodes, Trilateration_Miroir_Par_Un_Gisement) {
 }
 
 TEST_F(Methodes, Trilateration_Sans_Solution_Controlee_Non_Calculee) {
-  Terrain t;
-  t.Point("A", 0, 0, 5, true);
-  t.Point("B", 500, 0, 6, true);
-  t.Point("C", 250, 600, 7, true);
-  t.Point("P", 250, 180, 8);
-  t.Distance_Horizontale("A", "P");
-  t.Distance_Horizontale("B", "P");
+  Terrain t = Base_Trilateration(250, 600, 180);
   t.Ligne(2, "C", "P", 520);  // 100 m off both mirror solutions
   t.Denivelee("C", "P");
   t.Point("Q", 100, -600, 9);
