@@ -36,9 +36,12 @@ int32_t Nouvelle_Visee(Donnees& d, Interface_Zav& ui, int32_t station, int32_t v
 int32_t Ajoute_Visee(Donnees& d, Interface_Zav& ui, Paires& paires, int32_t station, int32_t vise) {
   auto [p, nouvelle] = paires.premiere.try_emplace(Cle(station, vise), 0);
   if (!nouvelle) return p->second;
-  p->second = Nouvelle_Visee(d, ui, station, vise);
-  if (p->second == 0) paires.premiere.erase(p);
-  return p->second;
+  const int32_t s = Nouvelle_Visee(d, ui, station, vise);
+  if (s == 0)
+    paires.premiere.erase(p);
+  else
+    p->second = s;
+  return s;
 }
 
 // A value of a rule is taken only when it is a number (no NaN nor infinity enters the sights).
