@@ -53,10 +53,11 @@ TEST_F(Projet_Zav, Sans_Origine_Huit_Lignes_Octet_Par_Octet) {
   d.NomObservations = "o.obs";
   d.NomSortie = "res";
   EXPECT_EQ(Ecrit(), Huit_Lignes);
-  // The adjustment program then computes its origin from the points.
+  // The adjustment program then computes its origin from the points, at scale 1, whatever
+  // the project it held before.
   Lu_Par_Quilom();
   EXPECT_FALSE(q.OrigineDonnee);
-  EXPECT_EQ(q.Echelle, 7.0);
+  EXPECT_EQ(q.Echelle, 1.0);
   EXPECT_EQ(q.NomSortie, "res");
   EXPECT_FLOAT_EQ(q.CoefRefraction, 0.12f);
 }
