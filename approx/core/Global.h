@@ -142,6 +142,12 @@ struct Donnees {
   Tableau<Type_Visee> Visees;
   Tableau<Type_Index_Point> IndexPoints;
   std::vector<int32_t> ListeVise, ListeStation;  // 1-based: position 0 unused
+  // For each position i of ListeVise (a sight a aiming at P), the later positions of P's
+  // range in ListeVise whose sight has a's station (the same pair), then the positions of P's
+  // range in ListeStation whose sight goes back to a's station, each list in order:
+  // positions Partages[DebutPartage[i]] up to the one before DebutPartage[i + 1], the first
+  // NbMemePaire[i] of them in ListeVise. Built with the index; the sharing reads them.
+  std::vector<int32_t> DebutPartage, Partages, NbMemePaire;
 
   // Computation log.
   Tableau<Type_Determination> Determinations;

@@ -240,31 +240,48 @@ void Indexe_Visees(Donnees& d) {
     x.DebutVise = debut_vise[k + 1] > debut_vise[k] ? debut_vise[k] + 1 : 0;
     x.FinVise = x.DebutVise ? debut_vise[k + 1] : 0;
   }
-}
-
-void Partage_Visees(Donnees& d) {
-  for (int32_t p = 1; p <= d.NbIndexPoints(); ++p) {
+  // The pairs that the sharing visits, found once: the sights and the index no longer change.
+  const size_t nv = d.ListeVise.size();
+  d.DebutPartage.assign(nv + 1, 0);
+  d.NbMemePaire.assign(nv, 0);
+  d.Partages.clear();
+  for (int32_t p = 1; p <= n; ++p) {
     const Type_Index_Point& x = d.IndexPoints[p];
     if (x.DebutVise == 0) continue;
     for (int32_t i = x.DebutVise; i <= x.FinVise; ++i) {
-      Type_Visee& a = d.Visees[d.ListeVise[static_cast<size_t>(i)]];
-      // The same pair measured more than once.
-      for (int32_t j = i + 1; j <= x.FinVise; ++j) {
-        Type_Visee& b = d.Visees[d.ListeVise[static_cast<size_t>(j)]];
-        if (b.Station != a.Station) continue;
-        Partage(a, b, Gisement_V, Meme);
-        Partage(a, b, Distance_V, Meme);
-        Partage(a, b, Denivelee_V, Meme);
-      }
-      // The sights back from P to a's station.
-      if (x.DebutStation == 0) continue;
-      for (int32_t j = x.DebutStation; j <= x.FinStation; ++j) {
-        Type_Visee& c = d.Visees[d.ListeStation[static_cast<size_t>(j)]];
-        if (c.Vise != a.Station) continue;
-        Partage(a, c, Gisement_V, Gisement_Reciproque);
-        Partage(a, c, Distance_V, Meme);
-        Partage(a, c, Denivelee_V, Oppose);
-      }
+      d.DebutPartage[static_cast<size_t>(i)] = static_cast<int32_t>(d.Partages.size());
+      const Type_Visee& a = d.Visees[d.ListeVise[static_cast<size_t>(i)]];
+      for (int32_t j = i + 1; j <= x.FinVise; ++j)
+        if (d.Visees[d.ListeVise[static_cast<size_t>(j)]].Station == a.Station) d.Partages.push_back(j);
+      d.NbMemePaire[static_cast<size_t>(i)] =
+          static_cast<int32_t>(d.Partages.size()) - d.DebutPartage[static_cast<size_t>(i)];
+      if (x.DebutStation != 0)
+        for (int32_t j = x.DebutStation; j <= x.FinStation; ++j)
+          if (d.Visees[d.ListeStation[static_cast<size_t>(j)]].Vise == a.Station) d.Partages.push_back(j);
+    }
+  }
+  d.DebutPartage[nv] = static_cast<int32_t>(d.Partages.size());
+}
+
+void Partage_Visees(Donnees& d) {
+  // In the order of the points, of their sights aiming at them, and for each such sight a,
+  // of the later sights of the same pair, then of the sights back to a's station.
+  const size_t nv = d.ListeVise.size();
+  for (size_t i = 1; i < nv; ++i) {
+    Type_Visee& a = d.Visees[d.ListeVise[i]];
+    const int32_t debut = d.DebutPartage[i], fin = d.DebutPartage[i + 1];
+    const int32_t meme = debut + d.NbMemePaire[i];
+    for (int32_t k = debut; k < meme; ++k) {
+      Type_Visee& b = d.Visees[d.ListeVise[static_cast<size_t>(d.Partages[static_cast<size_t>(k)])]];
+      Partage(a, b, Gisement_V, Meme);
+      Partage(a, b, Distance_V, Meme);
+      Partage(a, b, Denivelee_V, Meme);
+    }
+    for (int32_t k = meme; k < fin; ++k) {
+      Type_Visee& c = d.Visees[d.ListeStation[static_cast<size_t>(d.Partages[static_cast<size_t>(k)])]];
+      Partage(a, c, Gisement_V, Gisement_Reciproque);
+      Partage(a, c, Distance_V, Meme);
+      Partage(a, c, Denivelee_V, Oppose);
     }
   }
 }

@@ -1,6 +1,9 @@
 // The sights, their index and the propagation, on small files.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "Terrain_Zav.h"
 #include "Visees.h"
 
@@ -155,6 +158,85 @@ TEST_F(Visees, Unites_Angulaires) {
     EXPECT_NEAR(k.d.Gisements[1].Valeur, PI / 2, 1e-15) << unite;
     if (unite == 2) {
       EXPECT_NEAR(k.d.Gisements[2].Valeur, 45.5 * PI / 180, 1e-15);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The sharing as the rules tell it, walked from the index itself: for each point, for each
+// sight aiming at it, the later sights of the same pair, then the sights back.
+void Partage_De_Reference(const zav::Donnees& d, std::vector<zav::Type_Visee>& v) {
+  auto partage = [](zav::Type_Visee& a, zav::Type_Visee& b, double zav::Type_Visee::*val, bool zav::Type_Visee::*connu,
+                    double (*f)(double)) {
+    if (a.*connu == b.*connu) return;
+    zav::Type_Visee& s = a.*connu ? a : b;
+    zav::Type_Visee& c = a.*connu ? b : a;
+    c.*val = f(s.*val);
+    c.*connu = true;
+  };
+  auto meme = [](double x) { return x; };
+  auto oppose = [](double x) { return -x; };
+  auto reciproque = [](double g) { return g <= terrain::PI ? g + terrain::PI : g - terrain::PI; };
+  for (int32_t p = 1; p <= d.NbIndexPoints(); ++p) {
+    const auto& x = d.IndexPoints[p];
+    if (x.DebutVise == 0) continue;
+    for (int32_t i = x.DebutVise; i <= x.FinVise; ++i) {
+      zav::Type_Visee& a = v[static_cast<size_t>(d.ListeVise[static_cast<size_t>(i)])];
+      for (int32_t j = i + 1; j <= x.FinVise; ++j) {
+        zav::Type_Visee& b = v[static_cast<size_t>(d.ListeVise[static_cast<size_t>(j)])];
+        if (b.Station != a.Station) continue;
+        partage(a, b, &zav::Type_Visee::Gisement, &zav::Type_Visee::GisementConnu, meme);
+        partage(a, b, &zav::Type_Visee::DistanceHorizontale, &zav::Type_Visee::DistanceConnue, meme);
+        partage(a, b, &zav::Type_Visee::Denivelee, &zav::Type_Visee::DeniveleeConnue, meme);
+      }
+      if (x.DebutStation == 0) continue;
+      for (int32_t j = x.DebutStation; j <= x.FinStation; ++j) {
+        zav::Type_Visee& c = v[static_cast<size_t>(d.ListeStation[static_cast<size_t>(j)])];
+        if (c.Vise != a.Station) continue;
+        partage(a, c, &zav::Type_Visee::Gisement, &zav::Type_Visee::GisementConnu, reciproque);
+        partage(a, c, &zav::Type_Visee::DistanceHorizontale, &zav::Type_Visee::DistanceConnue, meme);
+        partage(a, c, &zav::Type_Visee::Denivelee, &zav::Type_Visee::DeniveleeConnue, oppose);
+      }
+    }
+  }
+}
+
+TEST(Partage_Visees, Memes_Valeurs_Que_Le_Parcours_Des_Regles_Sur_Des_Reseaux_Au_Hasard) {
+  std::mt19937 hasard(12345);
+  for (int essai = 0; essai < 20; ++essai) {
+    terrain::Chantier_Zav c;
+    terrain::Terrain t;
+    const int n = 3 + essai % 7;
+    std::uniform_int_distribution<int> point(0, n - 1), code(1, 8);
+    std::uniform_real_distribution<double> valeur(0.1, 399.9);
+    // Repeated pairs, reciprocal pairs and sights to themselves, in any order.
+    for (int k = 0; k < 6 * n; ++k) {
+      const int s = point(hasard), v = point(hasard), m = code(hasard);
+      const std::string noms[] = {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"};
+      t.Ligne(m, noms[s], noms[v], valeur(hasard), 1.5, 1.6);
+    }
+    ASSERT_TRUE(c.Charge(t));
+    // Random knowledge in the sights, then one sharing both ways.
+    std::bernoulli_distribution drapeau(0.4);
+    for (auto& x : c.d.Visees) {
+      x.GisementConnu = drapeau(hasard), x.DistanceConnue = drapeau(hasard), x.DeniveleeConnue = drapeau(hasard);
+      x.Gisement = valeur(hasard) / 64, x.DistanceHorizontale = valeur(hasard), x.Denivelee = valeur(hasard) - 200;
+    }
+    std::vector<zav::Type_Visee> reference(1);
+    for (const auto& x : c.d.Visees) reference.push_back(x);
+    Partage_De_Reference(c.d, reference);
+    zav::Partage_Visees(c.d);
+    for (int32_t s = 1; s <= c.d.NbVisees(); ++s) {
+      const auto &a = c.d.Visees[s], &b = reference[static_cast<size_t>(s)];
+      EXPECT_EQ(std::memcmp(&a.Gisement, &b.Gisement, sizeof(double)), 0) << essai << " " << s;
+      EXPECT_EQ(std::memcmp(&a.DistanceHorizontale, &b.DistanceHorizontale, sizeof(double)), 0) << essai << " " << s;
+      EXPECT_EQ(std::memcmp(&a.Denivelee, &b.Denivelee, sizeof(double)), 0) << essai << " " << s;
+      EXPECT_EQ(a.GisementConnu, b.GisementConnu);
+      EXPECT_EQ(a.DistanceConnue, b.DistanceConnue);
+      EXPECT_EQ(a.DeniveleeConnue, b.DeniveleeConnue);
     }
   }
 }
