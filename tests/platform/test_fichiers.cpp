@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,8 +17,10 @@ namespace {
 struct Dossier {
   fs::path p;
   Dossier() {
+    // Named after the test and the moment, so that two builds testing at once never share it.
     p = fs::temp_directory_path() /
-        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(p);
     fs::create_directories(p);
   }
