@@ -132,6 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                               false, true, false, CG, "P"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// A word cut by the end of the line is reported and not read: its partial data would be
+// another number.
+TEST_F(GSI_Test, Mots_Tronques) {
+  std::string coupe = Mot(11, "0001", "P1") + Mot(22, ".324", "10000000") + "21.324+0912";
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({coupe, "410001+00000001 110001+000", Observation("P2", "1", "10000000")}))});
+  EXPECT_EQ(Arbre_Texte(c), "S\n  P1\n  P2\n");
+  EXPECT_FALSE(Mesure(0, 0).Hz.Une_Lecture());
+  EXPECT_TRUE(Mesure(0, 0).V.Present(CG));
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Erreur de lecture ligne 1 : " + coupe + " (mot 21 tronqué)",
+                                                 "Erreur de lecture ligne 2 : 410001+00000001 110001+000 (mot 11 tronqué)"}));
+}
+
 TEST_F(GSI_Test, Distance_En_Millimetres) {
   ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Observation("P", "1", "10000000", "00012345")}))});
   EXPECT_NEAR(Mesure(0, 0).Distances.Lect[CG].Valeur(), 12.345, 1e-12);

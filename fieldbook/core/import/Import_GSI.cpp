@@ -38,6 +38,8 @@ class Ligne_GSI {
     }
     return false;
   }
+  // A whole word: 7 + L characters.
+  size_t Taille_Mot() const { return longueur_ + 7; }
 
  private:
   const std::string& ligne_;
@@ -51,11 +53,11 @@ std::string Nom_Du_Fichier(const std::filesystem::path& chemin) {
 }
 
 // A numeric word: the sign (position 7) and the data, as a decimal number. A word cut
-// short, or that does not convert, is reported and not read.
+// short by the end of the line, or that does not convert, is reported and not read.
 bool Reel(Import_Fichiers& f, const Ligne_GSI& l, int index, double& valeur) {
   std::string_view mot;
   if (!l.Mot(index, mot)) return false;
-  if (mot.size() < 8) {
+  if (mot.size() < l.Taille_Mot()) {
     f.Signale("mot " + std::to_string(index) + " tronqué");
     return false;
   }
@@ -79,6 +81,10 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   std::string_view mot;
   if (!mots.Mot(11, mot)) {
     f.Ignore("lignes sans numéro de point (mot 11)");
+    return;
+  }
+  if (mot.size() < mots.Taille_Mot()) {
+    f.Signale("mot 11 tronqué");
     return;
   }
   // The point number: its data, leading zeros as blanks, blanks trimmed.
