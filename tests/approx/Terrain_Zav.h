@@ -78,11 +78,17 @@ class Terrain {
   const std::string& Observations() const { return obs_; }
   const std::vector<terrain::Point>& Points() const { return points_; }
 
-  static double Grades(double r) {
+  // An angle in the project's unit (`unite`: 1 grades, 2 DD.MMSS, 3 decimal degrees).
+  double Grades(double r) const {
     while (r < 0) r += 2 * PI;
     while (r >= 2 * PI) r -= 2 * PI;
-    return r * 200 / PI;
+    if (unite == 1) return r * 200 / PI;
+    const double deg = r * 180 / PI;
+    if (unite == 3) return deg;
+    const double d = std::floor(deg), m = std::floor((deg - d) * 60), sec = ((deg - d) * 60 - m) * 60;
+    return d + m / 100 + sec / 10000;
   }
+  int unite = 1;
 
  private:
   std::vector<terrain::Point> points_;

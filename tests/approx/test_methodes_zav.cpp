@@ -282,6 +282,67 @@ TEST_F(Methodes, Depart_Sans_Visee_Ou_Inconnu) {
   EXPECT_EQ(c.ui.Boites.size(), 2u);
 }
 
+TEST_F(Methodes, Sans_Observation_Et_Second_Passage) {
+  Terrain t;
+  t.Point("A", 0, 0, 10, true);
+  t.Point("B", 0, 500, 11, true);
+  Calcule(t, "A");  // no observation at all
+  EXPECT_EQ(c.ui.Boites, std::vector<std::string>{"Aucun point ne peut être déterminé"});
+
+  terrain::Chantier_Zav k;
+  Terrain u;
+  u.Point("A", 0, 0, 10, true);
+  u.Point("B", 0, 500, 11, true);
+  u.Point("P", 200, 300, 13);
+  u.Tour("A", {"B", "P"});
+  u.Distance_Horizontale("A", "P");
+  u.Denivelee("A", "P");
+  ASSERT_TRUE(k.Charge(u));
+  zav::Calcul_Depuis_Depart(k.d, k.ui, "A");
+  EXPECT_TRUE(k.ui.Boites.empty());
+  // Again from the same point: P is computed already, nothing is announced again.
+  const size_t lignes = k.ui.Compte.size();
+  zav::Calcul_Depuis_Depart(k.d, k.ui, "A");
+  EXPECT_EQ(k.ui.Boites, std::vector<std::string>{"Aucun point ne peut être déterminé"});
+  EXPECT_EQ(k.ui.Compte.size(), lignes);
+}
+
+struct Cas_Ecart {
+  const char* nom;
+  int32_t unite;
+  double erreur;  // radians added to a direction
+};
+
+class Ecarts_Angulaires : public Methodes, public ::testing::WithParamInterface<Cas_Ecart> {};
+
+TEST_P(Ecarts_Angulaires, Dans_L_Unite_Du_Projet) {
+  // P radiated from A; the direction from B to P off by 0.0012 gon, 12" or 0.0012°: its
+  // deviation line shows 12.0.
+  Terrain t;
+  t.unite = GetParam().unite;
+  t.Point("A", 0, 0, 10, true);
+  t.Point("B", 0, 500, 11, true);
+  t.Point("P", 400, 300, 13);
+  t.Tour("A", {"B", "P"});
+  t.Distance_Horizontale("A", "P");
+  t.Denivelee("A", "P");
+  t.Ligne(7, "B", "A", t.Grades(t.Gisement("B", "A")));
+  t.Ligne(5, "B", "P", t.Grades(t.Gisement("B", "P") + GetParam().erreur));
+  t.Distance_Horizontale("B", "P");  // a sight with bearing and distance keeps them
+  c.d.UniteAngle = GetParam().unite;
+  Calcule(t, "A");
+  ASSERT_TRUE(c.Point("P")->PlaniConnue);
+  ASSERT_TRUE(zav::Ferme_Listing(c.d, c.ui));
+  const std::string listing = c.dossier.Lit("res.zav");
+  EXPECT_NE(listing.find("       B            P         12.0"), std::string::npos) << listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Ecarts_Angulaires,
+                         ::testing::Values(Cas_Ecart{"Grades", 1, 0.0012 * terrain::PI / 200},
+                                           Cas_Ecart{"Sexagesimal", 2, 12.0 / 3600 * terrain::PI / 180},
+                                           Cas_Ecart{"Degres", 3, 0.0012 * terrain::PI / 180}),
+                         [](const ::testing::TestParamInfo<Cas_Ecart>& i) { return std::string(i.param.nom); });
+
 TEST_F(Methodes, Visee_Sur_Soi_Meme_Sans_NaN) {
   Terrain t;
   t.Point("A", 0, 0, 10, true);
