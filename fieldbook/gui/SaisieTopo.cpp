@@ -370,6 +370,12 @@ void TSaisie::Cree_Fenetre() {
                       "Ctrl+O", &TSaisie::Export1Click);
   FODC = Cree_Action({"FODC", "Trimble", "DC 10.70 (*.dc);;Sokkia DR33 (*.crd);;tous (*.*)", "dc", false, true},
                      "Ctrl+A", &TSaisie::Trimble1Click);
+  FOGDM = Cree_Action({"FOGDM", "Trimble GDM", "Trimble Geodimeter (*.job);;tous (*.*)", "job", false, true}, "Ctrl+G",
+                      &TSaisie::FOGDMAccept);
+  FOGSI = Cree_Action({"FOGSI", "Leica GSI 8", "Leica (*.gsi);;tous (*.*)", "gsi", false, true}, "Ctrl+L",
+                      &TSaisie::Leica1Click);
+  FOGTS = Cree_Action({"FOGTS", "Topcon GTS-7", "Topcon GTS7 (*.gts7);;tous (*.*)", "gts7", false, true}, "Ctrl+T",
+                      &TSaisie::FOGTSAccept);
   // The save shortcut belongs to "Enregistrer l'imprimé" alone.
   FOSdr = Cree_Action({"FOSdr", "Ouvrir...", "Sokkia (*.crd);;tous (*.*)", QString(), false, false}, nullptr,
                       &TSaisie::FOSdrAccept);
@@ -403,8 +409,12 @@ void TSaisie::Cree_Fenetre() {
   importer->addAction(FODC);
   FODC->setText("Trimble ACU");
   MenuImporter = importer;
+  importer->addAction(FOGDM);
+  importer->addAction(FOGSI);
+  FOGSI->setText("Leica GSI");
   importer->addAction(FOSdr);
   FOSdr->setText("Sokkia");
+  importer->addAction(FOGTS);
   menu_fichiers->addAction(FSImp);
   menu_fichiers->addAction(FSObs);
   menu_fichiers->addAction("Quitter", this, &QWidget::close);
@@ -667,6 +677,21 @@ void TSaisie::Trimble1Click(const QStringList& noms) {
 
 void TSaisie::FOSdrAccept(const QStringList& noms) {
   ImporteSDR(carnet_, *this, Chemins(noms.mid(0, 1)));
+  Montre_Formulaire();
+}
+
+void TSaisie::Leica1Click(const QStringList& noms) {
+  ImporteGSI(carnet_, *this, Chemins(noms));
+  Montre_Formulaire();
+}
+
+void TSaisie::FOGDMAccept(const QStringList& noms) {
+  ImporteGDM(carnet_, *this, Chemins(noms));
+  Montre_Formulaire();
+}
+
+void TSaisie::FOGTSAccept(const QStringList& noms) {
+  ImporteGTS(carnet_, *this, Chemins(noms));
   Montre_Formulaire();
 }
 

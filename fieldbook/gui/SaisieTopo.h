@@ -93,6 +93,9 @@ class TSaisie : public QMainWindow, public Interface_Carnex, public Observateur_
   QAction* FSObs;
   QAction* FODC;
   QAction* FOSdr;
+  QAction* FOGDM;
+  QAction* FOGSI;
+  QAction* FOGTS;
   QMenu* MenuImporter;
 
   QLineEdit* Edit(Champ c) const { return Edits[static_cast<int>(c)]; }
@@ -126,6 +129,9 @@ class TSaisie : public QMainWindow, public Interface_Carnex, public Observateur_
   void Export1Click(const QStringList& noms);
   void Trimble1Click(const QStringList& noms);
   void FOSdrAccept(const QStringList& noms);
+  void Leica1Click(const QStringList& noms);
+  void FOGDMAccept(const QStringList& noms);
+  void FOGTSAccept(const QStringList& noms);
   void MITolerancesClick();
   void NivelDirectClick(bool coche);
   // Shows the form of the core in the controls.

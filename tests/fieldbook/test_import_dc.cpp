@@ -5,18 +5,9 @@
 
 #include "Export.h"
 #include "Fichiers_Instruments.h"
-#include "Import.h"
-#include "Lecture.h"
-#include "Outils_Carnet.h"
-#include "Outils_Test.h"
+#include "Essai_Import.h"
 
 namespace {
-
-std::string Lignes(const std::vector<std::string>& l, const char* fin = "\r\n") {
-  std::string t;
-  for (const auto& x : l) t += x + fin;
-  return t;
-}
 
 const std::string Entete_DC = "00NMSC V10.70                                                   ";
 const std::string Job_DC = "10NMESSAI_JOB       121111";
@@ -34,18 +25,9 @@ std::vector<std::string> Fichier_DC() {
           D9("F2", "S1", "P2", "50.0020", "299.9980", "310.0040", "", "0.003", "0.0005", "0.0005")};
 }
 
-struct Import_Test : ::testing::Test {
-  Carnet c{Collation_Francaise()};
-  Interface_Carnet_Test ui;
+struct Import_Test : Essai_Import {
   // Most files of these tests hold no precision: the dialog is answered with typed ones.
   void SetUp() override { ui.Tout_Saisi = true; }
-  Dossier_Test dossier;
-  fs::path Ecrit(const std::string& nom, const std::string& contenu) { return dossier.Ecrit(nom, contenu); }
-  Noeud& Station(size_t i) { return *c.ListeMesures.Stations()[i]; }
-  TMesure& Mesure(size_t s, size_t m) { return *Station(s).Enfants[m]->Mesure; }
-  std::vector<std::string> Compte(size_t i = 0) const {
-    return i < ui.Comptes_Rendus.size() ? ui.Comptes_Rendus[i].second : std::vector<std::string>{};
-  }
 };
 
 TEST_F(Import_Test, DC_Donne_Ses_Mesures) {
@@ -100,15 +82,8 @@ TEST_F(Import_Test, DC_Exporte_Et_Relu_Par_Quilom) {
             " 5        S1        P2    110.0020    0.0005      0.0010    1.5500    1.3000\r\n"
             " 6        S1        P2    100.0010    0.0005      0.0010    1.5500    1.3000\r\n"
             " 3        S1        P2     49.9835    0.0030 3.000E-0006    1.5500    1.3000\r\n");
-  dossier.Ecrit("p.cor", "1 S1 0 0 0 0.01 0.01\r\n0 P1 10 0 0 0 0\r\n0 P2 0 10 0 0 0\r\n");
   Donnees d;
-  d.DossierCourant = dossier.Chemin();
-  ASSERT_TRUE(d.FichierListing.Cree(dossier / "l.qlm"));
-  d.NomCoordonnees = "p.cor";
-  Lit_Coordonnees(d);
-  d.NomObservations = "a.obs";
-  Lit_Observations(d);
-  d.FichierListing.Ferme();
+  Relit_Observations(d, dossier, "1 S1 0 0 0 0.01 0.01\r\n0 P1 10 0 0 0 0\r\n0 P2 0 10 0 0 0\r\n", "a.obs");
   EXPECT_FALSE(d.ErreurDonnees);
   EXPECT_TRUE(d.Memo.empty());
   EXPECT_EQ(d.NbMesures(), 6);

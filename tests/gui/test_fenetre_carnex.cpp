@@ -397,6 +397,57 @@ TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
   EXPECT_TRUE(automate.Fini());
 }
 
+// The three other formats from the "Importer" menu: a GSI-8 file, a Geodimeter job whose
+// job name reaches the dialog's caption, a GTS-7 file with a short line reported in one box.
+TEST_F(Fenetre_Fichiers, Imports_GSI_Geodimeter_Et_GTS7) {
+  EXPECT_EQ(f.FOGDM->shortcut(), QKeySequence("Ctrl+G"));
+  EXPECT_EQ(f.FOGSI->shortcut(), QKeySequence("Ctrl+L"));
+  EXPECT_EQ(f.FOGTS->shortcut(), QKeySequence("Ctrl+T"));
+  QStringList menu;
+  for (QAction* a : f.MenuImporter->actions()) menu << a->text();
+  EXPECT_EQ(menu, (QStringList{"Trimble ACU", "Trimble GDM", "Leica GSI", "Sokkia", "Topcon GTS-7"}));
+  Ecrit("ST12.GSI",
+        "110001+00000#S1 \r\n"
+        "110001+000000P1 21.324+09123456 22.324+09512340 31..00+00052345 87..10+00001300 88..10+00001550 \r\n"
+        "110001+000000P1 21.324+29123496 22.324+30487700 31..00+00052347 \r\n");
+  Ecrit("rue.job", "50=RUE\r\n53=12\r\n2=S2\r\n3=1.6\r\n5=P3\r\n7=10\r\n8=100\r\n");
+  Ecrit("a.gts7", "STN     S3,1.5\r\nSS      P4,1.2\r\nHV      10\r\nSD      20,100,30\r\n");
+  QStringList titres;
+  auto dialogue = [&](QWidget* w) {
+    auto* d = qobject_cast<TFormDC*>(w);
+    ASSERT_NE(d, nullptr);
+    titres << d->windowTitle();
+    d->BitBtn1->click();
+  };
+  Choisira({Chemin("ST12.GSI")});
+  automate.Puis(dialogue);
+  f.FOGSI->trigger();
+  Choisira({Chemin("rue.job")});
+  automate.Puis(dialogue);
+  f.FOGDM->trigger();
+  Choisira({Chemin("a.gts7")});
+  automate.Puis(dialogue);
+  QString compte;
+  automate.Puis([&](QWidget* w) {
+    compte = Texte_Boite(w);
+    static_cast<QDialog*>(w)->accept();
+  });
+  f.FOGTS->trigger();
+  EXPECT_EQ(titres, (QStringList{"Import", "Job : RUE 12", "Import"}));
+  EXPECT_TRUE(compte.contains(QString::fromUtf8("Erreur de lecture ligne 3 : HV      10 (« HV » attend 2 champs)")))
+      << compte.toStdString();
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 3);
+  EXPECT_EQ(f.ListeMesures->topLevelItem(0)->text(0), "S1");
+  EXPECT_EQ(f.ListeMesures->topLevelItem(1)->child(0)->text(0), "P3");
+  EXPECT_EQ(f.ListeMesures->topLevelItem(2)->child(0)->text(0), "P4");
+  QTreeWidgetItem* p1 = f.ListeMesures->topLevelItem(0)->child(0);
+  QTest::mouseClick(f.ListeMesures->viewport(), Qt::LeftButton, {}, f.ListeMesures->visualItemRect(p1).center());
+  EXPECT_EQ(f.HorMoyenne->text(), "   91.2348");
+  EXPECT_EQ(f.VertMoyenne->text(), "   95.1232");
+  EXPECT_TRUE(f.Reference->isChecked());
+  Capture(&f, "carnex_import_gsi");
+}
+
 TEST_F(Fenetre_Fichiers, Le_Dossier_Du_Registre_Devient_Courant) {
   plateforme::Ecrit_Registre("Directory", dossier.path().toStdString());
   QString avant = QDir::currentPath();

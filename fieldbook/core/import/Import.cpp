@@ -38,6 +38,8 @@ bool Import_Fichiers::Ouvre(const std::filesystem::path& chemin) {
   fichier_ = chemin;
   nom_fichier_ = plateforme::Nom_Complet({}, chemin.string());
   compte_.clear();
+  ignorees_.clear();
+  ajouts_ = 0;
   precision_nulle_ = {false, false, false};
   LigneCourante.clear();
   NumeroLigne = 0;
@@ -71,6 +73,14 @@ void Import_Fichiers::Fin_Fichier(bool lu) {
   lecteur_.Ferme();
   if (c_.NoeudStation) c_.ListeMesures.Deplie(*c_.NoeudStation, true);
   if (lu) c_.ImprimeEnregistre = false;
+  for (const Ignorees& i : ignorees_) {
+    std::string motif = i.motif;
+    if (!motif.empty() && motif[0] >= 'a' && motif[0] <= 'z') motif[0] = static_cast<char>(motif[0] - 'a' + 'A');
+    compte_.push_back(motif + " : " + std::to_string(i.nombre) + " (ligne " + std::to_string(i.premiere) +
+                      (i.nombre > 1 ? " et suivantes)" : ")"));
+  }
+  if (lu && Signale_Si_Vide && ajouts_ == 0 && NumeroLigne > 0)
+    compte_.push_back("Aucune mesure lue dans ce fichier : est-il bien du format choisi ?");
   if (!compte_.empty()) ui_.Compte_Rendu("Import du fichier " + nom_fichier_ + " :", compte_);
   compte_.clear();
 }
@@ -117,6 +127,15 @@ void Import_Fichiers::Signale(const std::string& explication) {
 
 void Import_Fichiers::Signale_Texte(const std::string& texte) { compte_.push_back(texte); }
 
+void Import_Fichiers::Ignore(const std::string& motif) {
+  for (Ignorees& i : ignorees_)
+    if (i.motif == motif) {
+      ++i.nombre;
+      return;
+    }
+  ignorees_.push_back({motif, 1, NumeroLigne});
+}
+
 void Import_Fichiers::Point(const std::string& nom) {
   const std::string complet = plateforme::Cp1252_Vers_Utf8(nom);
   // Two names that differ after their 8th character are not averaged together, but the
@@ -134,6 +153,7 @@ void Import_Fichiers::Station(const std::string& nom) {
   Point(nom);
   c_.NoeudStation = &c_.ListeMesures.Ajoute_Station(plateforme::Cp1252_Vers_Utf8(nom));
   debut_recherche_ = c_.NoeudStation;
+  ++ajouts_;
 }
 
 bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
@@ -202,6 +222,7 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
                     " nulle : elle n'est ni lue dans le fichier ni saisie");
     }
   c_.MesureImport = m;
+  ++ajouts_;
   // Instruments record slope distances.
   CalculHorizontal(*m, c_.Tol, c_.Form.Resultats);
   CalculVertical(*m, c_.Tol, c_.Form.Resultats);

@@ -68,6 +68,9 @@ class Import_Fichiers {
   // and an explanation when one is given.
   void Signale(const std::string& explication = {});
   void Signale_Texte(const std::string& texte);
+  // A line of a kind the reader does not use: counted under `motif` ("lignes …"), and
+  // the account of the file gives each count once, with the first line.
+  void Ignore(const std::string& motif);
 
   // A station record: the name (file bytes) goes to the point list, a station node is
   // added and becomes current, and the search for the other face starts under it.
@@ -86,6 +89,9 @@ class Import_Fichiers {
   std::string LigneCourante;
   int32_t NumeroLigne = 0;
   bool Arret = false;  // a reader asks to end the whole run (a file of another kind)
+  // Readers of files without a header: a file that gives nothing is told to the person,
+  // in case it is of another format.
+  bool Signale_Si_Vide = false;
 
  private:
   Carnet& c_;
@@ -97,6 +103,12 @@ class Import_Fichiers {
   std::unordered_map<std::string, std::string> coupes_;  // a name's first 8 bytes -> the name
   std::set<std::pair<std::string, std::string>> homonymes_;  // pairs already reported
   std::array<bool, 3> precision_nulle_{};  // already reported in this file
+  struct Ignorees {
+    std::string motif;
+    int nombre, premiere;
+  };
+  std::vector<Ignorees> ignorees_;
+  size_t ajouts_ = 0;  // stations and measurements the file gave
   Noeud* debut_recherche_ = nullptr;  // the station whose targets are the first candidates
 };
 
