@@ -17,11 +17,28 @@ bool Contient(const std::vector<std::string>& lignes, const std::string& texte) 
   return std::find(lignes.begin(), lignes.end(), texte) != lignes.end();
 }
 
+// A neighbour Q of A that can be computed, so that a run goes on to list what it could not do.
+void Voisin_Calculable(Terrain& t, double y) {
+  t.Point("Q", 100, y, 9);
+  t.Gisement_Mesure("A", "Q");
+  t.Distance_Horizontale("A", "Q");
+  t.Denivelee("A", "Q");
+}
+
+// A point on the circle of radius 500 m about the origin, at bearing g.
+void Sur_Cercle(Terrain& t, const std::string& nom, double g, bool connu) {
+  t.Point(nom, 500 * std::sin(g), 500 * std::cos(g), 10, connu);
+}
+
 struct Methodes : ::testing::Test {
   terrain::Chantier_Zav c;
   void Calcule(const Terrain& t, const std::string& depart) {
     ASSERT_TRUE(c.Charge(t)) << ::testing::PrintToString(c.ui.Boites);
     zav::Calcul_Depuis_Depart(c.d, c.ui, depart);
+  }
+  void Verifie_P_Non_Calcule() {
+    EXPECT_FALSE(c.Point("P")->PlaniConnue);
+    EXPECT_EQ(c.Lignes(Rouge), std::vector<std::string>{"Point :        P non calculé"});
   }
 };
 
@@ -139,34 +156,24 @@ TEST_F(Methodes, Releve_Trois_Points) {
 
 TEST_F(Methodes, Releve_Sur_Le_Cercle_Dangereux_Non_Calcule) {
   Terrain t;
-  auto sur_cercle = [&t](const std::string& n, double g, bool connu) {
-    t.Point(n, 500 * std::sin(g), 500 * std::cos(g), 10, connu);
-  };
-  sur_cercle("A", 0.1, true);
-  sur_cercle("B", 1.9, true);
-  sur_cercle("C", 3.7, true);
-  sur_cercle("P", 5.0, false);
+  Sur_Cercle(t, "A", 0.1, true);
+  Sur_Cercle(t, "B", 1.9, true);
+  Sur_Cercle(t, "C", 3.7, true);
+  Sur_Cercle(t, "P", 5.0, false);
   t.Tour("P", {"A", "B", "C"});
   t.Denivelee("P", "A");
-  t.Point("Q", 100, 600, 9);
-  t.Gisement_Mesure("A", "Q");
-  t.Distance_Horizontale("A", "Q");
-  t.Denivelee("A", "Q");
+  Voisin_Calculable(t, 600);
   Calcule(t, "A");
-  EXPECT_FALSE(c.Point("P")->PlaniConnue);
-  EXPECT_EQ(c.Lignes(Rouge), std::vector<std::string>{"Point :        P non calculé"});
+  Verifie_P_Non_Calcule();
 }
 
 TEST_F(Methodes, Releve_Essaie_Les_Triplets_Dans_L_Ordre) {
   // Four directions: (A, B, C) fails (P on their circle), (A, C, D) passes.
   Terrain t;
-  auto sur_cercle = [&t](const std::string& n, double g, bool connu) {
-    t.Point(n, 500 * std::sin(g), 500 * std::cos(g), 10, connu);
-  };
-  sur_cercle("A", 0.1, true);
-  sur_cercle("B", 1.9, true);
-  sur_cercle("C", 3.7, true);
-  sur_cercle("P", 5.0, false);
+  Sur_Cercle(t, "A", 0.1, true);
+  Sur_Cercle(t, "B", 1.9, true);
+  Sur_Cercle(t, "C", 3.7, true);
+  Sur_Cercle(t, "P", 5.0, false);
   t.Point("D", 900, 900, 10, true);
   t.Tour("P", {"A", "B", "C", "D"});
   t.Denivelee("P", "A");
@@ -221,13 +228,9 @@ TEST_F(Methodes, Trilateration_Sans_Solution_Controlee_Non_Calculee) {
   Terrain t = Base_Trilateration(250, 600, 180);
   t.Ligne(2, "C", "P", 520);  // 100 m off both mirror solutions
   t.Denivelee("C", "P");
-  t.Point("Q", 100, -600, 9);
-  t.Gisement_Mesure("A", "Q");
-  t.Distance_Horizontale("A", "Q");
-  t.Denivelee("A", "Q");
+  Voisin_Calculable(t, -600);
   Calcule(t, "A");
-  EXPECT_FALSE(c.Point("P")->PlaniConnue);
-  EXPECT_EQ(c.Lignes(Rouge), std::vector<std::string>{"Point :        P non calculé"});
+  Verifie_P_Non_Calcule();
 }
 
 TEST_F(Methodes, Meme_Position_Par_Le_Code_9) {
