@@ -7,7 +7,31 @@
 #include <system_error>
 #include <vector>
 
+#include "Pannes_Sortie.h"
+
 namespace plateforme {
+
+namespace essais {
+
+namespace {
+std::atomic<Panne_Sortie*> panne_installee{nullptr};
+}  // namespace
+
+void Installe_Panne_Sortie(Panne_Sortie* panne) { panne_installee.store(panne); }
+
+}  // namespace essais
+
+namespace {
+
+// Whether a test makes this step fail (never in the programs: no failure is installed).
+bool Panne(essais::Etape_Sortie etape, const fs::path& chemin, const fs::path& temporaire) {
+  essais::Panne_Sortie* panne = essais::panne_installee.load(std::memory_order_relaxed);
+  if (panne == nullptr) [[likely]]
+    return false;
+  return panne->Echoue(etape, chemin, temporaire);
+}
+
+}  // namespace
 
 namespace {
 
@@ -354,32 +378,45 @@ bool Fichier_Sortie::Cree(const fs::path& chemin) {
   fs::path dossier = chemin.parent_path();
   temporaire_ = dossier / (chemin.filename().string() + ".tmp" + std::to_string(instant % 1000000) +
                            "-" + std::to_string(compteur++));
-  fichier_ = std::fopen(temporaire_.string().c_str(), "wbx");
   erreur_ = false;
+  if (Panne(essais::Etape_Sortie::Creation, chemin_, {})) {
+    temporaire_.clear();
+    return false;
+  }
+  fichier_ = std::fopen(temporaire_.string().c_str(), "wbx");
   return fichier_ != nullptr;
 }
 
-void Fichier_Sortie::Ecrit(std::string_view texte) {
-  if (!fichier_ || texte.empty()) return;
+void Fichier_Sortie::Ecrit_Octets(std::string_view texte, bool fin_de_ligne) {
+  if (!fichier_ || (texte.empty() && !fin_de_ligne)) return;
+  if (Panne(essais::Etape_Sortie::Ecriture, chemin_, temporaire_)) {
+    // As a full disk: part of the bytes reach the file, then the write fails.
+    std::fwrite(texte.data(), 1, texte.size() / 2, fichier_);
+    erreur_ = true;
+    return;
+  }
   if (std::fwrite(texte.data(), 1, texte.size(), fichier_) != texte.size()) erreur_ = true;
+  if (fin_de_ligne && std::fwrite("\r\n", 1, 2, fichier_) != 2) erreur_ = true;
 }
 
-void Fichier_Sortie::Ecrit_Ligne(std::string_view texte) {
-  Ecrit(texte);
-  Ecrit("\r\n");
-}
+void Fichier_Sortie::Ecrit(std::string_view texte) { Ecrit_Octets(texte, false); }
+
+void Fichier_Sortie::Ecrit_Ligne(std::string_view texte) { Ecrit_Octets(texte, true); }
 
 bool Fichier_Sortie::Ferme() {
   if (!fichier_) return true;
-  bool bon = !erreur_ && std::fflush(fichier_) == 0;
+  using essais::Etape_Sortie;
+  bool bon = !erreur_ && std::fflush(fichier_) == 0 && !Panne(Etape_Sortie::Vidage, chemin_, temporaire_);
   bon = std::fclose(fichier_) == 0 && bon;
   fichier_ = nullptr;
+  if (bon && Panne(Etape_Sortie::Fermeture, chemin_, temporaire_)) bon = false;
   std::error_code ec;
   // The old file may have been made read-only while this one was written.
   if (bon && Est_Lecture_Seule(chemin_)) {
     lecture_seule_ = true;
     bon = false;
   }
+  if (bon && Panne(Etape_Sortie::Renommage, chemin_, temporaire_)) bon = false;
   if (bon) {
     fs::rename(temporaire_, chemin_, ec);
     bon = !ec;

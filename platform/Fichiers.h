@@ -152,6 +152,8 @@ class Fichier_Sortie {
   bool Lecture_Seule() const { return lecture_seule_; }
 
  private:
+  void Ecrit_Octets(std::string_view texte, bool fin_de_ligne);
+
   std::FILE* fichier_ = nullptr;
   fs::path chemin_, temporaire_;
   bool erreur_ = false;

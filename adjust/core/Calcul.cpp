@@ -42,7 +42,10 @@ bool Fenetre_Reste_Ouverte(Statut_Calcul statut) {
 }
 
 int Code_Sortie(Statut_Calcul statut) {
-  return statut == Statut_Calcul::Erreur_Donnees || statut == Statut_Calcul::Ecriture_Manquee ? 1 : 0;
+  return statut == Statut_Calcul::Erreur_Donnees || statut == Statut_Calcul::Ecriture_Manquee ||
+                 statut == Statut_Calcul::Erreur_Entree_Sortie
+             ? 1
+             : 0;
 }
 
 void Affiche_Messages(Donnees& d, Interface_Quilom& ui) {
@@ -205,6 +208,9 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     d.EchecEcriture = true;
     ui.Boite_Message(Texte_Echec_Ecriture("L'écriture du fichier %s a échoué", Resout_Nom(d.DossierCourant, d.NomSortie)));
   }
-  if (statut == Statut_Calcul::Termine && d.EchecEcriture) statut = Statut_Calcul::Ecriture_Manquee;
+  // A run stopped by a close still wrote its listing: when that failed, the run did not end
+  // well either.
+  if ((statut == Statut_Calcul::Termine || statut == Statut_Calcul::Annule) && d.EchecEcriture)
+    statut = Statut_Calcul::Ecriture_Manquee;
   return statut;
 }

@@ -32,7 +32,8 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
 
 // After a run: whether the window stays open for the person to correct the names (a run
 // refused before it started), else the code the program ends with (1 when the data
-// stopped the run or an output could not be written, 0 otherwise).
+// stopped the run or a file could not be written, the project file and the listing
+// included, 0 otherwise).
 bool Fenetre_Reste_Ouverte(Statut_Calcul statut);
 int Code_Sortie(Statut_Calcul statut);
 

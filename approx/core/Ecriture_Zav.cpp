@@ -34,15 +34,19 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
 bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
   if (d.NbPoints() == 0) return true;
   const std::string nom = Nom_Fichier_New(d.NomSortie);
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
   plateforme::Fichier_Sortie fichier;
-  if (!fichier.Cree(plateforme::Resout_Nom(d.DossierCourant, nom))) {
+  if (!fichier.Cree(chemin)) {
+    d.Note_Ecriture(chemin, false);
     ui.Boite_Message(plateforme::Formate(rscreationimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
     return false;
   }
   // The points known in planimetry, whatever their coordinates (a local origin at 0, 0).
   for (const Type_Point_Approche& p : d.Points)
     if (p.PlaniConnue) fichier.Ecrit_Ligne(Ligne_New(p, d.NbChiffres));
-  if (!fichier.Ferme()) {
+  const bool ecrit = fichier.Ferme();
+  d.Note_Ecriture(chemin, ecrit);
+  if (!ecrit) {
     ui.Affiche(plateforme::Formate(rsecriturenew, {plateforme::Nom_Complet(d.DossierCourant, nom)}), Rouge);
     return false;
   }

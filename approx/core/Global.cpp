@@ -2,6 +2,14 @@
 
 namespace zav {
 
+void Donnees::Note_Ecriture(const std::filesystem::path& chemin, bool ecrit) {
+  const std::string cle = plateforme::Cle_Fichier(chemin);
+  if (ecrit)
+    SortiesManquees.erase(cle);
+  else
+    SortiesManquees.insert(cle);
+}
+
 void Donnees::Vide_Tables() {
   Points.Efface();
   Distances.Efface();

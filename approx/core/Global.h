@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -131,6 +132,14 @@ struct Donnees {
   Limites_Zav Limites;
   // A full table was met: the program ends after its message box.
   bool Fin_Programme = false;
+
+  // The output files (project, listing, ".new") whose last write failed, by their keys: the
+  // program then ends with a failure status. A later write of the same file that succeeds
+  // takes it off the list.
+  std::set<std::string> SortiesManquees;
+  void Note_Ecriture(const std::filesystem::path& chemin, bool ecrit);
+  // The status the program ends with: 1 when an output is missing, else 0.
+  int Code_Sortie() const { return SortiesManquees.empty() ? 0 : 1; }
 
   Tableau<Type_Point_Approche> Points;
   Tableau<Type_Distance> Distances;

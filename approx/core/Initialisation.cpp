@@ -102,7 +102,9 @@ Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demand
 
   d.NomSortie = Nom_Listing(d.NomSortie);
   if (!Ferme_Listing(d, ui)) return Statut_Initialisation::Erreur_Entree_Sortie;
-  if (!d.FichierListing.Cree(plateforme::Resout_Nom(d.DossierCourant, d.NomSortie))) {
+  const std::filesystem::path listing = plateforme::Resout_Nom(d.DossierCourant, d.NomSortie);
+  if (!d.FichierListing.Cree(listing)) {
+    d.Note_Ecriture(listing, false);
     ui.Boite_Message(Formate(rscreationimpossible, {Nom_Complet(d.DossierCourant, d.NomSortie)}));
     return Statut_Initialisation::Erreur_Entree_Sortie;
   }
@@ -117,7 +119,9 @@ bool Ferme_Listing(Donnees& d, Interface_Zav& ui) {
   if (!d.FichierListing.Ouvert()) return true;
   const std::string nom = plateforme::Nom_Complet(d.FichierListing.Chemin().parent_path(),
                                                   d.FichierListing.Chemin().filename().string());
-  if (d.FichierListing.Ferme()) return true;
+  const bool ecrit = d.FichierListing.Ferme();
+  d.Note_Ecriture(d.FichierListing.Chemin(), ecrit);
+  if (ecrit) return true;
   ui.Boite_Message(Formate(rsecritureechouee, {nom}));
   return false;
 }

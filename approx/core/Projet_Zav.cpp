@@ -48,7 +48,10 @@ bool Ecrit_Config(Donnees& d) {
         debut = fin + 1;
       }
   }
-  return plateforme::Ecrit_Tout(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), t);
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, d.NomChantier);
+  const bool ecrit = plateforme::Ecrit_Tout(chemin, t);
+  d.Note_Ecriture(chemin, ecrit);
+  return ecrit;
 }
 
 bool Lit_Config(Donnees& d, Interface_Zav& ui) {

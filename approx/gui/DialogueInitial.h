@@ -29,6 +29,10 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
   void Vide_Departs() override;
   void Ajoute_Depart(const std::string& nom) override;
 
+  // The status the program ends with once the window is closed: 1 when an output (the
+  // project, the listing or the ".new") could not be written, else 0.
+  int Code_Sortie() const { return d_.Code_Sortie(); }
+
   QLineEdit* LEPoint = nullptr;
   QLineEdit* LEMes = nullptr;
   QLineEdit* LELis = nullptr;

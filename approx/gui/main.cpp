@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
   application.setApplicationName(QString::fromUtf8(Titre_Zav));
   TFInitial FInitial(d);
   FInitial.show();
-  return application.exec();
+  application.exec();
+  return FInitial.Code_Sortie();
 }

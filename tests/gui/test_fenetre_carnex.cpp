@@ -24,8 +24,11 @@
 
 #include "FicheDC.h"
 #include "FicheTolerances.h"
+#include "Pannes_Ecriture.h"
 #include "Registre.h"
 #include "SaisieTopo.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -394,6 +397,63 @@ TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
   EXPECT_EQ(QFile(Chemin("fin.imp")).size(), 204);
   EXPECT_EQ(QString::fromStdString(plateforme::Lit_Registre("Directory").value_or("")),
             QDir(dossier.path()).absolutePath());
+  EXPECT_TRUE(automate.Fini());
+}
+
+// A save that fails (the disk full half way through the field book) when the window
+// closes: the box names the file, the old field book stays, the window stays open; the
+// export that fails says so the same way; a later save closes the window.
+TEST_F(Fenetre_Fichiers, Enregistrement_Qui_Echoue_A_La_Fermeture_Garde_La_Fenetre) {
+  Ecrit("rue.dc", Fichier_DC());
+  Ecrit("fin.imp", "ancien\r\n");
+  Ecrit("fin.obs", "ancien\r\n");
+  Choisira({Chemin("rue.dc")});
+  automate.Puis([](QWidget* w) {
+    auto* d = qobject_cast<TFormDC*>(w);
+    ASSERT_NE(d, nullptr);
+    d->RGHorz->button(1)->click();
+    d->RGVert->button(1)->click();
+    d->BitBtn1->click();
+  });
+  f.FODC->trigger();
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 1);
+  Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
+  QStringList boites;
+  auto note_boite = [&boites](QWidget* w) {
+    auto* b = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(b, nullptr);
+    boites << b->text();
+    b->accept();
+  };
+  pannes.Vise({"fin.imp", Etape_Sortie::Ecriture, 2, 0});
+  automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Save)->click(); });
+  automate.Puis(note_boite);
+  Choisira({Chemin("fin.imp")});
+  f.close();
+  ASSERT_TRUE(pannes.Declenchee());
+  EXPECT_TRUE(f.isVisible());
+  const QString nom_imp = QString::fromStdString(fs::path(Chemin("fin.imp").toStdString()).lexically_normal().string());
+  EXPECT_EQ(boites, QStringList{QString::fromUtf8("Erreur d'écriture du fichier ") + nom_imp +
+                                QString::fromUtf8(" : il n'a pas été remplacé")});
+  pannes.Vise({"fin.obs", Etape_Sortie::Renommage, 1, 0});
+  automate.Puis(note_boite);
+  Choisira({Chemin("fin.obs")});
+  f.FSObs->trigger();
+  ASSERT_TRUE(pannes.Declenchee());
+  ASSERT_EQ(boites.size(), 2);
+  EXPECT_TRUE(boites[1].contains("fin.obs")) << boites[1].toStdString();
+  QFile imp(Chemin("fin.imp")), obs(Chemin("fin.obs"));
+  ASSERT_TRUE(imp.open(QIODevice::ReadOnly) && obs.open(QIODevice::ReadOnly));
+  EXPECT_EQ(imp.readAll(), QByteArray("ancien\r\n"));
+  EXPECT_EQ(obs.readAll(), QByteArray("ancien\r\n"));
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files).size(), 3);  // no temporary file
+  // With room on the disk again, the save closes the window.
+  pannes.Vise({"aucun", Etape_Sortie::Creation, 1, 0});
+  automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Save)->click(); });
+  Choisira({Chemin("fin.imp")});
+  f.close();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(QFile(Chemin("fin.imp")).size(), 2 * 204);
   EXPECT_TRUE(automate.Fini());
 }
 

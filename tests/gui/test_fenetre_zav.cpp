@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "DialogueInitial.h"
+#include "Pannes_Ecriture.h"
 #include "Parametre.h"
 #include "Registre.h"
 
@@ -192,6 +193,61 @@ TEST_F(Fenetre_Zav, Calcul_Depuis_Un_Point_Et_Terminer) {
   EXPECT_NE(nouveau.find(" 0       E5 "), std::string::npos) << nouveau;
   EXPECT_NE(Lit("approche.zav").find("All the points are calculated / Tous les points sont calcul\xE9s\r\n"),
             std::string::npos);
+}
+
+// "Terminer" when the ".new" cannot be completed: a red line names it, the window stays
+// open, and closing it then by its close box ends the program with a failure status.
+TEST_F(Fenetre_Zav, Terminer_Sans_New_Reste_Ouvert_Et_Finit_En_Echec) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  Ecrit("approche.new", "ancien\r\n");
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(f.Code_Sortie(), 0);
+  Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
+  pannes.Vise({"approche.new", Etape_Sortie::Ecriture, 3, 0});
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  ASSERT_TRUE(pannes.Declenchee());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  const auto compte = Compte(f);
+  EXPECT_EQ(compte.back().second, QColor(255, 0, 0));
+  EXPECT_TRUE(compte.back().first.contains(QString::fromStdString(Chemin("approche.new").string())))
+      << compte.back().first.toStdString();
+  EXPECT_EQ(Lit("approche.new"), "ancien\r\n");
+  EXPECT_EQ(f.Code_Sortie(), 1);
+  f.close();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(fs::exists(Chemin("approche.zav")));
+  EXPECT_EQ(f.Code_Sortie(), 1);
+}
+
+// The listing that cannot be completed when the window closes: a box names it, the old
+// listing stays, and the program ends with a failure status.
+TEST_F(Fenetre_Zav, Listing_Manque_A_La_Fermeture_Finit_En_Echec) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  Ecrit("approche.zav", "ancien\r\n");
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
+  pannes.Vise({"approche.zav", Etape_Sortie::Renommage, 1, 0});
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  ASSERT_TRUE(pannes.Declenchee());
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(modales_, QStringList{QString::fromStdString("L'écriture du fichier " + Chemin("approche.zav").string() +
+                                                         " a échoué")});
+  EXPECT_EQ(Lit("approche.zav"), "ancien\r\n");
+  EXPECT_NE(Lit("approche.new").find(" 0       E5 "), std::string::npos);
+  EXPECT_EQ(f.Code_Sortie(), 1);
+  for (const auto& e : fs::directory_iterator(fs::path(dossier.path().toStdString())))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(Fenetre_Zav, Fichiers_Absents_Deux_Boites) {

@@ -8,6 +8,7 @@
 
 #include "Cp1252.h"
 #include "Fichiers.h"
+#include "Pannes_Sortie.h"
 
 namespace fs = std::filesystem;
 using namespace plateforme;
@@ -151,6 +152,95 @@ TEST(Fichiers, Sortie_Remplace_L_Ancien_Seulement_Une_Fois_Complete) {
   EXPECT_EQ(d.Lit("r.qlm"), "ligne 1\r\n\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(d.p), fs::directory_iterator()), 1);
 }
+
+namespace {
+
+using essais::Etape_Sortie;
+
+// Notes the steps it is asked about, and fails the `rang`-th of `etape`.
+struct Panne_Notee : essais::Panne_Sortie {
+  Etape_Sortie etape = Etape_Sortie::Creation;
+  int rang = 0;  // 0: nothing fails
+  std::vector<Etape_Sortie> vues;
+  std::vector<bool> temporaire_existe;
+  Panne_Notee() { essais::Installe_Panne_Sortie(this); }
+  ~Panne_Notee() override { essais::Installe_Panne_Sortie(nullptr); }
+  bool Echoue(Etape_Sortie e, const fs::path&, const fs::path& temporaire) override {
+    vues.push_back(e);
+    temporaire_existe.push_back(!temporaire.empty() && fs::exists(temporaire));
+    int n = 0;
+    for (Etape_Sortie v : vues) n += v == etape;
+    return rang > 0 && e == etape && n == rang;
+  }
+};
+
+struct Cas_Panne_Sortie {
+  const char* nom;
+  Etape_Sortie etape;
+  int rang;
+};
+
+class Panne_De_Sortie : public ::testing::TestWithParam<Cas_Panne_Sortie> {};
+
+}  // namespace
+
+TEST(Fichiers, Sortie_Sans_Panne_Passe_Par_Chaque_Etape) {
+  Dossier d;
+  Panne_Notee p;
+  Fichier_Sortie f;
+  ASSERT_TRUE(f.Cree(d.p / "r.qlm"));
+  f.Ecrit("a");
+  f.Ecrit("");  // nothing written, no step
+  f.Ecrit_Ligne("b");
+  f.Ecrit_Ligne("");
+  ASSERT_TRUE(f.Ferme());
+  using E = Etape_Sortie;
+  EXPECT_EQ(p.vues, (std::vector<E>{E::Creation, E::Ecriture, E::Ecriture, E::Ecriture, E::Vidage, E::Fermeture,
+                                    E::Renommage}));
+  // The temporary file is there from the first write to the rename.
+  EXPECT_EQ(p.temporaire_existe, (std::vector<bool>{false, true, true, true, true, true, true}));
+  EXPECT_EQ(d.Lit("r.qlm"), "ab\r\n\r\n");
+}
+
+// Whatever step fails, the old file stays byte for byte, no temporary file is left, and
+// the failure is told: by Cree for the creation, by Ferme for the others.
+TEST_P(Panne_De_Sortie, L_Ancien_Fichier_Reste_Et_Rien_Ne_Traine) {
+  const Cas_Panne_Sortie cas = GetParam();
+  Dossier d;
+  d.Ecrit("r.qlm", "ancien\r\n");
+  Panne_Notee p;
+  p.etape = cas.etape;
+  p.rang = cas.rang;
+  {
+    Fichier_Sortie f;
+    const bool cree = f.Cree(d.p / "r.qlm");
+    EXPECT_EQ(cree, cas.etape != Etape_Sortie::Creation);
+    for (int k = 0; k < 4; ++k) f.Ecrit_Ligne("ligne " + std::to_string(k) + " assez longue pour être coupée");
+    // A file that was not created is not open: closing it does nothing.
+    EXPECT_EQ(f.Ferme(), !cree);
+    EXPECT_TRUE(f.Ferme());
+  }
+  EXPECT_EQ(d.Lit("r.qlm"), "ancien\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.p), fs::directory_iterator()), 1);
+  // A file that did not exist is not created.
+  fs::remove(d.p / "r.qlm");
+  p.vues.clear();
+  Fichier_Sortie g;
+  const bool cree = g.Cree(d.p / "r.qlm");
+  for (int k = 0; k < 4; ++k) g.Ecrit_Ligne("x");
+  EXPECT_EQ(g.Ferme(), !cree);
+  EXPECT_TRUE(fs::is_empty(d.p));
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapes, Panne_De_Sortie,
+                         ::testing::Values(Cas_Panne_Sortie{"Creation", Etape_Sortie::Creation, 1},
+                                           Cas_Panne_Sortie{"Premiere_Ecriture", Etape_Sortie::Ecriture, 1},
+                                           Cas_Panne_Sortie{"Troisieme_Ecriture", Etape_Sortie::Ecriture, 3},
+                                           Cas_Panne_Sortie{"Derniere_Ecriture", Etape_Sortie::Ecriture, 4},
+                                           Cas_Panne_Sortie{"Vidage", Etape_Sortie::Vidage, 1},
+                                           Cas_Panne_Sortie{"Fermeture", Etape_Sortie::Fermeture, 1},
+                                           Cas_Panne_Sortie{"Renommage", Etape_Sortie::Renommage, 1}),
+                         [](const ::testing::TestParamInfo<Cas_Panne_Sortie>& i) { return i.param.nom; });
 
 TEST(Fichiers, Sortie_Impossible_Dans_Un_Dossier_Absent) {
   Dossier d;
