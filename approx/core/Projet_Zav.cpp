@@ -40,11 +40,12 @@ bool Ecrit_Config(Donnees& d) {
       }
       ligne(origine);
     }
-    if (meme_projet)
-      for (size_t debut = 0; debut < d.LignesSuivantes.size();) {
-        size_t fin = d.LignesSuivantes.find('\n', debut);
-        if (fin == std::string::npos) fin = d.LignesSuivantes.size();
-        ligne(d.LignesSuivantes.substr(debut, fin - debut));
+    // The kept lines, separated by LF: a last one that is empty is a line too.
+    if (meme_projet && !d.LignesSuivantes.empty())
+      for (size_t debut = 0;;) {
+        const size_t fin = d.LignesSuivantes.find('\n', debut);
+        ligne(d.LignesSuivantes.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+        if (fin == std::string::npos) break;
         debut = fin + 1;
       }
   }

@@ -135,6 +135,18 @@ TEST_F(Projet_Zav, Projet_Ecrit_Par_Quilom_Lu_Par_Zav) {
   EXPECT_EQ(Lu_Par_Quilom().Echelle, 0.9996);
 }
 
+// The lines after line 9 go back line for line, empty ones at the end included: each
+// write used to drop the last of them.
+TEST_F(Projet_Zav, Lignes_Suivantes_Vides_A_La_Fin_Gardees) {
+  const std::string projet = Projet_Quilom + "\r\nnote\r\n\r\n\r\n";
+  ASSERT_TRUE(Lit(projet));
+  const std::string premier = Ecrit();
+  EXPECT_EQ(premier.substr(premier.find("\r\nsortie\r\n")), projet.substr(projet.find("\r\nsortie\r\n")));
+  ASSERT_TRUE(zav::Lit_Config(d, ui));
+  EXPECT_EQ(Ecrit(), premier);
+  EXPECT_TRUE(ui.Boites.empty());
+}
+
 TEST_F(Projet_Zav, Lignes_Suivantes_Seulement_Pour_Le_Meme_Projet) {
   ASSERT_TRUE(Lit(Projet_Quilom));
   d.NomChantier = "autre.qlx";
