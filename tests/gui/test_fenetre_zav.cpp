@@ -44,7 +44,7 @@ struct Fenetre_Zav : ::testing::Test {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
     d.DossierCourant = dossier.path().toStdString();
     for (const char* nom : {"reseau.cor", "reseau.obs", "reseau.qlx", "connus.cor", "approche.qlx"})
-      fs::copy_file(fs::path(QUILOM_EXEMPLES) / "reseau" / nom, Chemin(nom));
+      fs::copy_file(fs::path(QUILOM_TEST_DATA) / "reseau" / nom, Chemin(nom));
   }
   void Ecrit(const std::string& nom, const std::string& contenu) {
     std::ofstream(Chemin(nom), std::ios::binary) << contenu;
