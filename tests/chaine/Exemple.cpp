@@ -4,7 +4,6 @@
 
 #include "Chaine.h"
 #include "Modele_Photo.h"
-#include "Nombres.h"
 
 namespace exemple {
 
@@ -187,28 +186,6 @@ terrain::Reseau Construit() {
   return r;
 }
 
-std::string Ligne_Connu(const terrain::Reseau& r, const Connu& c) {
-  const V3& p = r.Vrai(c.Nom);
-  return "1 " + plateforme::A_Gauche(c.Nom, 4) + terrain::Fixe(p[0], 3, 12) + " " + terrain::Fixe(p[1], 3, 12) + " " +
-         terrain::Fixe(p[2], 3, 8) + " " + terrain::Fixe(c.SigmaPlani, 3) + " " + terrain::Fixe(c.SigmaAlti, 3) + "\r\n";
-}
-
-// The projects of the two programs, as each writes it: quilom's with its origin and scale
-// in its 64-bit form, Zav's in its own exponent form.
-std::string Texte_Projet_Quilom(const terrain::Systeme& s) {
-  using plateforme::Format_Exposant;
-  return "1\r\n1\r\n3\r\n" + Format_Exposant(static_cast<float>(s.Latitude), 10, 2) + "\r\n" +
-         Format_Exposant(static_cast<float>(s.Refraction), 10, 2) + "\r\nreseau.cor\r\nreseau.obs\r\nreseau\r\n" +
-         Format_Exposant(s.Origine[0], 17, 3) + Format_Exposant(s.Origine[1], 17, 3) +
-         Format_Exposant(s.Origine[2], 17, 3) + "\r\n" + Format_Exposant(1.0, 17, 3) + "\r\n";
-}
-std::string Texte_Projet_Zav(const terrain::Systeme& s) {
-  using plateforme::Format_Exposant;
-  return "1\r\n1\r\n3\r\n" + Format_Exposant(s.Latitude, 15, 4) + "\r\n" + Format_Exposant(s.Refraction, 15, 4) +
-         "\r\nconnus.cor\r\nmesures.obs\r\napproche\r\n" + Format_Exposant(s.Origine[0], 15, 4) +
-         Format_Exposant(s.Origine[1], 15, 4) + Format_Exposant(s.Origine[2], 15, 4) + "\r\n";
-}
-
 }  // namespace
 
 const terrain::Reseau& Reseau() {
@@ -257,7 +234,7 @@ void Ecrit_Entrees(const fs::path& dossier, Variante v) {
   terrain::Ecrit(dossier / r.Photo.Capteur, terrain::Fichier_Capteur(r));
 
   std::string connus = "* Points connus par GNSS : contrainte nom X Y Z sigma-plani sigma-alti (m)\r\n";
-  for (const Connu& c : Points_Connus()) connus += Ligne_Connu(r, c);
+  for (const Connu& c : Points_Connus()) connus += terrain::Ligne_Connue(r.Vrai(c.Nom), c.Nom, c.SigmaPlani, c.SigmaAlti);
   terrain::Ecrit(dossier / "connus.cor", connus);
   terrain::Ecrit(dossier / "mesures.obs",
                  "* Observations du chantier : le carnet de terrain exporte par Carnex et le nivellement\r\n"
@@ -273,8 +250,8 @@ void Ecrit_Entrees(const fs::path& dossier, Variante v) {
                  "@approche.new\r\n"
                  "10 facade cliches " +
                      terrain::Fixe(r.Photo.SigmaImage, 3) + "\r\n");
-  terrain::Ecrit(dossier / Projet_Zav, Texte_Projet_Zav(r.Sys));
-  terrain::Ecrit(dossier / Projet_Quilom, Texte_Projet_Quilom(r.Sys));
+  terrain::Ecrit(dossier / Projet_Zav, terrain::Projet_Zav(r.Sys, "connus.cor", "mesures.obs", Sortie_Zav));
+  terrain::Ecrit(dossier / Projet_Quilom, terrain::Projet_Quilom(r.Sys, "reseau.cor", "reseau.obs", Sortie_Quilom));
 }
 
 std::vector<std::string> Fichiers_Exemple() {

@@ -8,6 +8,7 @@
 #include "Fichiers_Instruments.h"
 #include "Modele_Photo.h"
 #include "Modele_Reseau.h"
+#include "Nombres.h"
 
 namespace terrain {
 
@@ -199,7 +200,7 @@ std::string Enregistrements(const Reseau& r, const Instrument& ins, const Bruits
   f += Ligne(Enregistrement_Fixe("10NM", {{5, ins.Job, true}}));
   std::string date = ins.Date;
   for (const Station& s : ins.Stations) {
-    if (dc) {
+    if (dc && !date.empty()) {
       f += "13TSDate " + date.substr(0, 10) + " Time " + date.substr(11) + "\r\n";
       date = Date_Suivante(date, 35);
     }
@@ -342,6 +343,29 @@ M3 Visant(const V3& depuis, const V3& vers, double roulis) {
     m[6 + k] = z[k];
   }
   return m;
+}
+
+std::string Projet_Quilom(const Systeme& s, const std::string& coordonnees, const std::string& observations,
+                          const std::string& sortie) {
+  using plateforme::Format_Exposant;
+  return "1\r\n1\r\n3\r\n" + Format_Exposant(static_cast<float>(s.Latitude), 10, 2) + "\r\n" +
+         Format_Exposant(static_cast<float>(s.Refraction), 10, 2) + "\r\n" + coordonnees + "\r\n" + observations +
+         "\r\n" + sortie + "\r\n" + Format_Exposant(s.Origine[0], 17, 3) + Format_Exposant(s.Origine[1], 17, 3) +
+         Format_Exposant(s.Origine[2], 17, 3) + "\r\n" + Format_Exposant(1.0, 17, 3) + "\r\n";
+}
+
+std::string Projet_Zav(const Systeme& s, const std::string& coordonnees, const std::string& observations,
+                       const std::string& sortie) {
+  using plateforme::Format_Exposant;
+  return "1\r\n1\r\n3\r\n" + Format_Exposant(s.Latitude, 15, 4) + "\r\n" + Format_Exposant(s.Refraction, 15, 4) +
+         "\r\n" + coordonnees + "\r\n" + observations + "\r\n" + sortie + "\r\n" +
+         Format_Exposant(s.Origine[0], 15, 4) + Format_Exposant(s.Origine[1], 15, 4) +
+         Format_Exposant(s.Origine[2], 15, 4) + "\r\n";
+}
+
+std::string Ligne_Connue(const V3& p, const std::string& nom, double sigma_plani, double sigma_alti) {
+  return "1 " + plateforme::A_Gauche(nom, 4) + Fixe(p[0], 3, 12) + " " + Fixe(p[1], 3, 12) + " " + Fixe(p[2], 3, 8) +
+         " " + Fixe(sigma_plani, 3) + " " + Fixe(sigma_alti, 3) + "\r\n";
 }
 
 void Ecrit(const fs::path& chemin, const std::string& contenu) {

@@ -85,7 +85,7 @@ struct Instrument {
   std::string Fichier;
   Format Type = Format::DC;
   std::string Job;
-  std::string Date;        // "MM-DD-YYYY HH:MM:SS" of the first station (DC), advanced per station
+  std::string Date;        // "MM-DD-YYYY HH:MM:SS" of the first station (DC), advanced per station; none if empty
   bool Ligne_Station = true;  // GSI: the station is named on a line of its own, else by the file
   Dialogue_Import Dialogue;
   std::vector<Station> Stations;
@@ -164,6 +164,15 @@ bool Image(const Reseau& r, const Camera& c, const std::string& point, double& x
 // A camera's rotation that looks from `depuis` towards `vers` (local), turned by `roulis`
 // about its line of sight.
 M3 Visant(const V3& depuis, const V3& vers, double roulis);
+
+// The project files of the two programs, each as its program writes it: quilom's with the
+// origin and a scale of 1 in its 64-bit form, Zav's in its own exponent form.
+std::string Projet_Quilom(const Systeme& s, const std::string& coordonnees, const std::string& observations,
+                          const std::string& sortie);
+std::string Projet_Zav(const Systeme& s, const std::string& coordonnees, const std::string& observations,
+                       const std::string& sortie);
+// A known point of a coordinate file (constraint 1) at its true coordinates.
+std::string Ligne_Connue(const V3& projection, const std::string& nom, double sigma_plani, double sigma_alti);
 
 // Writes `contenu` as it is; the folder is created when missing.
 void Ecrit(const fs::path& chemin, const std::string& contenu);
