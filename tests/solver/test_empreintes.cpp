@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,8 +60,7 @@ struct Cas_Empreinte {
   std::string Nom;
   std::function<Reseau_Essai()> Reseau;
   bool Dense;
-  bool Portables;          // the portable kernels in place of the vector ones
-  int64_t Fenetre;         // largest row window of the inverse (-1: the default)
+  bool Portables;             // the portable kernels in place of the vector ones
   uint64_t Solution, Inverse; // the hashes this solver gives
 };
 
@@ -137,19 +137,18 @@ Reseau_Essai Liens_Longs()
 
 std::vector<Cas_Empreinte> Table_Empreintes()
 {
-  // Hashes of the vector kernels; the portable kernels give other bits
-  // (products and sums rounded apart), hashed separately.
+  // Hashes of the vector kernels (AVX2 and AVX-512 alike); the portable
+  // kernels give other bits (products and sums rounded apart), hashed
+  // separately.
   return {
-      {"grille_20", [] { return Grille(20, 5); }, false, false, -1, 0x6eedf9f0ab74d0dbull, 0xfe26c2741bdff1f7ull},
-      {"grille_20_portables", [] { return Grille(20, 5); }, false, true, -1, 0xf4faf2aba69200b7ull, 0x8a66a5c2a195b5caull},
-      {"grille_20_sans_fenetre", [] { return Grille(20, 5); }, false, false, 0, 0x6eedf9f0ab74d0dbull, 0xfe26c2741bdff1f7ull},
-      {"liens_longs", Liens_Longs, false, false, -1, 0xe7512046b4c73490ull, 0x20f95b46fedb6a20ull},
-      {"liens_longs_portables", Liens_Longs, false, true, -1, 0x5df99af698a1d88bull, 0x39656ace3f92b6b8ull},
-      {"traverse_400", [] { return Traverse(400); }, false, false, -1, 0x79ede84a1dfadf3cull, 0x84bc4277d5a8f390ull},
-      {"mixte", Reseau_Mixte, false, false, -1, 0x54d03251081f7cf7ull, 0x30f59717d61d0a74ull},
-      {"mixte_portables", Reseau_Mixte, false, true, -1, 0x6dbf94522713e0d8ull, 0xa57b2cbc17622557ull},
-      {"dense_grille_12", [] { return Grille(12, 9); }, true, false, -1, 0xdae7b76ee0c7cbf6ull, 0xf3b62aeb2c6a818full},
-      {"dense_grille_12_sans_fenetre", [] { return Grille(12, 9); }, true, false, 0, 0xdae7b76ee0c7cbf6ull, 0xf3b62aeb2c6a818full},
+      {"grille_20", [] { return Grille(20, 5); }, false, false, 0x6eedf9f0ab74d0dbull, 0xfe26c2741bdff1f7ull},
+      {"grille_20_portables", [] { return Grille(20, 5); }, false, true, 0xf4faf2aba69200b7ull, 0x8a66a5c2a195b5caull},
+      {"liens_longs", Liens_Longs, false, false, 0xe7512046b4c73490ull, 0x20f95b46fedb6a20ull},
+      {"liens_longs_portables", Liens_Longs, false, true, 0x5df99af698a1d88bull, 0x39656ace3f92b6b8ull},
+      {"traverse_400", [] { return Traverse(400); }, false, false, 0x79ede84a1dfadf3cull, 0x84bc4277d5a8f390ull},
+      {"mixte", Reseau_Mixte, false, false, 0x54d03251081f7cf7ull, 0x30f59717d61d0a74ull},
+      {"mixte_portables", Reseau_Mixte, false, true, 0x6dbf94522713e0d8ull, 0xa57b2cbc17622557ull},
+      {"dense_grille_12", [] { return Grille(12, 9); }, true, false, 0xdae7b76ee0c7cbf6ull, 0xf3b62aeb2c6a818full},
   };
 }
 
@@ -176,39 +175,45 @@ std::string Hex(uint64_t v)
 TEST_P(Empreintes, MemesBitsQuelQueSoitLeNombreDeFils)
 {
   const Cas_Empreinte& C = GetParam();
-  if (!C.Portables && !Noyaux_Avx2())
-    GTEST_SKIP() << "no AVX2/FMA on this processor";
-  Choisit_Noyaux_Portables(C.Portables);
-  const int64_t Fenetre = MC_Plein::Fenetre_Max_Termes;
-  if (C.Fenetre >= 0)
-    MC_Plein::Fenetre_Max_Termes = C.Fenetre;
+  std::vector<const Noyaux_Calcul*> Jeux;
+  if (C.Portables)
+    Jeux.push_back(&Noyaux_Portables());
+  else
+    for (const Noyaux_Calcul* J : {Noyaux_Avx2(), Noyaux_Avx512()})
+      if (J)
+        Jeux.push_back(J);
+  if (Jeux.empty())
+    GTEST_SKIP() << "no vector kernels on this processor";
   const Reseau_Essai R = C.Reseau();
-  for (const int32_t Fils : {1, 2, 3, 8, 0}) {
-    SCOPED_TRACE("threads " + std::to_string(Fils));
-    std::unique_ptr<MC_Plein> M = Nouveau(C, R);
-    M->Nb_Fils = Fils;
-    Accumule(*M, R);
-    M->Resout();
-    const uint64_t S = Empreinte_Solution(*M);
-    if (C.Nom.rfind("mixte", 0) == 0) {
-      // The sensors and the pair: pivots held, each counted as an equation.
-      EXPECT_GT(M->Nb_Equations, static_cast<int32_t>(R.Equations.size()));
+  for (const Noyaux_Calcul* Jeu : Jeux) {
+    SCOPED_TRACE(Jeu->Nom);
+    Choisit_Noyaux(Jeu);
+    for (const int32_t Fils : {1, 2, 3, 8, 0}) {
+      SCOPED_TRACE("threads " + std::to_string(Fils));
+      std::unique_ptr<MC_Plein> M = Nouveau(C, R);
+      M->Nb_Fils = Fils;
+      Accumule(*M, R);
+      M->Resout();
+      const uint64_t S = Empreinte_Solution(*M);
+      EXPECT_EQ(Hex(S), Hex(C.Solution));
+      if (C.Nom.rfind("mixte", 0) == 0) {
+        // The sensors and the pair: pivots held, each counted as an equation.
+        EXPECT_GT(M->Nb_Equations, static_cast<int32_t>(R.Equations.size()));
+      }
+      // The inverse after a reset, then a solution again after the inverse.
+      M->Remise_A_Zero();
+      Accumule(*M, R);
+      M->Inversion = true;
+      M->Resout();
+      EXPECT_EQ(Hex(Empreinte_Inverse(*M)), Hex(C.Inverse));
+      M->Remise_A_Zero();
+      M->Inversion = false;
+      Accumule(*M, R);
+      M->Resout();
+      EXPECT_EQ(Hex(Empreinte_Solution(*M)), Hex(S));
     }
-    EXPECT_EQ(Hex(S), Hex(C.Solution));
-    // The inverse after a reset, then a solution again after the inverse.
-    M->Remise_A_Zero();
-    Accumule(*M, R);
-    M->Inversion = true;
-    M->Resout();
-    EXPECT_EQ(Hex(Empreinte_Inverse(*M)), Hex(C.Inverse));
-    M->Remise_A_Zero();
-    M->Inversion = false;
-    Accumule(*M, R);
-    M->Resout();
-    EXPECT_EQ(Hex(Empreinte_Solution(*M)), Hex(S));
   }
-  MC_Plein::Fenetre_Max_Termes = Fenetre;
-  Choisit_Noyaux_Portables(false);
+  Choisit_Noyaux(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reseaux, Empreintes, testing::ValuesIn(Table_Empreintes()),
