@@ -43,6 +43,7 @@ struct Preparation {
   std::vector<int32_t> Atteintes; // increasing
   std::vector<std::pair<int32_t, int32_t>> Groupes; // [r0, r1) of Atteintes: consecutive columns of one block
   int32_t Groupes_Voisins = 0; // the first groups, in the next block: they need its diagonal block of Z
+  std::vector<int64_t> Origines; // of the reaching columns in the store
   Tab_Aligne Upk;              // [r][i] = U(i0 + i, Atteintes[r])
   Tab_Aligne Ud, Ucol, Ui, Inv_Ui;
 };
@@ -57,7 +58,7 @@ void MC_Plein::Inverse_Profil()
     return;
   const Noyaux_Calcul& N = Noyaux();
   constexpr int32_t W = Largeur_Bloc;
-  constexpr int32_t Groupe_Max = 6;
+  constexpr int32_t Groupe_Max = 8;
 
   Preparation Prep[3];
   Tab_Aligne Zt[3]; // [r][i] = Z(i0 + i, Atteintes[r]) of a block, zero above the profile
@@ -95,6 +96,9 @@ void MC_Plein::Inverse_Profil()
     }
     P.Upk.resize(static_cast<size_t>(m) * W);
     Zt[I % 3].resize(static_cast<size_t>(m) * W);
+    P.Origines.resize(static_cast<size_t>(m));
+    for (int32_t r = 0; r < m; ++r)
+      P.Origines[r] = Colonnes[P.Atteintes[r]].Origine;
     for (int32_t r = 0; r < m; ++r) {
       const int32_t c = P.Atteintes[r];
       const int32_t d = std::max(Colonnes[c].Debut, i0);
@@ -124,7 +128,6 @@ void MC_Plein::Inverse_Profil()
   // the diagonal block of I; written to the store and to the block's Zt.
   struct Travail_Fil {
     Tab_Aligne Y, Z;
-    std::vector<const double*> Pointeurs;
   };
   auto Groupe = [&](int32_t I, int32_t g, Travail_Fil& F) {
     const Preparation& P = Prep[I % 3];
@@ -146,21 +149,17 @@ void MC_Plein::Inverse_Profil()
       ra = rb;
     }
     // the group's own triangle
-    for (int32_t r = r0; r < r1; ++r) {
-      const int32_t k = P.Atteintes[r];
-      for (int32_t t = 0; t < nt; ++t) {
-        const int32_t ct = c0 + t;
-        N.Axpy(W, Terme(std::min(k, ct), std::max(k, ct)), P.Upk.data() + static_cast<int64_t>(r) * W,
-               F.Y.data() + static_cast<int64_t>(t) * W);
-      }
+    double Zg[Groupe_Max * Groupe_Max];
+    for (int32_t t = 0; t < nt; ++t) {
+      for (int32_t k = 0; k < nt; ++k)
+        Zg[t * Groupe_Max + k] = Terme(c0 + std::min(k, t), c0 + std::max(k, t));
+      Base[t] = Zg + t * Groupe_Max;
     }
+    N.Cumul_Diffuse(W, nt, Base, 1, nt, P.Upk.data() + static_cast<int64_t>(r0) * W, F.Y.data());
     // the later reaching columns, at the group's rows
-    if (r1 < m) {
-      F.Pointeurs.resize(static_cast<size_t>(m - r1));
-      for (int32_t r = r1; r < m; ++r)
-        F.Pointeurs[static_cast<size_t>(r - r1)] = Colonne_Stock(P.Atteintes[r], c0);
-      N.Cumul_Lignes(W, nt, F.Pointeurs.data(), m - r1, P.Upk.data() + static_cast<int64_t>(r1) * W, F.Y.data());
-    }
+    if (r1 < m)
+      N.Cumul_Lignes(W, nt, Stock.get() + c0, P.Origines.data() + r1, m - r1,
+                     P.Upk.data() + static_cast<int64_t>(r1) * W, F.Y.data());
     // Solve with the diagonal block of I, from its last row up.
     N.Remonte(nt, w, W, P.Ucol.data(), P.Inv_Ui.data(), F.Y.data(), F.Z.data());
     double* Ztb = Zt[I % 3].data() + static_cast<int64_t>(r0) * W;
@@ -182,51 +181,59 @@ void MC_Plein::Inverse_Profil()
 
   // The diagonal block of Z for block I, once all its groups are done:
   // T(i, j) = sum over the reaching columns c of U(i, c) Z(j, c), then the
-  // rows from the last up.
+  // rows from the last up: for j > i, Z(i, j) = -(T(i, j) + sum over k > i of
+  // U(i, k) Z(k, j)) / u_ii, and Z(i, i) = (1/u_ii - (T(i, i) + sum over k > i
+  // of U(i, k) Z(i, k))) / u_ii.
   auto Diagonale = [&](int32_t I) {
     const Preparation& P = Prep[I % 3];
     const double* Ztb = Zt[I % 3].data();
     const Bloc_Colonnes& BI = Blocs[I];
     const int32_t i0 = BI.Premiere, w = BI.Largeur;
     const int32_t m = static_cast<int32_t>(P.Atteintes.size());
-    for (int32_t j0 = 0; j0 < w; j0 += 6) {
-      const int32_t nj = std::min(6, w - j0);
-      double* tj = T.data() + static_cast<size_t>(j0) * W;
-      std::fill(tj, tj + static_cast<size_t>(nj) * W, 0.0);
-      const double* Zj[6];
-      for (int32_t t = 0; t < nj; ++t)
-        Zj[t] = Ztb + j0 + t;
-      N.Cumul_Diffuse(W, nj, Zj, W, m, P.Upk.data(), tj);
+    // T(i, j) at T[i*W + j]
+    for (int32_t a = 0; a < w; a += 8) {
+      const int32_t na = std::min(8, w - a);
+      double* ta = T.data() + static_cast<size_t>(a) * W;
+      std::fill(ta, ta + static_cast<size_t>(na) * W, 0.0);
+      const double* Ua[8];
+      for (int32_t t = 0; t < na; ++t)
+        Ua[t] = P.Upk.data() + a + t;
+      N.Cumul_Diffuse(W, na, Ua, W, m, Ztb, ta);
     }
-    auto Zdb = [&](int32_t a, int32_t b) -> double& { return Zd[static_cast<size_t>(a) * W + b]; };
+    // Z of the diagonal block, kept in both triangles: Zd[a*W + b] = Z(a, b).
     // Terms above a column's profile are not kept: zero (they only ever meet
-    // zeros of U in the sums below).
+    // zeros of U in the sums below). The terms of a row are summed side by
+    // side, each in increasing k.
     auto Dans = [&](int32_t i, int32_t j) { return i0 + i >= Colonnes[i0 + j].Debut; };
+    double s[W];
     for (int32_t i = w - 1; i >= 0; --i) {
+      double* zi = Zd.data() + static_cast<size_t>(i) * W;
       const double u = P.Ui[i];
       if (u == 0.0) {
         for (int32_t j = i; j < w; ++j)
-          Zdb(i, j) = 0.0;
+          zi[j] = Zd[static_cast<size_t>(j) * W + i] = 0.0;
         continue;
       }
-      for (int32_t j = w - 1; j > i; --j) {
-        if (!Dans(i, j)) {
-          Zdb(i, j) = 0.0;
-          continue;
-        }
-        double s = T[static_cast<size_t>(j) * W + i];
-        for (int32_t k = i + 1; k < w; ++k)
-          s += P.Ud[static_cast<size_t>(i) * W + k] * (k <= j ? Zdb(k, j) : Zdb(j, k));
-        Zdb(i, j) = -s / u;
+      const double* ti = T.data() + static_cast<size_t>(i) * W;
+      const double* ui = P.Ud.data() + static_cast<size_t>(i) * W; // U(i, k) at ui[k]
+      for (int32_t j = i + 1; j < w; ++j)
+        s[j] = ti[j];
+      for (int32_t k = i + 1; k < w; ++k) {
+        const double a = ui[k];
+        const double* zk = Zd.data() + static_cast<size_t>(k) * W;
+        for (int32_t j = i + 1; j < w; ++j)
+          s[j] += a * zk[j];
       }
-      double s = T[static_cast<size_t>(i) * W + i];
+      for (int32_t j = i + 1; j < w; ++j)
+        zi[j] = Zd[static_cast<size_t>(j) * W + i] = Dans(i, j) ? -s[j] / u : 0.0;
+      double d = ti[i];
       for (int32_t k = i + 1; k < w; ++k)
-        s += P.Ud[static_cast<size_t>(i) * W + k] * Zdb(i, k);
-      Zdb(i, i) = (1.0 / u - s) / u;
+        d += ui[k] * zi[k];
+      zi[i] = (1.0 / u - d) / u;
     }
     for (int32_t j = 0; j < w; ++j)
       for (int32_t i = std::max(0, Colonnes[i0 + j].Debut - i0); i <= j; ++i)
-        Terme(i0 + i, i0 + j) = Zdb(i, j);
+        Terme(i0 + i, i0 + j) = Zd[static_cast<size_t>(i) * W + j];
   };
 
   // Blocks of rows from the last. In the round of block I, the threads take

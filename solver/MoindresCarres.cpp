@@ -484,110 +484,103 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
   }
 }
 
-void MC_Plein::Factorise()
+// Chains of steps shared between threads. Chain J runs its steps K =
+// Premier(J) .. J - 1 in increasing order, each once chain K is finished,
+// then Fin(J), which finishes it. A free thread takes the lowest chain whose
+// next step is ready (and the chain Toujours, which may lie beyond the others'
+// window) and goes on with it while it can, so that a thread the system holds
+// up delays one chain, not the others; a thread that finds nothing ready
+// sleeps until a chain is finished. Whoever runs them, each chain's steps run
+// in the same order. Contexte: each thread's work arrays.
+template <class Contexte, class Premier, class Pas, class Fin>
+static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& Premier_Pas, Pas&& Fait_Pas,
+                            Fin&& Finit)
 {
-  const int32_t Nb = static_cast<int32_t>(Blocs.size());
-  const int32_t Nf = Fils_Effectifs();
-  Fils_Utilises = Nf;
-  Diagonale_Initiale.resize(static_cast<size_t>(Nb_Inconnues) + 1);
-  for (int32_t j = 0; j <= Nb_Inconnues; ++j)
-    Diagonale_Initiale[j] = Terme_Colonnes(j, j);
-  auto Premier_Pas = [&](int32_t J) {
-    const Bloc_Colonnes& B = Blocs[J];
-    return B.Haut < B.Premiere ? B.Haut / Largeur_Bloc : J;
-  };
+  if (Nb == 0)
+    return;
   if (Nf <= 1) {
-    auto T = std::make_unique<Travail_Bloc>();
+    auto C = std::make_unique<Contexte>();
     for (int32_t J = 0; J < Nb; ++J) {
       for (int32_t K = Premier_Pas(J); K < J; ++K)
-        Mise_A_Jour_Bloc(J, K, *T);
-      Pivots_Bloc(J, *T);
+        Fait_Pas(J, K, *C);
+      Finit(J, *C);
     }
     return;
   }
-  // Work by steps: a step applies one earlier block K to block J (in
-  // increasing K), the last one factorises J's diagonal block. A step of J is
-  // ready when K is finished. A free thread takes the lowest block whose next
-  // step is ready (the constant-term column included) and goes on with it
-  // while it can, so a thread that the system holds up delays one block, not
-  // the others; each block's steps run in the same order whoever runs them.
-  // A thread that finds nothing ready sleeps until a block is finished.
-  const int32_t Rhs = Nb - 1;
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
   std::vector<int32_t> Prochain(static_cast<size_t>(Nb));
   std::vector<std::atomic<bool>> Pris(static_cast<size_t>(Nb));
   for (int32_t J = 0; J < Nb; ++J)
     Prochain[J] = Premier_Pas(J);
-  std::atomic<int32_t> Bas{0}; // no block below is unfinished
+  const int32_t Haut = Toujours >= 0 ? Toujours : Nb; // the window runs below it
+  std::atomic<int32_t> Bas{0};                         // no chain below is unfinished
   std::atomic<int32_t> Restants{Nb};
-  std::atomic<uint32_t> Progres{0}; // blocks finished
+  std::atomic<uint32_t> Progres{0}; // chains finished
   const int32_t Fenetre = std::max(64, 8 * Nf);
-  auto Pret = [&](int32_t J) {
-    const int32_t K = Prochain[J];
-    return K >= J || Fini[K].load(std::memory_order_acquire) != 0;
-  };
   // Runs the ready steps of J; true when J got finished.
-  auto Travaille = [&](int32_t J, Travail_Bloc& T) {
+  auto Travaille = [&](int32_t J, Contexte& C) {
     for (;;) {
       const int32_t K = Prochain[J];
       if (K < J) {
         if (Fini[K].load(std::memory_order_acquire) == 0)
           return false;
-        Mise_A_Jour_Bloc(J, K, T);
+        Fait_Pas(J, K, C);
         Prochain[J] = K + 1;
       } else {
-        Pivots_Bloc(J, T);
+        Finit(J, C);
         Fini[J].store(1, std::memory_order_release);
         return true;
       }
     }
   };
+  auto Signale_Fin = [&]() {
+    Restants.fetch_sub(1, std::memory_order_acq_rel);
+    Progres.fetch_add(1, std::memory_order_release);
+    Progres.notify_all();
+  };
   // Takes J if it is free, unfinished and ready; false when it was not taken.
-  auto Essaie = [&](int32_t J, Travail_Bloc& T) {
+  auto Essaie = [&](int32_t J, Contexte& C) {
     if (Fini[J].load(std::memory_order_acquire) != 0 || Pris[J].load(std::memory_order_relaxed))
       return false;
     if (Pris[J].exchange(true, std::memory_order_acquire))
       return false;
-    if (Fini[J].load(std::memory_order_acquire) != 0 || !Pret(J)) {
+    const int32_t K = Prochain[J];
+    if (Fini[J].load(std::memory_order_acquire) != 0 || (K < J && Fini[K].load(std::memory_order_acquire) == 0)) {
       Pris[J].store(false, std::memory_order_release);
       return false;
     }
     bool Termine = false;
     try {
-      Termine = Travaille(J, T);
+      Termine = Travaille(J, C);
     } catch (...) {
       // Let the others finish: the error is rethrown after the team.
       Fini[J].store(1, std::memory_order_release);
       Pris[J].store(false, std::memory_order_release);
-      Restants.fetch_sub(1, std::memory_order_acq_rel);
-      Progres.fetch_add(1, std::memory_order_release);
-      Progres.notify_all();
+      Signale_Fin();
       throw;
     }
     Pris[J].store(false, std::memory_order_release);
     if (Termine) {
-      Restants.fetch_sub(1, std::memory_order_acq_rel);
       int32_t b = Bas.load(std::memory_order_relaxed);
-      while (b < Rhs && Fini[b].load(std::memory_order_acquire) != 0)
+      while (b < Haut && Fini[b].load(std::memory_order_acquire) != 0)
         if (Bas.compare_exchange_weak(b, b + 1, std::memory_order_release, std::memory_order_relaxed))
           ++b;
-      Progres.fetch_add(1, std::memory_order_release);
-      Progres.notify_all();
+      Signale_Fin();
     }
     return true;
   };
-  Lance_Equipe(Nf, [&](int32_t) {
-    auto T = std::make_unique<Travail_Bloc>();
+  equipe::Lance_Equipe(Nf, [&](int32_t) {
+    auto C = std::make_unique<Contexte>();
     while (Restants.load(std::memory_order_acquire) > 0) {
       const uint32_t Vu = Progres.load(std::memory_order_acquire);
       int32_t J = Bas.load(std::memory_order_acquire);
-      while (J < Rhs && Fini[J].load(std::memory_order_acquire) != 0)
+      while (J < Haut && Fini[J].load(std::memory_order_acquire) != 0)
         ++J;
       bool Trouve = false;
-      for (const int32_t Fin = std::min(Rhs, J + Fenetre); J < Fin && !Trouve; ++J)
-        Trouve = Essaie(J, *T);
-      if (!Trouve)
-        Trouve = Essaie(Rhs, *T);
+      for (const int32_t Fin_Fenetre = std::min(Haut, J + Fenetre); J < Fin_Fenetre && !Trouve; ++J)
+        Trouve = Essaie(J, *C);
+      if (!Trouve && Toujours >= 0)
+        Trouve = Essaie(Toujours, *C);
       if (!Trouve)
         equipe::Attend(Progres, [&] {
           return Progres.load(std::memory_order_acquire) != Vu || Restants.load(std::memory_order_acquire) == 0;
@@ -596,21 +589,86 @@ void MC_Plein::Factorise()
   });
 }
 
-// Back substitution in the constant-term column, column by column from the
-// last: each term gets its subtractions in decreasing column order.
+// Left-looking by blocks: step K of block J applies the finished block K to
+// J, the last step factorises J's diagonal block; the constant-term column
+// follows the others as its blocks get finished.
+void MC_Plein::Factorise()
+{
+  const int32_t Nb = static_cast<int32_t>(Blocs.size());
+  const int32_t Nf = Fils_Effectifs();
+  Fils_Utilises = Nf;
+  Diagonale_Initiale.resize(static_cast<size_t>(Nb_Inconnues) + 1);
+  for (int32_t j = 0; j <= Nb_Inconnues; ++j)
+    Diagonale_Initiale[j] = Terme_Colonnes(j, j);
+  Execute_Chaines<Travail_Bloc>(
+      Nb, Nf, Nb - 1,
+      [&](int32_t J) {
+        const Bloc_Colonnes& B = Blocs[J];
+        return B.Haut < B.Premiere ? B.Haut / Largeur_Bloc : J;
+      },
+      [&](int32_t J, int32_t K, Travail_Bloc& T) { Mise_A_Jour_Bloc(J, K, T); },
+      [&](int32_t J, Travail_Bloc& T) { Pivots_Bloc(J, T); });
+}
+
+// Back substitution in the constant-term column: each term x_k gets its
+// subtractions x_i U(k, i) in decreasing column order i, then its division
+// by U(k, k). By blocks of rows from the last: the rows of block R take the
+// columns of each later block that reaches them once that block is solved,
+// the last one first, then their own triangle; several blocks of rows run at
+// once, each in that order.
 void MC_Plein::Descente()
 {
   const int32_t n = Nb_Inconnues;
+  const int32_t Nb = static_cast<int32_t>(Blocs.size()) - 1; // blocks of the unknowns
   double* x = Colonne_Stock(n, 0); // Debut 0: row i at x[i]
-  for (int32_t i = n - 1; i >= 0; --i) {
-    const Colonne& C = Colonnes[i];
-    const double* u = Colonne_Stock(i, C.Debut); // rows Debut..i
-    const int32_t L = i - C.Debut;
-    if (u[L] != 0.0)
-      x[i] /= u[L];
-    const double xi = x[i];
-    double* xd = x + C.Debut;
-    for (int32_t k = 0; k < L; ++k)
-      xd[k] -= xi * u[k];
+  // Block R (from the last: chain Nb - 1 - R) is reached by the blocks up to Dernier[R].
+  std::vector<int32_t> Dernier(static_cast<size_t>(Nb));
+  for (int32_t R = 0; R < Nb; ++R)
+    Dernier[R] = R;
+  for (int32_t B = 0; B < Nb; ++B) {
+    const int32_t R = Blocs[B].Haut / Largeur_Bloc;
+    Dernier[R] = std::max(Dernier[R], B);
   }
+  for (int32_t R = 1; R < Nb; ++R)
+    Dernier[R] = std::max(Dernier[R], Dernier[R - 1]);
+  for (int32_t R = 0; R < Nb; ++R)
+    Dernier[R] = std::max(Dernier[R], R);
+  // Columns i of block B, from the last, applied to the rows [r0, r1).
+  auto Applique = [&](int32_t B, int32_t r0, int32_t r1) {
+    const Bloc_Colonnes& BB = Blocs[B];
+    for (int32_t i = BB.Premiere + BB.Largeur - 1; i >= BB.Premiere; --i) {
+      const Colonne& C = Colonnes[i];
+      const int32_t a = std::max(C.Debut, r0), b = std::min(r1, i);
+      if (a >= b)
+        continue;
+      const double* u = Colonne_Stock(i, a); // rows a..b - 1
+      const double xi = x[i];
+      double* xd = x + a;
+      for (int32_t k = 0; k < b - a; ++k)
+        xd[k] -= xi * u[k];
+    }
+  };
+  struct Rien {};
+  Execute_Chaines<Rien>(
+      Nb, Fils_Utilises, -1, [&](int32_t J) { return Nb - 1 - Dernier[Nb - 1 - J]; },
+      [&](int32_t J, int32_t K, Rien&) {
+        const int32_t R = Nb - 1 - J;
+        Applique(Nb - 1 - K, Blocs[R].Premiere, Blocs[R].Premiere + Blocs[R].Largeur);
+      },
+      [&](int32_t J, Rien&) {
+        const Bloc_Colonnes& BR = Blocs[Nb - 1 - J];
+        for (int32_t i = BR.Premiere + BR.Largeur - 1; i >= BR.Premiere; --i) {
+          const Colonne& C = Colonnes[i];
+          const double* u = Colonne_Stock(i, i); // the diagonal
+          if (*u != 0.0)
+            x[i] /= *u;
+          const int32_t a = std::max(C.Debut, BR.Premiere);
+          if (a < i) {
+            const double* ua = Colonne_Stock(i, a);
+            const double xi = x[i];
+            for (int32_t k = a; k < i; ++k)
+              x[k] -= xi * ua[k - a];
+          }
+        }
+      });
 }

@@ -69,13 +69,13 @@ static void Cumul_Diffuse_Portable(int32_t w, int32_t nt, const double* const* Z
   }
 }
 
-static void Cumul_Lignes_Portable(int32_t w, int32_t nt, const double* const* Zk, int64_t nk, const double* U,
-                                  double* Y)
+static void Cumul_Lignes_Portable(int32_t w, int32_t nt, const double* Base, const int64_t* Decalages, int64_t nk,
+                                  const double* U, double* Y)
 {
   for (int32_t t = 0; t < nt; ++t) {
     double* y = Y + static_cast<int64_t>(t) * w;
     for (int64_t k = 0; k < nk; ++k) {
-      const double zk = Zk[k][t];
+      const double zk = Base[Decalages[k] + t];
       const double* u = U + k * w;
       for (int32_t i = 0; i < w; ++i)
         y[i] += zk * u[i];

@@ -31,16 +31,17 @@ struct Noyaux_Calcul {
   // product rounded, then the difference), then x_k /= U(k, k) unless it is
   // zero. U(i, k) at Uc[i + 4k]; row k of x at X + k*ldx.
   void (*Triangle)(int32_t R, int32_t n, const double* Uc, double* X, int32_t ldx);
-  // Broadcast accumulation of nt <= 6 rows of width w (a multiple of 4):
+  // Broadcast accumulation of nt <= 8 rows of width w (a multiple of 4):
   // Y[t*w + i] += sum over k < nk of Z[t][k*sk] * U[k*w + i], in increasing k.
   void (*Cumul_Diffuse)(int32_t w, int32_t nt, const double* const* Z, int64_t sk, int64_t nk,
                         const double* U, double* Y);
-  // The same with the values of step k side by side: Y[t*w + i] += sum over
-  // k < nk of Zk[k][t] * U[k*w + i], in increasing k.
-  void (*Cumul_Lignes)(int32_t w, int32_t nt, const double* const* Zk, int64_t nk, const double* U, double* Y);
+  // The same with the values of step k side by side from Base + Decalages[k]:
+  // Y[t*w + i] += sum over k < nk of Base[Decalages[k] + t] * U[k*w + i].
+  void (*Cumul_Lignes)(int32_t w, int32_t nt, const double* Base, const int64_t* Decalages, int64_t nk,
+                       const double* U, double* Y);
   // y[i] += a * x[i], i < n.
   void (*Axpy)(int32_t n, double a, const double* x, double* y);
-  // Solve from the last row up for nt rows y of width W (a multiple of 4), with
+  // Solve from the last row up for nt <= 8 rows y of width W (a multiple of 4), with
   // Ucol[i*W + k] = U(k, i) for k < i (zero from i on) and Inv[i] = 1/U(i, i):
   // for i = w - 1 down to 0: z_i := -y_i * Inv[i], then y_k += U(k, i) z_i.
   // y is used up.

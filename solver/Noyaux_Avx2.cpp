@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+static inline int32_t Plus_Petit(int32_t a, int32_t b) { return a < b ? a : b; }
+
 static inline double Somme_Voies(__m256d v)
 {
   const __m128d b = _mm256_castpd256_pd128(v), h = _mm256_extractf128_pd(v, 1);
@@ -260,15 +262,25 @@ static void Cumul_Avx2(int32_t w, int32_t nt, Z_De Zde, int64_t nk, const double
   }
 }
 
+// More than six rows in two passes: each row is summed on its own.
 static void Cumul_Diffuse_Avx2(int32_t w, int32_t nt, const double* const* Z, int64_t sk, int64_t nk,
                                const double* U, double* Y)
 {
-  Cumul_Avx2(w, nt, [Z, sk](int t, int64_t k) { return Z[t] + k * sk; }, nk, U, Y);
+  for (int32_t t0 = 0; t0 < nt; t0 += 6) {
+    const double* const* Zt = Z + t0;
+    Cumul_Avx2(w, Plus_Petit(6, nt - t0), [Zt, sk](int t, int64_t k) { return Zt[t] + k * sk; }, nk, U,
+               Y + static_cast<int64_t>(t0) * w);
+  }
 }
 
-static void Cumul_Lignes_Avx2(int32_t w, int32_t nt, const double* const* Zk, int64_t nk, const double* U, double* Y)
+static void Cumul_Lignes_Avx2(int32_t w, int32_t nt, const double* Base, const int64_t* Decalages, int64_t nk,
+                              const double* U, double* Y)
 {
-  Cumul_Avx2(w, nt, [Zk](int t, int64_t k) { return Zk[k] + t; }, nk, U, Y);
+  for (int32_t t0 = 0; t0 < nt; t0 += 6) {
+    const double* B = Base + t0;
+    Cumul_Avx2(w, Plus_Petit(6, nt - t0), [B, Decalages](int t, int64_t k) { return B + (Decalages[k] + t); }, nk, U,
+               Y + static_cast<int64_t>(t0) * w);
+  }
 }
 
 // Also used by the AVX-512 set.
@@ -314,7 +326,9 @@ void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const do
   case 3: Remonte_NT<3>(w, W, Ucol, Inv, Y, Z); break;
   case 4: Remonte_NT<4>(w, W, Ucol, Inv, Y, Z); break;
   case 5: Remonte_NT<5>(w, W, Ucol, Inv, Y, Z); break;
-  default: Remonte_NT<6>(w, W, Ucol, Inv, Y, Z); break;
+  case 6: Remonte_NT<6>(w, W, Ucol, Inv, Y, Z); break;
+  case 7: Remonte_NT<7>(w, W, Ucol, Inv, Y, Z); break;
+  default: Remonte_NT<8>(w, W, Ucol, Inv, Y, Z); break;
   }
 }
 

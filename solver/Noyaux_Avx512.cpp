@@ -192,7 +192,9 @@ inline void Cumul(int32_t w, int32_t nt, Z_De Zde, int64_t nk, const double* U, 
   case 3: Cumul_NT<3>(w, Zde, nk, U, Y); break;
   case 4: Cumul_NT<4>(w, Zde, nk, U, Y); break;
   case 5: Cumul_NT<5>(w, Zde, nk, U, Y); break;
-  default: Cumul_NT<6>(w, Zde, nk, U, Y); break;
+  case 6: Cumul_NT<6>(w, Zde, nk, U, Y); break;
+  case 7: Cumul_NT<7>(w, Zde, nk, U, Y); break;
+  default: Cumul_NT<8>(w, Zde, nk, U, Y); break;
   }
 }
 
@@ -202,9 +204,10 @@ void Cumul_Diffuse_Avx512(int32_t w, int32_t nt, const double* const* Z, int64_t
   Cumul(w, nt, [Z, sk](int t, int64_t k) { return Z[t] + k * sk; }, nk, U, Y);
 }
 
-void Cumul_Lignes_Avx512(int32_t w, int32_t nt, const double* const* Zk, int64_t nk, const double* U, double* Y)
+void Cumul_Lignes_Avx512(int32_t w, int32_t nt, const double* Base, const int64_t* Decalages, int64_t nk,
+                         const double* U, double* Y)
 {
-  Cumul(w, nt, [Zk](int t, int64_t k) { return Zk[k] + t; }, nk, U, Y);
+  Cumul(w, nt, [Base, Decalages](int t, int64_t k) { return Base + (Decalages[k] + t); }, nk, U, Y);
 }
 
 } // namespace
