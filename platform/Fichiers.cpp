@@ -119,26 +119,39 @@ std::string Cle_Fichier(const fs::path& chemin) {
 
 namespace {
 
-// A regular file reached by more than one hard link.
-bool Plusieurs_Liens(const fs::path& chemin) {
+// The number of hard links of a regular file (1 for anything else).
+uintmax_t Nombre_Liens(const fs::path& chemin) {
   std::error_code ec;
-  if (!fs::is_regular_file(chemin, ec)) return false;
-  const auto n = fs::hard_link_count(chemin, ec);
-  return !ec && n > 1;
+  const uintmax_t n = fs::hard_link_count(chemin, ec);
+  return ec ? 1 : n;
 }
 
 }  // namespace
 
+std::string Ensemble_Fichiers::Cle(const fs::path& chemin) const {
+  // The folder's key is worked out once for all its files; only a file that is itself a
+  // link is resolved whole.
+  std::error_code ec;
+  const fs::path complet = (chemin.is_absolute() ? chemin : fs::absolute(chemin, ec)).lexically_normal();
+  if (ec || !complet.has_filename() || fs::is_symlink(complet, ec)) return Cle_Fichier(chemin);
+  const std::string dossier = complet.parent_path().string();
+  auto it = dossiers_.find(dossier);
+  if (it == dossiers_.end()) it = dossiers_.emplace(dossier, Cle_Fichier(complet.parent_path())).first;
+  std::string cle = (fs::path(it->second) / complet.filename()).string();
+  for (char& c : cle) c = Minuscule(c);
+  return cle;
+}
+
 bool Ensemble_Fichiers::Ajoute(const fs::path& chemin) {
-  if (Contient(chemin)) return false;
-  std::string cle = Cle_Fichier(chemin);
-  if (Plusieurs_Liens(chemin)) liens_.emplace_back(cle, chemin);
+  std::string cle = Cle(chemin);
+  if (Cherche_Cle(cle, chemin)) return false;
+  if (Nombre_Liens(chemin) > 1) liens_.emplace_back(cle, chemin);
   cles_.emplace(std::move(cle), chemin);
   return true;
 }
 
 void Ensemble_Fichiers::Retire(const fs::path& chemin) {
-  const std::string cle = Cle_Fichier(chemin);
+  const std::string cle = Cle(chemin);
   if (cles_.erase(cle) == 0) return;
   for (size_t i = liens_.size(); i-- > 0;)
     if (liens_[i].first == cle) {
@@ -147,21 +160,27 @@ void Ensemble_Fichiers::Retire(const fs::path& chemin) {
     }
 }
 
-const fs::path* Ensemble_Fichiers::Cherche(const fs::path& chemin) const {
+const fs::path* Ensemble_Fichiers::Cherche_Cle(const std::string& cle, const fs::path& chemin) const {
   if (cles_.empty()) return nullptr;
-  auto it = cles_.find(Cle_Fichier(chemin));
+  auto it = cles_.find(cle);
   if (it != cles_.end()) return &it->second;
-  if (liens_.empty() || !Plusieurs_Liens(chemin)) return nullptr;
-  for (const auto& [cle, autre] : liens_) {
+  if (liens_.empty() || Nombre_Liens(chemin) <= 1) return nullptr;
+  for (const auto& [autre_cle, autre] : liens_) {
     std::error_code ec;
-    if (fs::equivalent(chemin, autre, ec) && !ec) return &cles_.find(cle)->second;
+    if (fs::equivalent(chemin, autre, ec) && !ec) return &cles_.find(autre_cle)->second;
   }
   return nullptr;
+}
+
+const fs::path* Ensemble_Fichiers::Cherche(const fs::path& chemin) const {
+  if (cles_.empty()) return nullptr;
+  return Cherche_Cle(Cle(chemin), chemin);
 }
 
 void Ensemble_Fichiers::Efface() {
   cles_.clear();
   liens_.clear();
+  dossiers_.clear();
 }
 
 std::string Nom_Complet(const fs::path& base, std::string_view nom) {
@@ -220,6 +239,8 @@ bool Lecteur_Lignes::Ouvre(const fs::path& chemin) {
   erreur_ = trop_longue_ = false;
   std::error_code ec;
   if (!fs::is_regular_file(chemin, ec)) return false;
+  const auto taille = fs::file_size(chemin, ec);
+  attendus_ = ec ? 0 : static_cast<size_t>(taille);
   fichier_ = std::fopen(chemin.string().c_str(), "rb");
   if (!fichier_) return false;
   ouvert_ = true;
@@ -239,11 +260,17 @@ bool Lecteur_Lignes::Remplit() {
     tampon_.erase(0, position_);
     position_ = 0;
   }
-  size_t avant = tampon_.size();
-  tampon_.resize(avant + 65536);
-  size_t n = std::fread(tampon_.data() + avant, 1, 65536, fichier_);
+  // The bytes the file still holds, and one more to meet its end: a small file is one
+  // allocation of its own size and one read.
+  constexpr size_t Lecture = 65536;
+  const size_t morceau = attendus_ > 0 ? std::min(Lecture, attendus_ + 1) : Lecture;
+  const size_t avant = tampon_.size();
+  tampon_.resize(avant + morceau);
+  const size_t n = std::fread(tampon_.data() + avant, 1, morceau, fichier_);
   tampon_.resize(avant + n);
-  if (n == 0) {
+  attendus_ = attendus_ > n ? attendus_ - n : 0;
+  if (n < morceau) {
+    // A short read of a file: its end, or a failure.
     fin_ = true;
     if (std::ferror(fichier_)) erreur_ = true;
   }
@@ -296,8 +323,8 @@ void Lecteur_Lignes::Ferme() {
   fichier_ = nullptr;
   ouvert_ = false;
   tampon_.clear();
-  tampon_.shrink_to_fit();
   position_ = 0;
+  attendus_ = 0;
   fin_ = false;
 }
 

@@ -57,9 +57,14 @@ class Ensemble_Fichiers {
   void Efface();
 
  private:
+  std::string Cle(const fs::path& chemin) const;
+  const fs::path* Cherche_Cle(const std::string& cle, const fs::path& chemin) const;
+
   std::unordered_map<std::string, fs::path> cles_;
   // Files with more than one hard link: no key tells that two such names are one file.
   std::vector<std::pair<std::string, fs::path>> liens_;
+  // The keys of the folders met, by their full names.
+  mutable std::unordered_map<std::string, std::string> dossiers_;
 };
 
 // The full name of `nom` against `base`, lexically normalised, as a text for messages.
@@ -114,6 +119,7 @@ class Lecteur_Lignes {
   std::string tampon_;
   size_t position_ = 0;
   bool ouvert_ = false;
+  size_t attendus_ = 0;  // bytes the file still holds, by its size at opening
   bool fin_ = false;
   bool erreur_ = false;
   bool trop_longue_ = false;

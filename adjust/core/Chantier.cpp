@@ -52,6 +52,11 @@ bool Lit_Lignes(Donnees& d, plateforme::Curseur_Projet& c, bool& incorrect) {
   if (l.Origine_Presente) {
     d.Origine = {l.Origine[0], l.Origine[1], l.Origine[2]};
     d.OrigineDonnee = true;
+  } else {
+    // A project that names no origin has its origin computed from its points, at scale 1;
+    // it never inherits those of a project opened before it from the menu.
+    d.OrigineDonnee = false;
+    d.Echelle = 1;
   }
   if (c.Reste()) {
     double reel;

@@ -1,10 +1,13 @@
 #include "Compense.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Determination.h"
 #include "Ellipsoides.h"
 #include "Equations_Photo.h"
 #include "Fichiers.h"
@@ -78,10 +81,27 @@ struct Signalement {
   }
 };
 
-Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui) {
+// The unknowns held by the solver so far in the run.
+void Releve_Bloquees(TMC& s, std::set<Inconnue_Bloquee>& bloquees) {
+  bloquees.insert(s.Bloquees.begin(), s.Bloquees.end());
+  s.Bloquees.clear();
+}
+
+// A network that drifts away: often one that no known point holds. The points that are
+// tied to none are named with the stop.
+Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees) {
+  Liste_Points_Non_Determines(d, bloquees);
+  std::vector<uint8_t> non_rattaches = d.NonDetermine;
+  for (uint8_t& m : non_rattaches) m &= Indetermine_Plani | Indetermine_Alti;
+  std::string texte = rsdivergence;
+  if (std::any_of(non_rattaches.begin(), non_rattaches.end(), [](uint8_t m) { return m != 0; }))
+  {
+    texte += '\n';
+    texte += Formate(rsnonrattaches, {Noms_Marques(d, non_rattaches, 20)});
+  }
   Saut_Page(d, 1);
   Ligne(d, rsdivergence);
-  ui.Boite_Message(rsdivergence);
+  ui.Boite_Message(texte);
   return Statut_Calcul::Erreur_Donnees;
 }
 
@@ -109,6 +129,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   c.Solveur = &recepteur;
   c.Signalees.assign(static_cast<size_t>(d.NbMesures()) + 1, 0);
   Signalement signalement;
+  std::set<Inconnue_Bloquee> bloquees;
 
   // 2, 3. Series of iterations, each followed by the review.
   for (;;) {
@@ -136,9 +157,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
         return Statut_Calcul::Annule;
       }
       s.Resout();
+      Releve_Bloquees(s, bloquees);
       const bool redondance = s.Nb_Equations > s.Nb_Inconnues;
       const Corrections corr = Mise_A_Jour_Inconnues(d, s);
-      if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui);
+      if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui, bloquees);
       s.Remise_A_Zero();
       ++d.NumIteration;
       ++serie;
@@ -170,12 +192,14 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Forme_Normales(d, c);
     s.Inversion = true;
     s.Resout();
+    Releve_Bloquees(s, bloquees);
     Calcule_Variances(d, c);
   }
   signalement.Montre_Si_Besoin(c, ui);
 
-  // 5. The results.
+  // 5. The results, after the points that they do not determine.
   if (d.Compenser) {
+    Liste_Points_Non_Determines(d, bloquees);
     Saut_Page(d, 3);
     Ligne(d, "");
     Ligne(d, rsresidufinal);

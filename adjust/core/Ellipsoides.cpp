@@ -147,8 +147,10 @@ void Ellipsoides_Erreur(Donnees& d, const Terme_Covariance& terme_inverse) {
     d.FichierListing.Ecrit_Ligne(point.Nom);
     Matrice_3 c{};
     const int32_t u = point.PremiereInconnue;
-    // A point without unknowns has no covariance: the dashed line.
-    if (u >= 1)
+    // A point without unknowns has no covariance, and the covariance of a point that the
+    // adjustment does not determine means nothing: the dashed line.
+    const bool determine = static_cast<size_t>(p) >= d.NonDetermine.size() || d.NonDetermine[static_cast<size_t>(p)] == 0;
+    if (u >= 1 && determine)
       for (int i = 0; i < 3; ++i)
         for (int j = i; j < 3; ++j) {
           const double q = terme_inverse(u + i, u + j);

@@ -249,6 +249,10 @@ struct Donnees {
   float SigmaImageBloc = 0.5f;
   bool Fermeture_Demandee = false;
 
+  // Points the adjustment does not determine (1-based; empty when none was looked for):
+  // their ellipsoids are not drawn. Bits of Determination.h.
+  std::vector<uint8_t> NonDetermine;
+
   // The largest residuals of the last residual listing, and the value just listed.
   Liste_Gros_Residus GrosResidusTopo, GrosResidusPhoto, GrosResidusRepere;
   float ResiduCourant = 0;

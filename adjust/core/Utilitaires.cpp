@@ -195,23 +195,6 @@ void Ecrit_Message(Donnees& d, std::string_view texte) {
   d.Memo.emplace_back(texte);
 }
 
-std::string Formate(std::string_view modele, std::initializer_list<std::string_view> valeurs) {
-  std::string r;
-  auto valeur = valeurs.begin();
-  for (size_t i = 0; i < modele.size(); ++i) {
-    if (modele[i] == '%' && i + 1 < modele.size() && (modele[i + 1] == 's' || modele[i + 1] == 'd') &&
-        valeur != valeurs.end()) {
-      r.append(*valeur++);
-      ++i;
-    } else {
-      r += modele[i];
-    }
-  }
-  return r;
-}
-
-std::string Texte_Entier(long long valeur) { return plateforme::Format_Entier(valeur); }
-
 std::string Texte_Echec_Ecriture(std::string_view modele, const std::filesystem::path& chemin) {
   const std::string nom = chemin.lexically_normal().string();
   return Formate(plateforme::Est_Lecture_Seule(chemin) ? rslectureseule : modele, {nom});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Fichiers.h"
+#include "Formate.h"
 #include "Globales.h"
 
 // Cuts `ligne` before its first '*', then splits the rest at blanks, control characters
@@ -49,10 +50,9 @@ bool Cherche_Capteur(const Donnees& d, int32_t nombre, std::string_view nom, int
 // Writes `texte` to the listing and adds it to the message window. Counts no line.
 void Ecrit_Message(Donnees& d, std::string_view texte);
 
-// `modele` with its "%s" and "%d" replaced, in order, by `valeurs` (texts inserted as
-// they are: a '%' inside a value is never taken as a place holder).
-std::string Formate(std::string_view modele, std::initializer_list<std::string_view> valeurs);
-std::string Texte_Entier(long long valeur);
+// Message texts of the platform layer, under the names the readers use.
+using plateforme::Formate;
+using plateforme::Texte_Entier;
 
 // The message of an output `chemin` that could not be written: `modele` with the full
 // name, or, when the old file is read-only (and was therefore left as it was), the

@@ -3,3 +3,4 @@
 #pragma once
 
 inline constexpr const char* Titre_Zav = "Calculs topo approchés";
+inline constexpr const char* Legende_Zav = "Calcul topographique approché";

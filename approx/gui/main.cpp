@@ -1,15 +1,18 @@
 // Zav: approximate coordinates for the adjustment.
 #include <QApplication>
-#include <QMainWindow>
+#include <filesystem>
 
+#include "DialogueInitial.h"
+#include "Global.h"
 #include "Zav.h"
 
 int main(int argc, char** argv) {
+  zav::Donnees d;
+  d.DossierCourant = std::filesystem::current_path();
+
   QApplication application(argc, argv);
   application.setApplicationName(QString::fromUtf8(Titre_Zav));
-  QMainWindow fenetre;
-  fenetre.setWindowTitle(QString::fromUtf8(Titre_Zav));
-  fenetre.resize(640, 480);
-  fenetre.show();
+  TFInitial FInitial(d);
+  FInitial.show();
   return application.exec();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDragEnterEvent>
@@ -28,6 +29,9 @@
 #include <cmath>
 
 #include "Export.h"
+#include "Import.h"
+#include "Imprime.h"
+#include "Registre.h"
 #include "FicheDC.h"
 #include "FicheTolerances.h"
 #include "Saisie.h"
@@ -101,6 +105,12 @@ TSaisie::TSaisie(QWidget* parent)
   collation_.setCaseSensitivity(Qt::CaseSensitive);
   Cree_Fenetre();
   carnet_.ListeMesures.Observe(this);
+  // The working folder of the last run becomes current, so that the dialogs open there.
+  if (auto dossier = plateforme::Lit_Registre("Directory")) {
+    carnet_.Repertoire = *dossier;
+    std::error_code ec;
+    if (!dossier->empty()) std::filesystem::current_path(std::filesystem::path(Q(*dossier).toStdU16String()), ec);
+  }
   Demarre_Saisie(carnet_, Jours_De(QDate::currentDate()));
   DateMesure->setDate(QDate::currentDate());
   Montre_Formulaire();
@@ -350,25 +360,63 @@ void TSaisie::Cree_Fenetre() {
     Ouvre(e);
   });
 
+  // The file actions: their dialogs, and the operation each runs on the names chosen.
+  FOImp = Cree_Action({"FOImp", QString::fromUtf8("Charger un imprimé"), QString::fromUtf8("imprimé topo (*.imp)"),
+                       "imp", false, false},
+                      "Ctrl+I", &TSaisie::ChargeFicClick);
+  FSImp = Cree_Action({"FSImp", QString::fromUtf8("Enregistrer l'imprimé"), QString(), "imp", true, false}, "Ctrl+S",
+                      &TSaisie::ExportFicClick);
+  FSObs = Cree_Action({"FSObs", "Exporter vers Quilom", QString::fromUtf8("Données QUIL (*.obs)"), "obs", true, false},
+                      "Ctrl+O", &TSaisie::Export1Click);
+  FODC = Cree_Action({"FODC", "Trimble", "DC 10.70 (*.dc);;Sokkia DR33 (*.crd);;tous (*.*)", "dc", false, true},
+                     "Ctrl+A", &TSaisie::Trimble1Click);
+  FOGDM = Cree_Action({"FOGDM", "Trimble GDM", "Trimble Geodimeter (*.job);;tous (*.*)", "job", false, true}, "Ctrl+G",
+                      &TSaisie::FOGDMAccept);
+  FOGSI = Cree_Action({"FOGSI", "Leica GSI 8", "Leica (*.gsi);;tous (*.*)", "gsi", false, true}, "Ctrl+L",
+                      &TSaisie::Leica1Click);
+  FOGTS = Cree_Action({"FOGTS", "Topcon GTS-7", "Topcon GTS7 (*.gts7);;tous (*.*)", "gts7", false, true}, "Ctrl+T",
+                      &TSaisie::FOGTSAccept);
+  // The save shortcut belongs to "Enregistrer l'imprimé" alone.
+  FOSdr = Cree_Action({"FOSdr", "Ouvrir...", "Sokkia (*.crd);;tous (*.*)", QString(), false, false}, nullptr,
+                      &TSaisie::FOSdrAccept);
+
+  // The four buttons under the panel, two by two within its width.
   boutons_ = new QWidget(centre);
-  auto* hb = new QHBoxLayout(boutons_);
+  boutons_->setFixedWidth(PanneauMesure->width());
+  auto* hb = new QGridLayout(boutons_);
   hb->setContentsMargins(0, 0, 0, 0);
-  EnregObs = new QPushButton("Exporter vers Quilom", boutons_);
+  ChargeFic = new QPushButton(FOImp->text(), boutons_);
+  ChargeFic->setObjectName("ChargeFic");
+  EnregFic = new QPushButton(FSImp->text(), boutons_);
+  EnregFic->setObjectName("EnregFic");
+  EnregObs = new QPushButton(FSObs->text(), boutons_);
   EnregObs->setObjectName("EnregObs");
   Quitter = new QPushButton("Quitter", boutons_);
   Quitter->setObjectName("Quitter");
-  hb->addWidget(EnregObs);
-  hb->addWidget(Quitter);
-
-  FSObs = new QAction("Exporter vers Quilom", this);
-  FSObs->setObjectName("FSObs");
-  connect(FSObs, &QAction::triggered, this, &TSaisie::Export1Click);
+  hb->addWidget(ChargeFic, 0, 0);
+  hb->addWidget(EnregFic, 0, 1);
+  hb->addWidget(EnregObs, 1, 0);
+  hb->addWidget(Quitter, 1, 1);
+  connect(ChargeFic, &QPushButton::clicked, FOImp, &QAction::trigger);
+  connect(EnregFic, &QPushButton::clicked, FSImp, &QAction::trigger);
   connect(EnregObs, &QPushButton::clicked, FSObs, &QAction::trigger);
   connect(Quitter, &QPushButton::clicked, this, &QWidget::close);
 
   auto* menu_fichiers = menuBar()->addMenu("Fichiers");
+  menu_fichiers->addAction(FOImp);
+  FOImp->setText("Charger");
+  auto* importer = menu_fichiers->addMenu("Importer");
+  importer->addAction(FODC);
+  FODC->setText("Trimble ACU");
+  MenuImporter = importer;
+  importer->addAction(FOGDM);
+  importer->addAction(FOGSI);
+  FOGSI->setText("Leica GSI");
+  importer->addAction(FOSdr);
+  FOSdr->setText("Sokkia");
+  importer->addAction(FOGTS);
+  menu_fichiers->addAction(FSImp);
   menu_fichiers->addAction(FSObs);
-  FSObs->setShortcut(QKeySequence("Ctrl+O"));
   menu_fichiers->addAction("Quitter", this, &QWidget::close);
   auto* menu_mesure = menuBar()->addMenu("Mesure");
   auto* enregistrer = menu_mesure->addAction("Enregistrer", this, &TSaisie::MesureValideClick);
@@ -400,7 +448,7 @@ void TSaisie::Cree_Fenetre() {
   for (QWidget* w : std::initializer_list<QWidget*>{Station, Edit(Champ::ha), Edit(Champ::HPrec1), Edit(Champ::Hprec2),
                                                    Edit(Champ::VPrec1), Edit(Champ::VPrec2), Edit(Champ::DPrec1),
                                                    Edit(Champ::DPrec2), Reference, NivelDirect, ListeMesures,
-                                                   EnregObs, Quitter, MesureAbandon})
+                                                   ChargeFic, EnregFic, EnregObs, Quitter, MesureAbandon})
     w->setFocusPolicy(Qt::ClickFocus);
   QWidget* ordre[] = {ListeStations, DateMesure, Vise, Edit(Champ::hv), Edit(Champ::HorCG), Edit(Champ::HorCD),
                       Edit(Champ::VertCG), Edit(Champ::VertCD), Edit(Champ::DMesure1), Edit(Champ::DMesure2),
@@ -589,10 +637,91 @@ QStringList TSaisie::Choisit(const Action_Fichier& a) {
   return dialogue.selectedFiles();
 }
 
-void TSaisie::Export1Click() {
-  QStringList noms = Choisit({"FSObs", "Exporter vers Quilom", QString::fromUtf8("Données QUIL (*.obs)"), "obs", true, false});
-  if (noms.isEmpty()) return;
-  ExporteObservations(carnet_, *this, std::filesystem::path(noms.front().toStdU16String()));
+QAction* TSaisie::Cree_Action(const Action_Fichier& a, const char* raccourci,
+                              void (TSaisie::*accepte)(const QStringList&)) {
+  auto* action = new QAction(a.Titre, this);
+  action->setObjectName(a.Nom);
+  if (raccourci) action->setShortcut(QKeySequence(raccourci));
+  connect(action, &QAction::triggered, this, [this, a, accepte] {
+    QStringList noms = Choisit(a);
+    if (!noms.isEmpty()) (this->*accepte)(noms);
+  });
+  return action;
+}
+
+namespace {
+
+std::filesystem::path Chemin(const QString& nom) { return std::filesystem::path(nom.toStdU16String()); }
+
+std::vector<std::filesystem::path> Chemins(const QStringList& noms) {
+  std::vector<std::filesystem::path> r;
+  for (const QString& n : noms) r.push_back(Chemin(n));
+  return r;
+}
+
+}  // namespace
+
+void TSaisie::ChargeFicClick(const QStringList& noms) {
+  ChargeImprime(carnet_, *this, Chemin(noms.front()));
+  Montre_Formulaire();
+}
+
+void TSaisie::ExportFicClick(const QStringList& noms) { EnregistreImprime(carnet_, *this, Chemin(noms.front())); }
+
+void TSaisie::Export1Click(const QStringList& noms) { ExporteObservations(carnet_, *this, Chemin(noms.front())); }
+
+void TSaisie::Trimble1Click(const QStringList& noms) {
+  ImporteDC(carnet_, *this, Chemins(noms));
+  Montre_Formulaire();
+}
+
+void TSaisie::FOSdrAccept(const QStringList& noms) {
+  ImporteSDR(carnet_, *this, Chemins(noms.mid(0, 1)));
+  Montre_Formulaire();
+}
+
+void TSaisie::Leica1Click(const QStringList& noms) {
+  ImporteGSI(carnet_, *this, Chemins(noms));
+  Montre_Formulaire();
+}
+
+void TSaisie::FOGDMAccept(const QStringList& noms) {
+  ImporteGDM(carnet_, *this, Chemins(noms));
+  Montre_Formulaire();
+}
+
+void TSaisie::FOGTSAccept(const QStringList& noms) {
+  ImporteGTS(carnet_, *this, Chemins(noms));
+  Montre_Formulaire();
+}
+
+// The window closes: a field book changed since it was saved is offered for saving first;
+// the working folder is kept for the next run.
+void TSaisie::closeEvent(QCloseEvent* e) {
+  if (!carnet_.ImprimeEnregistre && carnet_.ListeMesures.Nombre_Mesures() > 0) {
+    QMessageBox boite(QMessageBox::Question, "Confirmation",
+                      QString::fromUtf8("L'imprimé a changé depuis son dernier enregistrement. L'enregistrer avant de quitter ?"),
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    boite.button(QMessageBox::Save)->setText("Enregistrer");
+    boite.button(QMessageBox::Discard)->setText("Ne pas enregistrer");
+    boite.button(QMessageBox::Cancel)->setText("Annuler");
+    boite.setDefaultButton(QMessageBox::Save);
+    int r = boite.exec();
+    if (r == QMessageBox::Cancel || r == -1) {
+      e->ignore();
+      return;
+    }
+    if (r == QMessageBox::Save) {
+      QStringList noms = Choisit({"FSImp", QString::fromUtf8("Enregistrer l'imprimé"), QString(), "imp", true, false});
+      if (noms.isEmpty() || !EnregistreImprime(carnet_, *this, Chemin(noms.front()))) {
+        e->ignore();
+        return;
+      }
+    }
+  }
+  plateforme::Ecrit_Registre("Directory", carnet_.Repertoire);
+  carnet_.Vide_Arbre();
+  e->accept();
 }
 
 void TSaisie::MITolerancesClick() {

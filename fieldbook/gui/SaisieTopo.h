@@ -84,9 +84,19 @@ class TSaisie : public QMainWindow, public Interface_Carnex, public Observateur_
   QTreeWidget* ListeMesures;
   QMenu* MenuMesures;
   QAction* Supprimer1;
+  QPushButton* ChargeFic;
+  QPushButton* EnregFic;
   QPushButton* EnregObs;
   QPushButton* Quitter;
+  QAction* FOImp;
+  QAction* FSImp;
   QAction* FSObs;
+  QAction* FODC;
+  QAction* FOSdr;
+  QAction* FOGDM;
+  QAction* FOGSI;
+  QAction* FOGTS;
+  QMenu* MenuImporter;
 
   QLineEdit* Edit(Champ c) const { return Edits[static_cast<int>(c)]; }
 
@@ -113,7 +123,15 @@ class TSaisie : public QMainWindow, public Interface_Carnex, public Observateur_
   void MesureValideClick();
   void Supprimer1Click();
   void Renomme(int index);
-  void Export1Click();
+  // The operations of the file actions, on the names chosen in their dialogs.
+  void ChargeFicClick(const QStringList& noms);
+  void ExportFicClick(const QStringList& noms);
+  void Export1Click(const QStringList& noms);
+  void Trimble1Click(const QStringList& noms);
+  void FOSdrAccept(const QStringList& noms);
+  void Leica1Click(const QStringList& noms);
+  void FOGDMAccept(const QStringList& noms);
+  void FOGTSAccept(const QStringList& noms);
   void MITolerancesClick();
   void NivelDirectClick(bool coche);
   // Shows the form of the core in the controls.
@@ -121,10 +139,12 @@ class TSaisie : public QMainWindow, public Interface_Carnex, public Observateur_
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
 
  private:
   QLineEdit* Cree_Edit(QWidget* parent, Champ c, const char* libelle, QWidget*& bloc);
+  QAction* Cree_Action(const Action_Fichier& a, const char* raccourci, void (TSaisie::*accepte)(const QStringList&));
   void Cree_Fenetre();
   void FormResize();
   void Rafraichit_Stations();

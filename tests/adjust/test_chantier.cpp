@@ -160,6 +160,19 @@ TEST_F(Chantier_Test, Huit_Lignes_Sans_Origine_Et_Fins_LF) {
   EXPECT_EQ(d.NomSortie, "c");
 }
 
+TEST_F(Chantier_Test, Projet_Sans_Origine_Ouvert_Apres_Un_Projet_Qui_En_A_Une) {
+  // A project with its origin and scale, then one that names neither, as the menu opens them.
+  ASSERT_TRUE(Lit("1\r\n2\r\n4\r\n 4.500000000E+01\r\n 1.199999973E-01\r\nc.cor\r\no.obs\r\nsortie\r\n"
+                  " 6.0000000000000000E+005 2.2000000000000000E+006 0.0000000000000000E+000\r\n"
+                  " 9.9960000000000004E-001\r\n"));
+  ASSERT_TRUE(d.OrigineDonnee);
+  ASSERT_EQ(d.Echelle, 0.9996);
+  ASSERT_TRUE(Lit("1\r\n2\r\n4\r\n 4.500000000E+01\r\n 1.199999973E-01\r\nb.cor\r\nb.obs\r\nb\r\n"));
+  EXPECT_FALSE(d.OrigineDonnee);
+  EXPECT_EQ(d.Echelle, 1);
+  EXPECT_EQ(d.NomCoordonnees, "b.cor");
+}
+
 TEST_F(Chantier_Test, Noms_Lus_Entiers_Sans_Leur_CR) {
   ASSERT_TRUE(Lit("1\r\n1\r\n3\r\n45\r\n0.125\r\n  c:\\Mes données\\a b.cor  \r\n\t\r\nsortie\r\r\n"));
   EXPECT_EQ(d.NomCoordonnees, "  c:\\Mes données\\a b.cor  ");

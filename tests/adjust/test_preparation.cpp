@@ -268,22 +268,19 @@ TEST_F(Preparation_Test, Latitude_Et_Unite_Et_Echelle_Invalides) {
 
 // A scale factor that no projection has: a data error that names the project's line 10.
 TEST_F(Preparation_Test, Echelle_Hors_De_0_9_A_1_1) {
-  for (double e : {1e-300, 1e-3, 0.8999999, 1.1000001, 1e6, -1.0}) {
+  const std::pair<double, bool> cas[] = {{1e-300, true}, {1e-3, true}, {0.8999999, true}, {1.1000001, true},
+                                         {1e6, true},    {-1.0, true}, {0.9, false},      {0.9996, false},
+                                         {1.0, false},   {1.0004, false}, {1.1, false}};
+  for (const auto& [e, refusee] : cas) {
     Donnees f;
     ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
     f.Points.Ajoute(Type_Point{});
     f.Echelle = e;
     Prepare_Calcul(f);
-    EXPECT_TRUE(f.ErreurDonnees) << e;
-    ASSERT_EQ(f.Memo.size(), 1u);
-    EXPECT_NE(f.Memo[0].find("ligne 10 du fichier de configuration"), std::string::npos) << f.Memo[0];
-  }
-  for (double e : {0.9, 0.9996, 1.0, 1.0004, 1.1}) {
-    Donnees f;
-    ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
-    f.Points.Ajoute(Type_Point{});
-    f.Echelle = e;
-    Prepare_Calcul(f);
-    EXPECT_FALSE(f.ErreurDonnees) << e;
+    EXPECT_EQ(f.ErreurDonnees, refusee) << e;
+    if (refusee) {
+      ASSERT_EQ(f.Memo.size(), 1u);
+      EXPECT_NE(f.Memo[0].find("ligne 10 du fichier de configuration"), std::string::npos) << f.Memo[0];
+    }
   }
 }

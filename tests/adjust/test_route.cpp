@@ -702,4 +702,133 @@ TEST_F(Route_Test, Nom_Avec_Un_Blanc_Relu_Depuis_Le_New) {
   EXPECT_EQ(d->NbMesures(), 52);
 }
 
+// ---------------------------------------------------------------------------------------
+// Points the adjustment does not determine are named, and their ellipsoids not drawn.
+
+// The ellipsoid lines of each point in the listing, by name.
+std::map<std::string, std::vector<std::string>> Ellipsoides(const std::string& listing) {
+  std::map<std::string, std::vector<std::string>> r;
+  const std::vector<std::string> lignes = Lignes(listing);
+  auto it = std::find(lignes.begin(), lignes.end(), "Ellipsoïdes d'erreur (à 1 sigma)");
+  if (it == lignes.end()) return r;
+  std::string nom;
+  for (it += 3; it != lignes.end(); ++it) {
+    if (it->empty()) continue;
+    if ((*it)[0] != ' ') {
+      nom = *it;
+      r[nom];
+    } else if (!nom.empty()) {
+      r[nom].push_back(*it);
+    }
+  }
+  return r;
+}
+
+const std::string Tirets = "           - - - - - - - - - - - - - - - -";
+
+TEST_F(Route_Test, Point_Sur_Un_Seul_Gisement_Nomme_Et_Sans_Ellipsoide) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "0 F6 1100 2150 100 0 0\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + "8 A1 F6 37.4334 0.001 0 0 0\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Termine);
+  const std::string listing = Lit("res.qlm");
+  // The bearing leaves F6 free along its line, and nothing gives its height: the solver
+  // holds one of its plane coordinates and its Z.
+  EXPECT_EQ(Occurrences(listing, "Point F6 : inconnue "), 2) << listing;
+  EXPECT_NE(listing.find("Point F6 : inconnue Z bloquée par le calcul, non déterminée\r\n"), std::string::npos);
+  EXPECT_TRUE(listing.find("Point F6 : inconnue X bloquée par le calcul, non déterminée\r\n") != std::string::npos ||
+              listing.find("Point F6 : inconnue Y bloquée par le calcul, non déterminée\r\n") != std::string::npos)
+      << listing;
+  EXPECT_EQ(listing.find("rattaché à aucun point connu"), std::string::npos);
+  const auto ellipsoides = Ellipsoides(listing);
+  ASSERT_EQ(ellipsoides.count("F6"), 1u);
+  EXPECT_EQ(ellipsoides.at("F6"), std::vector<std::string>{Tirets});
+  // The rest of the network is determined: three axes each.
+  for (const char* nom : {"C3", "D4", "E5"}) {
+    ASSERT_EQ(ellipsoides.count(nom), 1u) << nom;
+    EXPECT_EQ(ellipsoides.at(nom).size(), 3u) << nom;
+    for (const std::string& l : ellipsoides.at(nom)) EXPECT_NE(l, Tirets) << nom;
+  }
+}
+
+TEST_F(Route_Test, Paire_De_Points_Libres_Nommee_Et_Sans_Ellipsoide) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "0 G7 1500 2500 110 0 0\r\n0 H8 1600 2550 112 0 0\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") +
+                                  "7 G7 H8 0 0.001 0 0 0\r\n1 G7 H8 111.8213 0.003 0 0 0\r\n"
+                                  "6 G7 H8 98.8616 0.0015 0 0 0\r\n7 H8 G7 0 0.001 0 0 0\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Termine);
+  const std::string listing = Lit("res.qlm");
+  for (const char* nom : {"G7", "H8"})
+    EXPECT_NE(listing.find(std::string("Point ") + nom +
+                           " : rattaché à aucun point connu en planimétrie et en altimétrie\r\n"),
+              std::string::npos)
+        << listing;
+  for (const char* nom : {"A1", "B2", "C3", "D4", "E5"})
+    EXPECT_EQ(listing.find(std::string("Point ") + nom + " :"), std::string::npos) << nom;
+  const auto ellipsoides = Ellipsoides(listing);
+  for (const char* nom : {"G7", "H8"}) {
+    ASSERT_EQ(ellipsoides.count(nom), 1u);
+    EXPECT_EQ(ellipsoides.at(nom), std::vector<std::string>{Tirets}) << nom;
+  }
+  EXPECT_EQ(ellipsoides.at("C3").size(), 3u);
+}
+
+TEST_F(Route_Test, Reseau_Sans_Point_Connu_Divergence_Nomme_Les_Points) {
+  std::string points = Exemple("reseau.cor");
+  for (const char* nom : {"\n1 A1", "\n1 B2"}) points.replace(points.find(nom), 3, "\n0 ");
+  dossier.Ecrit("reseau.cor", points);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
+  ASSERT_EQ(s, Statut_Calcul::Erreur_Donnees) << Lit("res.qlm");
+  ASSERT_FALSE(ui.Boites.empty());
+  EXPECT_EQ(ui.Boites.back(), "Divergence du calcul\nPoints rattachés à aucun point connu : A1, B2, C3, D4, E5");
+  const std::string listing = Lit("res.qlm");
+  EXPECT_NE(listing.find("Divergence du calcul"), std::string::npos);
+  for (const char* nom : {"A1", "B2", "C3", "D4", "E5"})
+    EXPECT_NE(listing.find(std::string("Point ") + nom +
+                           " : rattaché à aucun point connu en planimétrie et en altimétrie\r\n"),
+              std::string::npos)
+        << nom;
+  EXPECT_FALSE(Existe("res.new"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Many included files, nested or side by side, are read, listed and copied (their speed is
+// measured by the benchmark bench_inclusions).
+
+struct Inclusions : Route_Test, ::testing::WithParamInterface<bool> {};
+
+TEST_P(Inclusions, Trois_Mille_Fichiers_Lus_Et_Copies) {
+  const bool imbriques = GetParam();
+  const int n = 3000;
+  std::string obs = Exemple("reseau.obs");
+  if (imbriques) {
+    obs += "@inc1\r\n";
+  } else {
+    for (int i = 1; i <= n; ++i) obs += "@inc" + std::to_string(i) + "\r\n";
+  }
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", obs);
+  for (int i = 1; i <= n; ++i) {
+    std::string t = "1 A1 B2 359.0518 0.003 2e-6 1.550 1.600\r\n";
+    if (imbriques && i < n) t += "@inc" + std::to_string(i + 1) + "\r\n";
+    dossier.Ecrit("inc" + std::to_string(i) + ".obs", t);
+  }
+  for (int essai = 0; essai < 2; ++essai) {  // the second finds the copies of the first
+    ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+    EXPECT_EQ(d->NbMesures(), 48 + n);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "new"), fs::directory_iterator()), n + 1);
+    std::string copie = "   1";
+    for (const char* champ : {"A1", "B2", "359.0518", "0.003", "2e-6", "1.550", "1.600"})
+      copie += plateforme::A_Droite(champ, 12);
+    EXPECT_EQ(Lit("new/inc" + std::to_string(n) + ".obs"), copie + "\r\n");
+    const std::string listing = Lit("res.qlm");
+    EXPECT_EQ(Occurrences(listing, "\r\n= = = INC"), n);
+    EXPECT_EQ(Occurrences(listing, "\r\n@INC"), n);
+    EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, Inclusions, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Imbriques" : "Cote_A_Cote"); });
+
 }  // namespace

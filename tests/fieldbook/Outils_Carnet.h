@@ -23,6 +23,7 @@ class Interface_Carnet_Test : public Interface_Carnex {
   std::deque<Saisie_Import> Saisies;     // when empty, OK with the texts it was preset with
   std::deque<bool> Fermetures_Import;    // true: closed by its close box
   std::vector<Saisie_Import> Dialogues;  // what each dialog was shown with
+  bool Tout_Saisi = false;               // answer with typed values in the three groups
 
   void Boite_Message(const std::string& t) override { Boites.push_back(t); }
   bool Confirmation(const std::string& t) override { return Repond(t); }
@@ -38,6 +39,7 @@ class Interface_Carnet_Test : public Interface_Carnex {
       if (ferme) return false;
     }
     Saisie_Import choix = s;
+    if (Tout_Saisi) choix.RGHorz = choix.RGVert = choix.RGDist = 1;
     if (!Saisies.empty()) {
       choix = Saisies.front();
       Saisies.pop_front();

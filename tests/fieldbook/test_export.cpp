@@ -5,10 +5,8 @@
 #include <csignal>
 
 #include "Export.h"
-#include "Lecture.h"
+#include "Essai_Import.h"
 #include "Lecture_Seule.h"
-#include "Outils_Carnet.h"
-#include "Outils_Test.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>
@@ -201,16 +199,10 @@ TEST_F(Export_Test, Relu_Par_Le_Lecteur_Des_Observations) {
   grand->Distances.Moy = Etendu::De(2345678.25);
   Ajoute(s, std::move(grand));
   Exporte();
-  dossier.Ecrit("points.cor", "1 S1 0 0 0 0.01 0.01\r\n0 P12 10 0 0 0 0\r\n0 CIBLE_\xC9t 0 10 0 0 0\r\n0 LOIN 5 5 0 0 0\r\n");
   Donnees d;
-  d.DossierCourant = dossier.Chemin();
-  ASSERT_TRUE(d.FichierListing.Cree(dossier / "liste.qlm"));
-  d.NomCoordonnees = "points.cor";
-  Lit_Coordonnees(d);
-  d.NomObservations = "sortie.obs";
-  Lit_Observations(d);
-  d.FichierListing.Ferme();
-  EXPECT_FALSE(d.ErreurDonnees) << dossier.Lit("liste.qlm");
+  Relit_Observations(d, dossier, "1 S1 0 0 0 0.01 0.01\r\n0 P12 10 0 0 0 0\r\n0 CIBLE_\xC9t 0 10 0 0 0\r\n0 LOIN 5 5 0 0 0\r\n",
+                     "sortie.obs");
+  EXPECT_FALSE(d.ErreurDonnees) << dossier.Lit("relu.qlm");
   EXPECT_TRUE(d.Memo.empty()) << d.Memo.front();
   ASSERT_EQ(d.NbMesures(), 9);
   const int codes[9] = {7, 6, 3, 5, 6, 2, 7, 6, 3};

@@ -5,12 +5,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 
 #include "FicheDC.h"
 #include "FicheTolerances.h"
+#include "Registre.h"
 #include "SaisieTopo.h"
 
 namespace {
@@ -55,9 +58,10 @@ class Automate {
     // the action opens a window of its own.
     auto f = std::move(actions_.front());
     actions_.pop_front();
-    QTimer::singleShot(0, w, [this, w, f = std::move(f)] {
-      f(w);
-      QTimer::singleShot(0, [this] { dernier_ = nullptr; });
+    // Both steps live only as long as the automaton (its timer is their context).
+    QTimer::singleShot(0, &minuterie_, [this, w = QPointer<QWidget>(w), f = std::move(f)] {
+      if (w) f(w);
+      QTimer::singleShot(0, &minuterie_, [this] { dernier_ = nullptr; });
     });
   }
   QTimer minuterie_;
@@ -259,6 +263,199 @@ TEST_F(Fenetre_Carnex, Dialogue_Des_Tolerances) {
   Tape(f.Edit(Champ::HorCG), "0.01");
   Tape(f.Edit(Champ::HorCD), "200");
   EXPECT_EQ(Couleur_Texte(f.HorEcart), QColor(255, 0, 0));
+}
+
+// A small Trimble DC file: station S1, target P1 in both faces, P2 face left.
+std::string Fichier_DC() {
+  auto champ = [](std::string l, int colonne, const std::string& t) {
+    std::string v = std::string(16 - t.size(), ' ') + t;
+    if (l.size() < static_cast<size_t>(colonne - 1)) l.append(colonne - 1 - l.size(), ' ');
+    return l + v;
+  };
+  auto d9 = [&](const char* f, const char* vise, const char* d, const char* v, const char* h) {
+    std::string l = std::string("D9") + f + "S1              " + vise;
+    l.append(36 - l.size(), ' ');
+    return champ(champ(champ(l, 37, d), 53, v), 69, h);
+  };
+  return "00NMSC V10.70\r\n10NMRUE DES ECOLES  \r\n" + champ("E0NMS1              ", 21, "1.55") + "\r\n" +
+         champ(champ("77NM", 5, "1.30"), 21, "0") + "\r\n" + d9("F1", "P1", "52.3450", "99.8700", "12.3456") + "\r\n" +
+         d9("F1", "P2", "48.1200", "101.2000", "88.4321") + "\r\n" + d9("F2", "P1", "52.3470", "300.1320", "212.3490") +
+         "\r\n";
+}
+
+struct Fenetre_Fichiers : Fenetre_Carnex {
+  QTemporaryDir dossier;
+  QString Chemin(const char* nom) { return dossier.filePath(nom); }
+  void Ecrit(const char* nom, const std::string& contenu) {
+    QFile f(Chemin(nom));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu.data(), static_cast<qint64>(contenu.size()));
+  }
+  // The next file dialog gives these names (none: cancelled) and notes what it was.
+  QStringList noms_;
+  QList<Action_Fichier> dialogues_;
+  void Choisira(QStringList noms) {
+    noms_ = noms;
+    f.Choix_Fichiers = [this](const Action_Fichier& a) {
+      dialogues_ << a;
+      return noms_;
+    };
+  }
+};
+
+TEST_F(Fenetre_Fichiers, Menus_Raccourcis_Et_Boutons) {
+  EXPECT_EQ(f.FSImp->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_TRUE(f.FOSdr->shortcut().isEmpty());
+  EXPECT_EQ(f.FOImp->shortcut(), QKeySequence("Ctrl+I"));
+  EXPECT_EQ(f.FODC->shortcut(), QKeySequence("Ctrl+A"));
+  EXPECT_EQ(f.FSObs->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(f.ChargeFic->text(), QString::fromUtf8("Charger un imprimé"));
+  EXPECT_EQ(f.EnregFic->text(), QString::fromUtf8("Enregistrer l'imprimé"));
+  EXPECT_EQ(f.EnregObs->text(), "Exporter vers Quilom");
+  // No two actions share a shortcut.
+  QList<QKeySequence> vus;
+  for (QAction* a : f.findChildren<QAction*>()) {
+    if (a->shortcut().isEmpty()) continue;
+    EXPECT_FALSE(vus.contains(a->shortcut())) << a->shortcut().toString().toStdString();
+    vus << a->shortcut();
+  }
+  // Ctrl+S saves the field book.
+  Choisira({});
+  QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(dialogues_.size(), 1);
+  EXPECT_EQ(dialogues_[0].Nom, "FSImp");
+  EXPECT_TRUE(dialogues_[0].Enregistre);
+}
+
+TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
+  Ecrit("rue.dc", Fichier_DC());
+  Choisira({Chemin("rue.dc")});
+  QString titre;
+  automate.Puis([&](QWidget* w) {
+    auto* d = qobject_cast<TFormDC*>(w);
+    ASSERT_NE(d, nullptr);
+    titre = d->windowTitle();
+    // The file holds no precision: typed ones.
+    d->RGHorz->button(1)->click();
+    d->RGVert->button(1)->click();
+    d->BitBtn1->click();
+  });
+  f.FODC->trigger();
+  EXPECT_EQ(titre, "Job : RUE DES ECOLES  ");
+  EXPECT_EQ(dialogues_.back().Filtre, "DC 10.70 (*.dc);;Sokkia DR33 (*.crd);;tous (*.*)");
+  EXPECT_TRUE(dialogues_.back().Plusieurs);
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 1);
+  EXPECT_EQ(f.ListeMesures->topLevelItem(0)->childCount(), 2);
+  EXPECT_TRUE(f.ListeMesures->topLevelItem(0)->isExpanded());
+  EXPECT_EQ(f.ListeStations->count(), 3);
+  QTreeWidgetItem* p1 = f.ListeMesures->topLevelItem(0)->child(0);
+  QTest::mouseClick(f.ListeMesures->viewport(), Qt::LeftButton, {}, f.ListeMesures->visualItemRect(p1).center());
+  EXPECT_EQ(f.HorMoyenne->text(), "   12.3473");
+  Capture(&f, "carnex_import_dc");
+  // Saving, then a new window loading it gives the same tree.
+  Choisira({Chemin("rue.imp")});
+  f.FSImp->trigger();
+  EXPECT_TRUE(QFile::exists(Chemin("rue.imp")));
+  EXPECT_EQ(QFile(Chemin("rue.imp")).size(), 2 * 204);
+  {
+    TSaisie g;
+    g.Choix_Fichiers = [this](const Action_Fichier&) { return QStringList{Chemin("rue.imp")}; };
+    g.show();
+    g.FOImp->trigger();
+    ASSERT_EQ(g.ListeMesures->topLevelItemCount(), 1);
+    EXPECT_EQ(g.ListeMesures->topLevelItem(0)->child(1)->text(0), "P2");
+    Capture(&g, "carnex_imprime_charge");
+    g.close();  // loaded and unchanged: no question
+    EXPECT_FALSE(g.isVisible());
+  }
+  // A change after the save: closing asks; "Annuler" keeps the window.
+  f.Supprimer1->setEnabled(true);
+  f.ListeMesures->setCurrentItem(f.ListeMesures->topLevelItem(0)->child(1));
+  automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+  f.Supprimer1->trigger();
+  QString question;
+  automate.Puis([&](QWidget* w) {
+    question = w->windowTitle();
+    static_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click();
+  });
+  f.close();
+  EXPECT_EQ(question, "Confirmation");
+  EXPECT_TRUE(f.isVisible());
+  // "Enregistrer" with the save dialog cancelled keeps it too.
+  automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Save)->click(); });
+  Choisira({});
+  f.close();
+  EXPECT_TRUE(f.isVisible());
+  // "Enregistrer" with a name saves and closes; the folder is kept for the next run.
+  automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Save)->click(); });
+  Choisira({Chemin("fin.imp")});
+  f.close();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(QFile(Chemin("fin.imp")).size(), 204);
+  EXPECT_EQ(QString::fromStdString(plateforme::Lit_Registre("Directory").value_or("")),
+            QDir(dossier.path()).absolutePath());
+  EXPECT_TRUE(automate.Fini());
+}
+
+// The three other formats from the "Importer" menu: a GSI-8 file, a Geodimeter job whose
+// job name reaches the dialog's caption, a GTS-7 file with a short line reported in one box.
+TEST_F(Fenetre_Fichiers, Imports_GSI_Geodimeter_Et_GTS7) {
+  EXPECT_EQ(f.FOGDM->shortcut(), QKeySequence("Ctrl+G"));
+  EXPECT_EQ(f.FOGSI->shortcut(), QKeySequence("Ctrl+L"));
+  EXPECT_EQ(f.FOGTS->shortcut(), QKeySequence("Ctrl+T"));
+  QStringList menu;
+  for (QAction* a : f.MenuImporter->actions()) menu << a->text();
+  EXPECT_EQ(menu, (QStringList{"Trimble ACU", "Trimble GDM", "Leica GSI", "Sokkia", "Topcon GTS-7"}));
+  Ecrit("ST12.GSI",
+        "110001+00000#S1 \r\n"
+        "110001+000000P1 21.324+09123456 22.324+09512340 31..00+00052345 87..10+00001300 88..10+00001550 \r\n"
+        "110001+000000P1 21.324+29123496 22.324+30487700 31..00+00052347 \r\n");
+  Ecrit("rue.job", "50=RUE\r\n53=12\r\n2=S2\r\n3=1.6\r\n5=P3\r\n7=10\r\n8=100\r\n");
+  Ecrit("a.gts7", "STN     S3,1.5\r\nSS      P4,1.2\r\nHV      10\r\nSD      20,100,30\r\n");
+  QStringList titres;
+  auto dialogue = [&](QWidget* w) {
+    auto* d = qobject_cast<TFormDC*>(w);
+    ASSERT_NE(d, nullptr);
+    titres << d->windowTitle();
+    d->BitBtn1->click();
+  };
+  Choisira({Chemin("ST12.GSI")});
+  automate.Puis(dialogue);
+  f.FOGSI->trigger();
+  Choisira({Chemin("rue.job")});
+  automate.Puis(dialogue);
+  f.FOGDM->trigger();
+  Choisira({Chemin("a.gts7")});
+  automate.Puis(dialogue);
+  QString compte;
+  automate.Puis([&](QWidget* w) {
+    compte = Texte_Boite(w);
+    static_cast<QDialog*>(w)->accept();
+  });
+  f.FOGTS->trigger();
+  EXPECT_EQ(titres, (QStringList{"Import", "Job : RUE 12", "Import"}));
+  EXPECT_TRUE(compte.contains(QString::fromUtf8("Erreur de lecture ligne 3 : HV      10 (« HV » attend 2 champs)")))
+      << compte.toStdString();
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 3);
+  EXPECT_EQ(f.ListeMesures->topLevelItem(0)->text(0), "S1");
+  EXPECT_EQ(f.ListeMesures->topLevelItem(1)->child(0)->text(0), "P3");
+  EXPECT_EQ(f.ListeMesures->topLevelItem(2)->child(0)->text(0), "P4");
+  QTreeWidgetItem* p1 = f.ListeMesures->topLevelItem(0)->child(0);
+  QTest::mouseClick(f.ListeMesures->viewport(), Qt::LeftButton, {}, f.ListeMesures->visualItemRect(p1).center());
+  EXPECT_EQ(f.HorMoyenne->text(), "   91.2348");
+  EXPECT_EQ(f.VertMoyenne->text(), "   95.1232");
+  EXPECT_TRUE(f.Reference->isChecked());
+  Capture(&f, "carnex_import_gsi");
+}
+
+TEST_F(Fenetre_Fichiers, Le_Dossier_Du_Registre_Devient_Courant) {
+  plateforme::Ecrit_Registre("Directory", dossier.path().toStdString());
+  QString avant = QDir::currentPath();
+  {
+    TSaisie g;
+    EXPECT_EQ(QDir::currentPath(), QDir(dossier.path()).canonicalPath());
+  }
+  QDir::setCurrent(avant);
 }
 
 TEST(Dialogue_Import, Preselection_Fermeture_Et_Valeurs) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,8 +17,10 @@ namespace {
 struct Dossier {
   fs::path p;
   Dossier() {
+    // Named after the test and the moment, so that two builds testing at once never share it.
     p = fs::temp_directory_path() /
-        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(p);
     fs::create_directories(p);
   }
@@ -76,6 +79,28 @@ TEST(Fichiers, Lignes_CRLF_LF_Et_Derniere_Sans_Fin) {
   EXPECT_EQ(lues[2], "");
   EXPECT_EQ(lues[3], longue);
   EXPECT_EQ(lues[4], "fin");
+}
+
+// A lone CR ends a line as CR LF and LF do, also where it is the last byte of the first
+// block read (the reader fills 65536 bytes at a time).
+TEST(Fichiers, Lignes_Finies_Par_Un_CR_Seul) {
+  Dossier d;
+  const std::string debut = "a\rb\r\nc\n\rd\r\r\n";
+  const std::string bloc(65536 - debut.size() - 1, 'x');
+  auto lignes = [&](const std::string& nom, const std::string& contenu) {
+    d.Ecrit(nom, contenu);
+    Lecteur_Lignes l;
+    EXPECT_TRUE(l.Ouvre(d.p / nom));
+    std::string ligne;
+    std::vector<std::string> lues;
+    while (l.Lit_Ligne(ligne)) lues.push_back(ligne);
+    EXPECT_FALSE(l.Erreur());
+    return lues;
+  };
+  EXPECT_EQ(lignes("crlf.txt", debut + bloc + "\r\ny\r"),
+            (std::vector<std::string>{"a", "b", "c", "", "d", "", bloc, "y"}));
+  EXPECT_EQ(lignes("cr.txt", debut + bloc + "\rz"), (std::vector<std::string>{"a", "b", "c", "", "d", "", bloc, "z"}));
+  EXPECT_EQ(lignes("fin.txt", bloc + "x\r"), (std::vector<std::string>{bloc + "x"}));
 }
 
 TEST(Fichiers, Octets_Lus_Tels_Quels) {

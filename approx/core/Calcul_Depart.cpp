@@ -1,0 +1,199 @@
+#include "Calcul_Depart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Angles.h"
+#include "Cp1252.h"
+#include "Geometrie.h"
+#include "Methodes.h"
+#include "Nombres.h"
+#include "Visees.h"
+
+namespace zav {
+
+namespace {
+
+inline constexpr const char* rsaucunpoint = "Aucun point ne peut être déterminé";
+
+// One run: the fixed points met beside the start points of a level, expanded at the next.
+struct Calcul {
+  Donnees& d;
+  Interface_Zav& ui;
+  std::vector<int32_t> fixes;
+
+  Type_Niveau& Niveau(int32_t L) {
+    if (d.Niveaux.size() <= static_cast<size_t>(L)) d.Niveaux.resize(static_cast<size_t>(L) + 1);
+    return d.Niveaux[static_cast<size_t>(L)];
+  }
+
+  void Essaie(int32_t P, int32_t L, bool collecte, bool& complete) {
+    Type_Point_Approche& p = d.Points[P];
+    if (p.Statut == Statut_Inconnu) {
+      int32_t code = 0, reference = 0;
+      if (Calcul_Point(d, ui, P, code, reference)) {
+        ui.Affiche("Point : " + Nom_Compte(p.Nom) + " calculé", Vert);
+        Type_Niveau& n = Niveau(L);
+        n.Trouve = true;
+        ++n.Nombre;
+        d.Determinations.Ajoute({reference, P, L, code});
+        complete = true;
+      } else {
+        Niveau(L).Echec = true;
+      }
+    } else if (p.Statut == Statut_Fichier && collecte) {
+      if (std::find(fixes.begin(), fixes.end(), P) == fixes.end()) fixes.push_back(P);
+    }
+  }
+
+  // One scan of the start point S at level L; true when it completed a point.
+  bool Scan(int32_t S, int32_t L, bool collecte) {
+    bool complete = false;
+    const Type_Index_Point& x = d.IndexPoints[S];
+    if (x.DebutStation != 0)
+      for (int32_t k = x.DebutStation; k <= x.FinStation; ++k)
+        Essaie(d.Visees[d.ListeStation[static_cast<size_t>(k)]].Vise, L, collecte, complete);
+    if (x.DebutVise != 0)
+      for (int32_t k = x.DebutVise; k <= x.FinVise; ++k)
+        Essaie(d.Visees[d.ListeVise[static_cast<size_t>(k)]].Station, L, collecte, complete);
+    return complete;
+  }
+
+  void Etend_Depart(int32_t L) {
+    fixes.clear();
+    for (;;) {
+      Niveau(L).Trouve = false;
+      int32_t k = 0;
+      if (L > 1)
+        for (int32_t r = 1; r <= d.Determinations.Nombre(); ++r)
+          if (d.Determinations[r].Niveau == L - 1) {
+            k = r;
+            break;
+          }
+      int32_t S = k == 0 ? d.Depart : d.Determinations[k].Point;
+      for (;;) {
+        while (Scan(S, L, true)) {
+        }
+        if (d.Determinations.Nombre() == 0) {
+          ui.Boite_Message(rsaucunpoint);
+          return;
+        }
+        ++k;
+        if (k > d.Determinations.Nombre() || d.Determinations[k].Niveau != L - 1) break;
+        S = d.Determinations[k].Point;
+      }
+      if (!Niveau(L).Trouve) return;
+    }
+  }
+
+  void Etend_Points_Connus(int32_t L) {
+    do {
+      Niveau(L).Trouve = false;
+      for (size_t f = 0; f < fixes.size(); ++f)
+        while (Scan(fixes[f], L, false)) {
+        }
+    } while (Niveau(L).Trouve);
+  }
+};
+
+std::string Champ_13(double v) { return plateforme::Format_Fixe(v, 13, 1); }
+
+}  // namespace
+
+int32_t Cherche_Depart(const Donnees& d, const std::string& nom) {
+  const std::string octets = plateforme::Utf8_Vers_Cp1252(nom);
+  for (int32_t i = 1; i <= d.NbPoints(); ++i)
+    if (d.Points[i].Nom == octets) return i;
+  return 0;
+}
+
+bool Calcul_Point(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& code, int32_t& reference) {
+  Type_Point_Approche& p = d.Points[i];
+  code = 0;
+  reference = 0;
+  if (!p.PlaniConnue) {
+    for (auto methode : {Calcul_Rayonne, Calcul_Intersecte, Calcul_Triangule, Calcul_Releve, Calcul_Excentre,
+                         Calcul_Trilatere}) {
+      code = methode(d, ui, i, reference);
+      if (code != 0) break;
+    }
+    if (code != 0) Propage_Visees(d);
+  }
+  if (!p.AltiConnue) {
+    int32_t hauteur = Calcul_Nivele_Station(d, ui, i);
+    if (hauteur == 0) hauteur = Calcul_Nivele_Vise(d, ui, i);
+    if (hauteur != 0) Propage_Visees(d);
+  }
+  if (!p.PlaniConnue || !p.AltiConnue) return false;
+  Ecrit_Ecarts(d, i);
+  p.Statut = Statut_Calcule;
+  return true;
+}
+
+std::string Ligne_Ecarts(const std::string& station, const std::string& vise, bool avec_angle, double angle,
+                         double transversal, bool avec_distance, double distance, bool avec_hauteur, double hauteur) {
+  std::string t = plateforme::A_Droite(station, 8) + "     " + plateforme::A_Droite(vise, 8);
+  t += avec_angle ? Champ_13(angle) + Champ_13(transversal) : std::string(26, ' ');
+  t += avec_distance ? Champ_13(distance) : std::string(13, ' ');
+  if (avec_hauteur) t += Champ_13(hauteur);
+  return t;
+}
+
+void Ecrit_Ecarts(Donnees& d, int32_t i) {
+  auto ligne = [&](int32_t s) {
+    const Type_Visee& v = d.Visees[s];
+    const Type_Point_Approche& F = d.Points[v.Station];
+    const Type_Point_Approche& T = d.Points[v.Vise];
+    const Type_Point_Approche& autre = v.Station == i ? T : F;
+    bool avec_angle = false, avec_distance = false, avec_hauteur = false;
+    double a = 0, e = 0, h = 0, Gc = 0, Dc = 0;
+    if (autre.PlaniConnue) {
+      Gisement_Distance_Points(F.X, F.Y, T.X, T.Y, Gc, Dc);
+      if (v.NumAzimut != 0 && v.GisementConnu) {
+        a = Normalise_Angle(v.Gisement - Gc);
+        avec_angle = true;
+      }
+      if (v.NumDistance != 0 && v.DistanceConnue) {
+        e = v.DistanceHorizontale - Dc;
+        avec_distance = true;
+      }
+    }
+    if (autre.AltiConnue && v.NumZenithale != 0 && v.DeniveleeConnue) {
+      h = v.Denivelee - (T.Z - F.Z);
+      avec_hauteur = true;
+    }
+    if (!avec_angle && !avec_distance && !avec_hauteur) return false;
+    // An angle unit that has no conversion shows the deviation in radians.
+    const double angle = Convertit_Angle(a, false, d.UniteAngle) * 10000.0;
+    const std::string t = Ligne_Ecarts(F.Nom, T.Nom, avec_angle, angle, std::tan(a) * 1000.0 * Dc, avec_distance,
+                                       e * 1000.0, avec_hauteur, h * 1000.0);
+    if (d.FichierListing.Ouvert()) d.FichierListing.Ecrit_Ligne(t);
+    return false;
+  };
+  const Type_Index_Point& x = d.IndexPoints[i];
+  if (x.DebutVise != 0)
+    for (int32_t k = x.DebutVise; k <= x.FinVise; ++k) ligne(d.ListeVise[static_cast<size_t>(k)]);
+  if (x.DebutStation != 0)
+    for (int32_t k = x.DebutStation; k <= x.FinStation; ++k) ligne(d.ListeStation[static_cast<size_t>(k)]);
+}
+
+void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
+  d.Depart = Cherche_Depart(d, nom);
+  if (d.Depart == 0 || d.NbIndexPoints() < d.NbPoints()) return;
+  d.Determinations.Efface();
+  d.NiveauCourant = 1;
+  d.Niveaux.clear();
+  Calcul c{d, ui, {}};
+  for (;;) {
+    if (d.NiveauCourant > 1 && !c.fixes.empty()) c.Etend_Points_Connus(d.NiveauCourant);
+    c.Etend_Depart(d.NiveauCourant);
+    if (d.Determinations.Nombre() == 0) return;
+    if (c.Niveau(d.NiveauCourant).Nombre == 0) break;
+    ++d.NiveauCourant;
+  }
+  for (const Type_Point_Approche& p : d.Points)
+    if (!p.PlaniConnue || !p.AltiConnue) ui.Affiche("Point : " + Nom_Compte(p.Nom) + " non calculé", Rouge);
+}
+
+}  // namespace zav

@@ -1,0 +1,65 @@
+#include "Ecriture_Zav.h"
+
+#include <algorithm>
+
+#include "Cp1252.h"
+#include "Fichiers.h"
+#include "Formate.h"
+#include "Initialisation.h"
+#include "Messages_Zav.h"
+#include "Nombres.h"
+
+namespace zav {
+
+std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
+  using plateforme::Format_Fixe;
+  const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
+  std::string t = " ";
+  t += p.Statut == Statut_Fichier ? "1" : "0";
+  t += ' ';
+  t += plateforme::A_Droite(p.Nom, 8);
+  for (double v : {p.X, p.Y, p.Z}) {
+    t += ' ';
+    t += Format_Fixe(v, c + 8, c);
+  }
+  t += ' ';
+  t += Format_Fixe(p.SigmaPlani, c + 5, c + 1);
+  // The two standard deviations stay apart even when the second fills its width.
+  const std::string alti = Format_Fixe(p.SigmaAlti, c + 5, c + 1);
+  if (alti.empty() || alti[0] != ' ') t += ' ';
+  t += alti;
+  return t;
+}
+
+bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
+  if (d.NbPoints() == 0) return true;
+  const std::string nom = Nom_Fichier_New(d.NomSortie);
+  plateforme::Fichier_Sortie fichier;
+  if (!fichier.Cree(plateforme::Resout_Nom(d.DossierCourant, nom))) {
+    ui.Boite_Message(plateforme::Formate(rscreationimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
+    return false;
+  }
+  // The points known in planimetry, whatever their coordinates (a local origin at 0, 0).
+  for (const Type_Point_Approche& p : d.Points)
+    if (p.PlaniConnue) fichier.Ecrit_Ligne(Ligne_New(p, d.NbChiffres));
+  if (!fichier.Ferme()) {
+    ui.Affiche(plateforme::Formate(rsecriturenew, {plateforme::Nom_Complet(d.DossierCourant, nom)}), Rouge);
+    return false;
+  }
+  if (!d.FichierListing.Ouvert()) return true;
+  plateforme::Fichier_Sortie& l = d.FichierListing;
+  l.Ecrit_Ligne(" ");
+  l.Ecrit_Ligne("List of points which can't be calculated");
+  l.Ecrit_Ligne("  Liste des points non calculables :");
+  l.Ecrit_Ligne(" ");
+  bool aucun = true;
+  for (const Type_Point_Approche& p : d.Points)
+    if (!p.PlaniConnue || !p.AltiConnue) {
+      l.Ecrit_Ligne(p.Nom);
+      aucun = false;
+    }
+  if (aucun) l.Ecrit_Ligne(plateforme::Utf8_Vers_Cp1252("All the points are calculated / Tous les points sont calculés"));
+  return true;
+}
+
+}  // namespace zav

@@ -1,0 +1,21 @@
+// "Terminer": the coordinate file that hands the approximate coordinates to the adjustment
+// program, and the list of the points not computed, at the end of the listing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Global.h"
+#include "Interface_Zav.h"
+
+namespace zav {
+
+// One line of the ".new" file, `chiffres` decimals.
+std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres);
+
+// Writes the ".new" file and the list. False when the file could not be written (a message
+// box when it cannot be created, a red line when it could not be completed; the old file is
+// kept either way, and nothing goes to the listing): the window then stays open.
+bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui);
+
+}  // namespace zav

@@ -1,0 +1,179 @@
+// The tables, settings and names of the approximate-coordinates program. One object holds
+// them all; every function of the program receives it, and tests build fresh ones.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Fichiers.h"
+#include "Tableau.h"
+
+namespace zav {
+
+using plateforme::Tableau;
+
+// Point names hold at most 8 significant bytes, compared byte by byte.
+inline constexpr size_t Longueur_Nom = 8;
+
+// Statut of a point.
+enum : int32_t { Statut_Inconnu = 0, Statut_Calcule = 1, Statut_Fichier = 9 };
+
+// Colours of the account.
+enum : int32_t { Noir = 0, Rouge = 1, Vert = 2 };
+
+struct Type_Point_Approche {
+  std::string Nom;
+  double X = 0, Y = 0, Z = 0;
+  int32_t Statut = Statut_Inconnu;
+  bool PlaniConnue = false;
+  bool AltiConnue = false;
+  double SigmaPlani = 0, SigmaAlti = 0;
+};
+
+struct Type_Distance {
+  int32_t Station = 0, Vise = 0;
+  double Valeur = 0, HauteurStation = 0, HauteurVise = 0;
+  bool Horizontale = false;
+};
+
+struct Type_Azimut {
+  int32_t Station = 0, Vise = 0;
+  double Valeur = 0;  // the project's angle unit as read, radians once converted
+  int32_t Tour = 0;   // round number, 0 for none
+};
+
+struct Type_Zenithale {
+  int32_t Station = 0, Vise = 0;
+  double Valeur = 0, HauteurStation = 0, HauteurVise = 0;
+};
+
+struct Type_Denivelee {
+  int32_t Station = 0, Vise = 0;
+  double Valeur = 0;
+};
+
+struct Type_Gisement {
+  int32_t Station = 0, Vise = 0;
+  double Valeur = 0;
+};
+
+struct Type_Orientation {
+  double Orientation = -1.0;  // bearing of a sight less its direction reading, radians
+  bool Connue = false;
+};
+
+// One ordered station-to-target pair and what is known about it.
+struct Type_Visee {
+  int32_t Station = 0, Vise = 0;
+  int32_t NumDistance = 0, NumAzimut = 0, NumZenithale = 0;
+  double Gisement = -1.0;
+  double DistanceHorizontale = -1.0;
+  double Denivelee = -1.0;  // Z of the target less Z of the station
+  bool GisementConnu = false, DistanceConnue = false, DeniveleeConnue = false;
+};
+
+// The sights of one point: positions in ListeVise (sights aiming at it) and ListeStation
+// (sights from it). A range is empty when its first position is 0.
+struct Type_Index_Point {
+  int32_t Point = 0;
+  int32_t DebutVise = 0, FinVise = 0;
+  int32_t DebutStation = 0, FinStation = 0;
+};
+
+struct Type_Determination {
+  int32_t Reference = 0, Point = 0, Niveau = 0, Methode = 0;
+};
+
+struct Type_Niveau {
+  bool Echec = false, Trouve = false;
+  int32_t Nombre = 0;
+};
+
+// The tables' limits. Tests may lower them to reach a full table with small files.
+struct Limites_Zav {
+  int32_t Points = 10000;
+  int32_t Observations = 50000;  // of each kind
+  int32_t Tours = 1000;
+  int32_t Visees = 50000;
+};
+
+struct Donnees {
+  // Settings, read from and written to the project file.
+  int32_t UniteAngle = 1;
+  int32_t NbChiffres = 3;
+  double Latitude = 45.0;
+  double CoefRefraction = 0.12;
+  std::array<double, 3> Origine{0, 0, 0};
+  bool OrigineDonnee = false;
+  // Line 9 as the project file held it, written back byte for byte while the origin is not
+  // edited; empty once it is.
+  std::string TexteOrigine;
+  // The lines after line 9 of the project last read with success (the adjustment
+  // program's scale factor), separated by LF, written back unchanged to that same project.
+  std::string LignesSuivantes;
+  std::string ChantierLignesSuivantes;
+
+  std::string NomChantier, NomCoordonnees, NomObservations, NomSortie;
+  // The folder against which the names typed by the person are taken (the process's
+  // current folder is never changed), and the folder of the coordinate file, against which
+  // include names with a relative folder of their own are taken.
+  std::filesystem::path DossierCourant;
+  std::filesystem::path DossierCalcul;
+
+  // The listing, open from "Initialisation" to the close of the main window.
+  plateforme::Fichier_Sortie FichierListing;
+
+  Limites_Zav Limites;
+  // A full table was met: the program ends after its message box.
+  bool Fin_Programme = false;
+
+  Tableau<Type_Point_Approche> Points;
+  Tableau<Type_Distance> Distances;
+  Tableau<Type_Azimut> Azimuts;
+  Tableau<Type_Zenithale> Zenithales;
+  Tableau<Type_Denivelee> Denivelees;
+  Tableau<Type_Gisement> Gisements;
+  Tableau<Type_Orientation> Tours;
+  Tableau<Type_Visee> Visees;
+  Tableau<Type_Index_Point> IndexPoints;
+  std::vector<int32_t> ListeVise, ListeStation;  // 1-based: position 0 unused
+  // For each position i of ListeVise (a sight a aiming at P), the later positions of P's
+  // range in ListeVise whose sight has a's station (the same pair), then the positions of P's
+  // range in ListeStation whose sight goes back to a's station, each list in order:
+  // positions Partages[DebutPartage[i]] up to the one before DebutPartage[i + 1], the first
+  // NbMemePaire[i] of them in ListeVise. Built with the index; the sharing reads them.
+  std::vector<int32_t> DebutPartage, Partages, NbMemePaire;
+
+  // Computation log.
+  Tableau<Type_Determination> Determinations;
+  std::vector<Type_Niveau> Niveaux;  // 1-based: position 0 unused
+  int32_t NiveauCourant = 0;
+  int32_t Depart = 0;
+
+  int32_t NbPoints() const { return Points.Nombre(); }
+  int32_t NbDistances() const { return Distances.Nombre(); }
+  int32_t NbAzimuts() const { return Azimuts.Nombre(); }
+  int32_t NbZenithales() const { return Zenithales.Nombre(); }
+  int32_t NbDenivelees() const { return Denivelees.Nombre(); }
+  int32_t NbGisements() const { return Gisements.Nombre(); }
+  int32_t NbTours() const { return Tours.Nombre(); }
+  int32_t NbVisees() const { return Visees.Nombre(); }
+  int32_t NbIndexPoints() const { return IndexPoints.Nombre(); }
+
+  // Points by name, for Ajoute_Point: the first point of each name.
+  std::unordered_map<std::string, int32_t> PremierDuNom;
+
+  // Empties every table and count, as "Initialisation" does before loading.
+  void Vide_Tables();
+};
+
+inline std::string Nom_Court(std::string_view nom) {
+  return std::string(nom.substr(0, std::min(nom.size(), Longueur_Nom)));
+}
+
+}  // namespace zav

@@ -1,0 +1,166 @@
+#include "Initialisation.h"
+
+#include <algorithm>
+
+#include "Cp1252.h"
+#include "Fichiers.h"
+#include "Formate.h"
+#include "Lecture_Zav.h"
+#include "Messages_Zav.h"
+#include "Nombres.h"
+#include "Projet_Zav.h"
+#include "Visees.h"
+
+namespace zav {
+
+namespace {
+
+using plateforme::Formate;
+
+// A number typed in the dialog: blanks allowed before and after.
+bool Lit_Saisie(const std::string& texte, double& v) {
+  std::string t = texte;
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  return plateforme::Lit_Reel(t, v);
+}
+
+}  // namespace
+
+std::string Nom_Listing(const std::string& nom_sortie) {
+  return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".zav" : nom_sortie;
+}
+
+std::string Nom_Fichier_New(const std::string& nom_sortie) {
+  return plateforme::Sans_Extension(nom_sortie) + ".new";
+}
+
+std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie) {
+  const std::string listing = Nom_Listing(nom_sortie);
+  const std::string nouveau = Nom_Fichier_New(listing);
+  const std::filesystem::path& dossier = d.DossierCourant;
+  auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
+  for (const std::string* donnee : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier})
+    if (plateforme::Meme_Fichier(dossier, listing, *donnee))
+      return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
+  for (const std::string* autre : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier, &listing})
+    if (plateforme::Meme_Fichier(dossier, nouveau, *autre))
+      return Formate(rsnewsurdonnees, {complet(nouveau), complet(*autre)});
+  return {};
+}
+
+void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
+  d.Vide_Tables();
+  ui.Vide_Departs();
+  Lit_Coordonnees(d, ui);
+  if (d.Fin_Programme) return;
+  Lit_Observations(d, ui);
+  if (d.Fin_Programme) return;
+  Ecrit_Comptes(d, ui);
+  Convertit_Observations(d);
+  Numerote_Points(d);
+  Construit_Visees(d, ui);
+  if (d.Fin_Programme) return;
+  Indexe_Visees(d);
+  Propage_Visees(d);
+}
+
+Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+  using plateforme::Fichier_Existe;
+  using plateforme::Nom_Complet;
+  d.NomCoordonnees = demande.Coordonnees;
+  d.NomObservations = demande.Observations;
+  d.NomSortie = demande.Sortie;
+
+  // Both files are needed; each missing one has its message box.
+  bool manque = false;
+  if (!Fichier_Existe(d.DossierCourant, d.NomCoordonnees)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomCoordonnees}));
+    manque = true;
+  }
+  if (!Fichier_Existe(d.DossierCourant, d.NomObservations)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomObservations}));
+    manque = true;
+  }
+  if (manque) return Statut_Initialisation::Refuse;
+
+  // The listing is created before anything is read: it must not replace a file the person
+  // needs, nor may the ".new" written at the end.
+  if (const std::string conflit = Conflit_Noms_Sortie(d, d.NomSortie); !conflit.empty()) {
+    ui.Boite_Message(conflit);
+    return Statut_Initialisation::Refuse;
+  }
+
+  // The project, with the output name as typed.
+  if (d.NomChantier.empty()) {
+    ui.Boite_Message(rsaucunchantier);
+    return Statut_Initialisation::Erreur_Entree_Sortie;
+  }
+  if (!Ecrit_Config(d)) {
+    ui.Boite_Message(Formate(rsecritureconfig, {Nom_Complet(d.DossierCourant, d.NomChantier)}));
+    return Statut_Initialisation::Erreur_Entree_Sortie;
+  }
+
+  d.NomSortie = Nom_Listing(d.NomSortie);
+  if (!Ferme_Listing(d, ui)) return Statut_Initialisation::Erreur_Entree_Sortie;
+  if (!d.FichierListing.Cree(plateforme::Resout_Nom(d.DossierCourant, d.NomSortie))) {
+    ui.Boite_Message(Formate(rscreationimpossible, {Nom_Complet(d.DossierCourant, d.NomSortie)}));
+    return Statut_Initialisation::Erreur_Entree_Sortie;
+  }
+
+  // Include names with a folder of their own are taken against the coordinate file's.
+  d.DossierCalcul = plateforme::Resout_Nom(d.DossierCourant, d.NomCoordonnees).parent_path();
+  Charge_Donnees(d, ui);
+  return d.Fin_Programme ? Statut_Initialisation::Fin_Programme : Statut_Initialisation::Charge;
+}
+
+bool Ferme_Listing(Donnees& d, Interface_Zav& ui) {
+  if (!d.FichierListing.Ouvert()) return true;
+  const std::string nom = plateforme::Nom_Complet(d.FichierListing.Chemin().parent_path(),
+                                                  d.FichierListing.Chemin().filename().string());
+  if (d.FichierListing.Ferme()) return true;
+  ui.Boite_Message(Formate(rsecritureechouee, {nom}));
+  return false;
+}
+
+Saisie_Parametres Parametres_Affiches(const Donnees& d) {
+  Saisie_Parametres s;
+  s.UniteAngle = d.UniteAngle;
+  s.NbChiffres = std::clamp<int32_t>(d.NbChiffres, 0, 10);
+  s.Latitude = plateforme::Format_Fixe(d.Latitude, 12, 4);
+  s.CoefRefraction = plateforme::Format_Fixe(d.CoefRefraction, 12, 4);
+  if (d.OrigineDonnee)
+    for (int k = 0; k < 3; ++k) s.Origine[k] = plateforme::Format_Fixe(d.Origine[k], 12, 4);
+  return s;
+}
+
+bool Reprend_Parametres(Donnees& d, Interface_Zav& ui, const Saisie_Parametres& affiche,
+                        const Saisie_Parametres& saisie) {
+  d.UniteAngle = saisie.UniteAngle;
+  d.NbChiffres = std::clamp<int32_t>(saisie.NbChiffres, 0, 10);
+  // Each real in order; one left as shown keeps its exact value (the dialog shows four
+  // decimals only).
+  auto reel = [&ui](const std::string& vu, const std::string& texte, const char* libelle, double& v) {
+    if (texte == vu) return true;
+    double x;
+    if (!Lit_Saisie(texte, x)) {
+      ui.Boite_Message(Formate(rsnombreinvalide, {texte, libelle}));
+      return false;
+    }
+    v = x;
+    return true;
+  };
+  if (!reel(affiche.Latitude, saisie.Latitude, "Latitude moyenne", d.Latitude)) return false;
+  if (!reel(affiche.CoefRefraction, saisie.CoefRefraction, "Coefficient de réfraction", d.CoefRefraction))
+    return false;
+  if (d.OrigineDonnee) {
+    const char* libelles[3] = {"X", "Y", "Z"};
+    for (int k = 0; k < 3; ++k) {
+      const double avant = d.Origine[k];
+      if (!reel(affiche.Origine[k], saisie.Origine[k], libelles[k], d.Origine[k])) return false;
+      if (d.Origine[k] != avant) d.TexteOrigine.clear();
+    }
+  }
+  return true;
+}
+
+}  // namespace zav

@@ -1,0 +1,63 @@
+// "Initialisation": from the three names of the main window to the loaded tables, and the
+// settings dialog's values taken back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Global.h"
+#include "Interface_Zav.h"
+
+namespace zav {
+
+// The three edits of the main window, as typed.
+struct Demande_Initialisation {
+  std::string Coordonnees, Observations, Sortie;
+};
+
+enum class Statut_Initialisation {
+  Refuse,               // a file is missing or an output name would replace a file: nothing written
+  Erreur_Entree_Sortie, // the project file or the listing could not be written
+  Charge,               // the data are loaded; the departure point may be chosen
+  Fin_Programme,        // a table is full: the program ends
+};
+
+// The listing's name (".zav" added to a name without extension) and the coordinate output
+// file's (the extension replaced by ".new").
+std::string Nom_Listing(const std::string& nom_sortie);
+std::string Nom_Fichier_New(const std::string& nom_sortie);
+
+// The message naming the file that the listing or the ".new" file would replace (an input
+// file, the project file, or the listing for the ".new"); empty when there is none.
+std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie);
+
+// The handler of "Initialisation".
+Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande);
+
+// Empties the tables, reads both files and builds what the computation needs.
+void Charge_Donnees(Donnees& d, Interface_Zav& ui);
+
+// Closes the listing, which then replaces the previous one; false (after a message box)
+// when it could not be written.
+bool Ferme_Listing(Donnees& d, Interface_Zav& ui);
+
+// What the settings dialog shows and gives back.
+struct Saisie_Parametres {
+  int32_t UniteAngle = 1;
+  int32_t NbChiffres = 3;
+  std::string Latitude, CoefRefraction;
+  std::array<std::string, 3> Origine{"0", "0", "0"};
+};
+
+// The dialog's fields for the current settings ("%12.4f" for the reals; the origin only
+// when it is given).
+Saisie_Parametres Parametres_Affiches(const Donnees& d);
+
+// OK of the dialog: the values are taken back in order; a number that cannot be read stops
+// there with a message box (the values before it keep their new values). A real whose text
+// was left as shown keeps its exact value. The origin is taken when OrigineDonnee is True.
+bool Reprend_Parametres(Donnees& d, Interface_Zav& ui, const Saisie_Parametres& affiche,
+                        const Saisie_Parametres& saisie);
+
+}  // namespace zav

@@ -1,0 +1,25 @@
+// The only way the core of the approximate-coordinates program reaches the person: the main
+// window implements it, tests replace it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zav {
+
+class Interface_Zav {
+ public:
+  virtual ~Interface_Zav() = default;
+
+  // Appends `texte` (UTF-8) as one line of the account, in colour 0 black, 1 red, 2 green.
+  virtual void Affiche(const std::string& texte, int32_t couleur) = 0;
+  // A message box with an OK button; returns when the person has closed it.
+  virtual void Boite_Message(const std::string& texte) = 0;
+  // The list of departure points: emptied at each loading, then one name per point line
+  // of the coordinate file. Texts are in UTF-8 (names read from files are turned from their
+  // Windows-1252 bytes).
+  virtual void Vide_Departs() = 0;
+  virtual void Ajoute_Depart(const std::string& nom) = 0;
+};
+
+}  // namespace zav

@@ -1,0 +1,33 @@
+// Texts of the approximate-coordinates program.
+#pragma once
+
+namespace zav {
+
+inline constexpr const char* rsfichierinexistant = "Le fichier %s n'existe pas ";
+inline constexpr const char* rserreurconfig = "Erreur d'ouverture du fichier de configuration";
+inline constexpr const char* rsinclusioncyclique = "Inclusion cyclique du fichier %s";
+inline constexpr const char* rsouvertureobs = "L'ouverture du fichier %s est impossible ";
+inline constexpr const char* rsouverturecoord = "L'ouverture du fichier  %s est impossible ";
+inline constexpr const char* rserreurpoints = "erreur de lecture du fichier des points ligne : ";
+inline constexpr const char* rserreurobs = "erreur de lecture du fichier d'observations ligne : ";
+inline constexpr const char* rsligneincomplete = " ligne incomplète";
+inline constexpr const char* rschamp = " champ : ";
+inline constexpr const char* rserreurchampmesure = "Erreur de lecture du fichier %s ligne %d champ %s : ";
+inline constexpr const char* rserreurlecture = "Erreur de lecture du fichier %s ligne %d";
+inline constexpr const char* rsazimutsansreference = "Azimut sans référence ligne : %d";
+inline constexpr const char* rstropdepoints = "Nombre maximum de points atteint : %s";
+inline constexpr const char* rstropdobservations = "Nombre maximum d'observations atteint ligne : %d";
+inline constexpr const char* rstropdevisees = "Nombre maximum de visées atteint : %d";
+inline constexpr const char* rslistingsurdonnees =
+    "Le listing %s remplacerait le fichier %s : choisissez un autre nom de sortie";
+inline constexpr const char* rsnewsurdonnees =
+    "Le fichier de coordonnées %s remplacerait le fichier %s : choisissez un autre nom de sortie";
+inline constexpr const char* rsecritureconfig = "L'écriture du fichier de configuration %s est impossible";
+inline constexpr const char* rsaucunchantier = "Aucun fichier de chantier n'est nommé : choisissez \"Nouveau\" ou \"Ouvrir\"";
+inline constexpr const char* rscreationimpossible = "La création du fichier %s est impossible";
+inline constexpr const char* rsecritureechouee = "L'écriture du fichier %s a échoué";
+inline constexpr const char* rsecriturenew =
+    "L'écriture du fichier de coordonnées %s a échoué : l'ancien fichier est conservé";
+inline constexpr const char* rsnombreinvalide = "« %s » n'est pas un nombre valide (%s)";
+
+}  // namespace zav

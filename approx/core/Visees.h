@@ -1,0 +1,29 @@
+// The sights: one record per ordered station-to-target pair with the bearing, horizontal
+// distance and height difference known about it, their index by point, and the propagation
+// that spreads every value the observations and the known points allow.
+#pragma once
+
+#include <cstdint>
+
+#include "Global.h"
+#include "Interface_Zav.h"
+
+namespace zav {
+
+// Directions, zenith angles and bearings from the project's angle unit to radians.
+void Convertit_Observations(Donnees& d);
+// One index record per point.
+void Numerote_Points(Donnees& d);
+// Every direction its own sight, then each other observation on the first sight of its pair
+// (found through a map of the first sight of each pair, appended when there is none). A full
+// sight table shows its message box and sets Fin_Programme.
+void Construit_Visees(Donnees& d, Interface_Zav& ui);
+// ListeVise and ListeStation grouped by point in point order, within a point in sight order,
+// and the ranges of IndexPoints.
+void Indexe_Visees(Donnees& d);
+// Passes of the nine rules over every sight, each followed by the sharing between sights of
+// one pair and reciprocal sights, until a pass changes nothing.
+void Propage_Visees(Donnees& d);
+void Partage_Visees(Donnees& d);
+
+}  // namespace zav

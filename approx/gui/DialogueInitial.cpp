@@ -1,0 +1,268 @@
+#include "DialogueInitial.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "Calcul_Depart.h"
+#include "Ecriture_Zav.h"
+#include "Fichiers.h"
+#include "Initialisation.h"
+#include "Parametre.h"
+#include "Projet_Zav.h"
+#include "Registre.h"
+#include "Zav.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The Windows colour values of the account's three colours.
+constexpr uint32_t Couleurs[3] = {0x000000, 0x0000FF, 0x008000};
+
+}  // namespace
+
+QColor Couleur_Windows(uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+TFInitial::TFInitial(zav::Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
+  setWindowTitle(QString::fromUtf8(Legende_Zav));
+  resize(720, 560);
+
+  F1 = menuBar()->addMenu("Chantier");
+  F1->addAction("Nouveau", this, &TFInitial::Nouveau1Click)->setObjectName("Nouveau1");
+  F1->addAction("Ouvrir", this, &TFInitial::OuvrirChantier1Click)->setObjectName("OuvrirChantier1");
+  F1->addAction("Quitter", this, &TFInitial::Quitter1Click)->setObjectName("Quitter1");
+  menuBar()->addAction("Paramètres", this, &TFInitial::Paramtres1Click)->setObjectName("Paramtres1");
+
+  auto* centre = new QWidget(this);
+  auto* vertical = new QVBoxLayout(centre);
+  auto* noms = new QFormLayout;
+  noms->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  LEPoint = new QLineEdit;
+  LEMes = new QLineEdit;
+  LELis = new QLineEdit;
+  LEPoint->setObjectName("LEPoint");
+  LEMes->setObjectName("LEMes");
+  LELis->setObjectName("LELis");
+  noms->addRow("Fichier de coordonnées", LEPoint);
+  noms->addRow("Fichier d'observations", LEMes);
+  noms->addRow("Fichiers de sortie", LELis);
+  for (QLineEdit* e : {LEPoint, LEMes, LELis}) e->installEventFilter(this);
+
+  auto* ligne = new QHBoxLayout;
+  BBCalcul = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "Initialisation");
+  BBCalcul->setObjectName("BBCalcul");
+  BBFini = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Terminer");
+  BBFini->setObjectName("BBFini");
+  connect(BBCalcul, &QPushButton::clicked, this, &TFInitial::BBCalculClick);
+  connect(BBFini, &QPushButton::clicked, this, &TFInitial::Quitter1Click);
+  LDepart = new QLabel("Point de départ");
+  LDepart->setObjectName("LDepart");
+  LDepart->setAlignment(Qt::AlignCenter);
+  CBDepart = new QComboBox;
+  CBDepart->setObjectName("CBDepart");
+  CBDepart->setEditable(true);
+  // A name typed in the edit part is never added to the list; the computation starts when a
+  // name is chosen from the list or confirmed with Enter, not at every key.
+  CBDepart->setInsertPolicy(QComboBox::NoInsert);
+  CBDepart->setMinimumContentsLength(10);
+  CBDepart->lineEdit()->installEventFilter(this);
+  connect(CBDepart, &QComboBox::activated, this, &TFInitial::CBDepartChange);
+  LDepart->setEnabled(false);
+  CBDepart->setEnabled(false);
+  ligne->addWidget(BBCalcul);
+  ligne->addStretch();
+  ligne->addWidget(LDepart);
+  ligne->addWidget(CBDepart);
+  ligne->addStretch();
+  ligne->addWidget(BBFini);
+
+  Memo = new QTextEdit;
+  Memo->setObjectName("Memo");
+  Memo->setReadOnly(true);
+  Memo->setLineWrapMode(QTextEdit::NoWrap);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont police("Lucida Console", 8);
+  police.setStyleHint(QFont::Monospace);
+  police.setFixedPitch(true);
+  Memo->setFont(police);
+
+  vertical->addLayout(noms);
+  vertical->addLayout(ligne);
+  vertical->addWidget(Memo, 1);
+  setCentralWidget(centre);
+
+  FormCreate();
+}
+
+void TFInitial::FormCreate() {
+  // The last project closed by this program or by the adjustment program.
+  if (auto fichier = plateforme::Lit_Registre("Fichier")) d_.NomChantier = *fichier;
+  if (plateforme::Fichier_Existe(d_.DossierCourant, d_.NomChantier)) {
+    zav::Lit_Config(d_, *this);
+    Affiche_Noms();
+    F1->addSeparator();
+    F1->addAction(Q(d_.NomChantier), this, &TFInitial::FMenuClick)->setObjectName("FMenu");
+  }
+}
+
+void TFInitial::Affiche_Noms() {
+  LEPoint->setText(Q(d_.NomCoordonnees));
+  LEMes->setText(Q(d_.NomObservations));
+  LELis->setText(Q(plateforme::Sans_Extension(d_.NomSortie)));
+}
+
+void TFInitial::Affiche(const std::string& texte, int32_t couleur) {
+  QTextCursor curseur(Memo->document());
+  curseur.movePosition(QTextCursor::End);
+  QTextCharFormat format;
+  format.setForeground(Couleur_Windows(Couleurs[couleur >= 0 && couleur <= 2 ? couleur : 0]));
+  if (!Memo->document()->isEmpty()) curseur.insertBlock();
+  curseur.insertText(Q(texte), format);
+  Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
+}
+
+void TFInitial::Boite_Message(const std::string& texte) {
+  QMessageBox::information(this, QString::fromUtf8(Titre_Zav), Q(texte));
+}
+
+void TFInitial::Vide_Departs() { CBDepart->clear(); }
+
+void TFInitial::Ajoute_Depart(const std::string& nom) {
+  // The list is sorted, a name given twice shown twice.
+  const QString n = Q(nom);
+  int bas = 0, haut = CBDepart->count();
+  while (bas < haut) {
+    const int milieu = (bas + haut) / 2;
+    if (QString::compare(CBDepart->itemText(milieu), n, Qt::CaseInsensitive) <= 0)
+      bas = milieu + 1;
+    else
+      haut = milieu;
+  }
+  CBDepart->insertItem(bas, n);
+}
+
+void TFInitial::BBCalculClick() {
+  zav::Demande_Initialisation demande{S(LEPoint->text()), S(LEMes->text()), S(LELis->text())};
+  const zav::Statut_Initialisation statut = zav::Initialisation(d_, *this, demande);
+  switch (statut) {
+    case zav::Statut_Initialisation::Charge:
+      CBDepart->setEnabled(true);
+      LDepart->setEnabled(true);
+      CBDepart->setCurrentIndex(-1);
+      break;
+    case zav::Statut_Initialisation::Fin_Programme:
+      close();
+      break;
+    case zav::Statut_Initialisation::Refuse:
+    case zav::Statut_Initialisation::Erreur_Entree_Sortie:
+      break;
+  }
+}
+
+void TFInitial::CBDepartChange() {
+  if (!CBDepart->isEnabled()) return;
+  zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText()));
+}
+
+bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
+  if (evenement->type() == QEvent::MouseButtonRelease) {
+    if (objet == LEPoint) LEPointClick();
+    if (objet == LEMes) LEMesClick();
+    if (objet == LELis) LELisClick();
+  }
+  if (objet == CBDepart->lineEdit() && evenement->type() == QEvent::KeyPress) {
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+      CBDepartChange();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(objet, evenement);
+}
+
+void TFInitial::LEPointClick() {
+  const QString nom = QFileDialog::getOpenFileName(this, QString(), QString(), "Coordonnées (*.cor)");
+  if (!nom.isEmpty()) LEPoint->setText(nom);
+}
+
+void TFInitial::LEMesClick() {
+  const QString nom = QFileDialog::getOpenFileName(this, QString(), QString(), "Observations (*.obs)");
+  if (!nom.isEmpty()) LEMes->setText(nom);
+}
+
+void TFInitial::LELisClick() {
+  const QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), "résultats approchés (*.zav)");
+  if (!nom.isEmpty()) LELis->setText(nom);
+}
+
+bool TFInitial::Parametres() {
+  const zav::Saisie_Parametres affiche = zav::Parametres_Affiches(d_);
+  TFParametre FParametre(affiche, [this] { d_.OrigineDonnee = true; }, this);
+  if (FParametre.exec() != QDialog::Accepted) return false;
+  zav::Reprend_Parametres(d_, *this, affiche, FParametre.Saisie());
+  return true;
+}
+
+void TFInitial::Paramtres1Click() { Parametres(); }
+
+void TFInitial::Nouveau1Click() {
+  Parametres();
+  QFileDialog dialogue(this, "Sauvegarder le chantier sous", QString(), "Chantier Quilom (*.qlx)");
+  dialogue.setAcceptMode(QFileDialog::AcceptSave);
+  dialogue.setDefaultSuffix("qlx");
+  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  zav::Nouveau_Chantier(d_, S(dialogue.selectedFiles().first()));
+  Affiche_Noms();
+  if (!zav::Ecrit_Config(d_))
+    Boite_Message("L'écriture du fichier de configuration " + d_.NomChantier + " est impossible");
+}
+
+void TFInitial::OuvrirChantier1Click() {
+  QFileDialog dialogue(this, QString(), QString(), "Chantier Quilom (*.qlx)");
+  dialogue.setFileMode(QFileDialog::ExistingFile);
+  dialogue.setDefaultSuffix("quilom");
+  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  d_.NomChantier = S(dialogue.selectedFiles().first());
+  zav::Lit_Config(d_, *this);
+  Affiche_Noms();
+}
+
+void TFInitial::FMenuClick() {
+  zav::Lit_Config(d_, *this);
+  Affiche_Noms();
+}
+
+void TFInitial::Quitter1Click() {
+  // The coordinate file first: when it cannot be written the window stays open.
+  if (zav::Ecrit_Coordonnees(d_, *this)) close();
+}
+
+void TFInitial::closeEvent(QCloseEvent* e) {
+  if (!ferme_) {
+    ferme_ = true;
+    d_.Vide_Tables();
+    plateforme::Ecrit_Registre("Fichier", d_.NomChantier);
+    zav::Ferme_Listing(d_, *this);
+  }
+  e->accept();
+}

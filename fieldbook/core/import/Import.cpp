@@ -1,0 +1,242 @@
+#include "Import.h"
+
+#include <cmath>
+
+#include "Cp1252.h"
+#include "Nombres.h"
+
+namespace {
+
+std::string Sans_Blancs(std::string_view t) {
+  size_t a = t.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = t.find_last_not_of(' ');
+  return std::string(t.substr(a, b - a + 1));
+}
+
+// A line as a message shows it: in the windows' characters, and not endless.
+std::string Montrable(std::string_view ligne) {
+  constexpr size_t Maximum = 200;
+  std::string t = plateforme::Cp1252_Vers_Utf8(ligne.substr(0, Maximum));
+  if (ligne.size() > Maximum) t += "…";
+  return t;
+}
+
+bool Flottant(double v) { return std::isfinite(static_cast<float>(v)); }
+
+}  // namespace
+
+Import_Fichiers::Import_Fichiers(Carnet& c, Interface_Carnex& ui)
+    : c_(c), ui_(ui), debut_recherche_(c.NoeudStation) {
+  for (const std::string& n : c.ListePoints.Noms()) {
+    std::string octets = plateforme::Utf8_Vers_Cp1252(n);
+    coupes_.try_emplace(octets.substr(0, 8), n);
+  }
+}
+
+bool Import_Fichiers::Ouvre(const std::filesystem::path& chemin) {
+  fichier_ = chemin;
+  nom_fichier_ = plateforme::Nom_Complet({}, chemin.string());
+  compte_.clear();
+  ignorees_.clear();
+  ajouts_ = 0;
+  precision_nulle_ = {false, false, false};
+  LigneCourante.clear();
+  NumeroLigne = 0;
+  c_.Repertoire = plateforme::Partie_Dossier(nom_fichier_);
+  if (!lecteur_.Ouvre(chemin)) {
+    ui_.Boite_Message("Impossible d'ouvrir le fichier " + nom_fichier_);
+    return false;
+  }
+  return true;
+}
+
+bool Import_Fichiers::Ligne_Suivante() {
+  if (lecteur_.Lit_Ligne(LigneCourante)) {
+    ++NumeroLigne;
+    return true;
+  }
+  if (lecteur_.Trop_Longue())
+    Signale_Texte("Ligne " + std::to_string(NumeroLigne + 1) + " : plus de 16 Mio sans fin de ligne, la suite du fichier n'est pas lue");
+  else if (lecteur_.Erreur())
+    Signale_Texte("Erreur de lecture du fichier après la ligne " + std::to_string(NumeroLigne));
+  LigneCourante.clear();
+  return false;
+}
+
+bool Import_Fichiers::Dialogue(const Saisie_Import& preset) {
+  Saisie_Import s = preset;
+  return ui_.Dialogue_Import(s, c_.Precisions);
+}
+
+void Import_Fichiers::Fin_Fichier(bool lu) {
+  lecteur_.Ferme();
+  if (c_.NoeudStation) c_.ListeMesures.Deplie(*c_.NoeudStation, true);
+  if (lu) c_.ImprimeEnregistre = false;
+  for (const Ignorees& i : ignorees_) {
+    std::string motif = i.motif;
+    if (!motif.empty() && motif[0] >= 'a' && motif[0] <= 'z') motif[0] = static_cast<char>(motif[0] - 'a' + 'A');
+    compte_.push_back(motif + " : " + std::to_string(i.nombre) + " (ligne " + std::to_string(i.premiere) +
+                      (i.nombre > 1 ? " et suivantes)" : ")"));
+  }
+  if (lu && Signale_Si_Vide && ajouts_ == 0 && NumeroLigne > 0)
+    compte_.push_back("Aucune mesure lue dans ce fichier : est-il bien du format choisi ?");
+  if (!compte_.empty()) ui_.Compte_Rendu("Import du fichier " + nom_fichier_ + " :", compte_);
+  compte_.clear();
+}
+
+std::string Import_Fichiers::Colonnes(int premiere, int longueur) const {
+  size_t debut = static_cast<size_t>(premiere - 1);
+  if (premiere < 1 || longueur <= 0 || debut >= LigneCourante.size()) return {};
+  return Sans_Blancs(std::string_view(LigneCourante).substr(debut, static_cast<size_t>(longueur)));
+}
+
+bool Import_Fichiers::Convertit(std::string_view texte, double& valeur) {
+  double v;
+  if (plateforme::Lit_Reel(texte, v)) {
+    valeur = v;
+    return true;
+  }
+  Signale("« " + plateforme::Cp1252_Vers_Utf8(texte.substr(0, 40)) + " » n'est pas un nombre");
+  return false;
+}
+
+bool Import_Fichiers::LitReel(int premiere, int longueur, double& valeur) {
+  std::string t = Colonnes(premiere, longueur);
+  if (t.empty()) return false;
+  return Convertit(t, valeur);
+}
+
+bool Import_Fichiers::LitEntier(int premiere, int longueur, int32_t& valeur) {
+  std::string t = Colonnes(premiere, longueur);
+  if (t.empty()) return false;
+  int32_t v;
+  if (plateforme::Lit_Entier(t, v)) {
+    valeur = v;
+    return true;
+  }
+  Signale("« " + plateforme::Cp1252_Vers_Utf8(t) + " » n'est pas un entier");
+  return false;
+}
+
+void Import_Fichiers::Signale(const std::string& explication) {
+  std::string t = "Erreur de lecture ligne " + std::to_string(NumeroLigne) + " : " + Montrable(LigneCourante);
+  if (!explication.empty()) t += " (" + explication + ")";
+  compte_.push_back(std::move(t));
+}
+
+void Import_Fichiers::Signale_Texte(const std::string& texte) { compte_.push_back(texte); }
+
+void Import_Fichiers::Ignore(const std::string& motif) {
+  for (Ignorees& i : ignorees_)
+    if (i.motif == motif) {
+      ++i.nombre;
+      return;
+    }
+  ignorees_.push_back({motif, 1, NumeroLigne});
+}
+
+void Import_Fichiers::Point(const std::string& nom) {
+  const std::string complet = plateforme::Cp1252_Vers_Utf8(nom);
+  // Two names that differ after their 8th character are not averaged together, but the
+  // records and the export hold them under the same name: the person is told.
+  auto [place, nouveau] = coupes_.try_emplace(nom.substr(0, 8), complet);
+  if (!nouveau && place->second != complet && homonymes_.insert({place->second, complet}).second)
+    Signale_Texte("Les points " + place->second + " et " + complet +
+                  " ont les mêmes 8 premiers caractères : ils sont exportés sous le même nom " +
+                  plateforme::Cp1252_Vers_Utf8(nom.substr(0, 8)));
+  c_.ListePoints.Ajoute(complet);
+}
+
+void Import_Fichiers::Station(const std::string& nom) {
+  if (nom.empty()) Signale("station sans nom");
+  Point(nom);
+  c_.NoeudStation = &c_.ListeMesures.Ajoute_Station(plateforme::Cp1252_Vers_Utf8(nom));
+  debut_recherche_ = c_.NoeudStation;
+  ++ajouts_;
+}
+
+bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
+  if (!c_.NoeudStation) {
+    Signale("observation avant toute station");
+    return false;
+  }
+  if (!Flottant(o.HApp) || !Flottant(o.HVise) || !Flottant(o.Prisme)) {
+    Signale("hauteur ou constante de prisme hors limites");
+    return false;
+  }
+  if (o.Vise.empty()) Signale("point visé sans nom");
+  const int slot = o.Cote;
+  const std::string court = o.Vise.substr(0, 8);
+  const std::string complet = plateforme::Cp1252_Vers_Utf8(o.Vise);
+  // The candidates: the measurements of the station where the search starts (and of any
+  // later one), in tree order.
+  TMesure* m = nullptr;
+  const Noeud* debut = debut_recherche_ ? debut_recherche_ : c_.NoeudStation;
+  const auto& stations = c_.ListeMesures.Stations();
+  for (size_t s = c_.ListeMesures.Rang_Station(*debut); s < stations.size() && !m; ++s)
+    for (const auto& n : stations[s]->Enfants) {
+      TMesure& candidat = *n->Mesure;
+      if (candidat.InfoVisee.NomVise.Texte() != court || candidat.Hz.Present(slot) || candidat.V.Present(slot) ||
+          candidat.Distances.Present(slot))
+        continue;
+      if (n->Texte == complet) {
+        m = &candidat;
+        break;
+      }
+    }
+  if (!m) {
+    auto nouvelle = std::make_unique<TMesure>();
+    TMesure& r = *nouvelle;
+    r.InfoStation.NomStation.Affecte(o.Station);
+    r.InfoStation.HApp = static_cast<float>(o.HApp);
+    r.InfoStation.DateObs = o.Date;
+    r.InfoVisee.NomVise.Affecte(o.Vise);
+    r.InfoVisee.HVise = static_cast<float>(o.HVise);
+    r.Hz.Reference = o.Reference ? 1 : 0;
+    const Precisions_Import& p = c_.Precisions;
+    r.Hz.PrecInstr = static_cast<float>(p.PrecHzInstr * 1000);
+    r.Hz.PrecPoint = static_cast<float>(p.PrecHzPoint);
+    r.V.PrecInstr = static_cast<float>(p.PrecVInstr * 1000);
+    r.V.PrecPoint = static_cast<float>(p.PrecVPoint);
+    r.Distances.PrecCste = static_cast<float>(p.PrecDistCste * 1000);
+    r.Distances.PrecPpm = static_cast<float>(p.PrecDistPpm);
+    r.Distances.ConstPrisme = static_cast<float>(o.Prisme);
+    m = c_.ListeMesures.Ajoute_Mesure(*c_.NoeudStation, complet, std::move(nouvelle)).Mesure.get();
+  }
+  m->Hz.Lect[slot] = Etendu::De(o.Hz.Valeur);
+  m->Hz.Lu[slot] = o.Hz.Lu;
+  m->V.Lect[slot] = Etendu::De(o.V.Valeur);
+  m->V.Lu[slot] = o.V.Lu;
+  m->Distances.Lect[slot] = Etendu::De(o.Distance.Valeur);
+  m->Distances.Lu[slot] = o.Distance.Lu;
+  // A reading stored with an instrument precision of 0 would weigh without limit in the
+  // adjustment: the person is told once per file and kind.
+  const char* sans_precision[3] = {"des directions", "des angles zénithaux", "des distances"};
+  const bool nulle[3] = {o.Hz.Lu && m->Hz.PrecInstr == 0, o.V.Lu && m->V.PrecInstr == 0,
+                         o.Distance.Lu && m->Distances.PrecCste == 0};
+  for (int k = 0; k < 3; ++k)
+    if (nulle[k] && !precision_nulle_[k]) {
+      precision_nulle_[k] = true;
+      Signale_Texte(std::string("Précision instrumentale ") + sans_precision[k] +
+                    " nulle : elle n'est ni lue dans le fichier ni saisie");
+    }
+  c_.MesureImport = m;
+  ++ajouts_;
+  // Instruments record slope distances.
+  CalculHorizontal(*m, c_.Tol, c_.Form.Resultats);
+  CalculVertical(*m, c_.Tol, c_.Form.Resultats);
+  CalculDistance(*m, c_.Tol, c_.Form.Resultats, 0);
+  return true;
+}
+
+void Importe(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers,
+             const Lecteur_Fichier& lecteur) {
+  Import_Fichiers run(c, ui);
+  for (const auto& f : fichiers) {
+    if (run.Arret) break;
+    if (!run.Ouvre(f)) continue;
+    bool lu = lecteur(run);
+    run.Fin_Fichier(lu);
+  }
+}

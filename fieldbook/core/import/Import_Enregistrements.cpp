@@ -1,0 +1,119 @@
+#include "Import_Enregistrements.h"
+
+#include <memory>
+
+#include "Cp1252.h"
+#include "Nombres.h"
+
+namespace {
+
+// The working values of one run; heights and prism constant start again with each file.
+struct Etat_Enregistrements {
+  std::string Station;
+  double HApp = 0, HVise = 0, Prisme = 0;
+  double Date = 0;
+};
+
+bool Enregistrement(const std::string& ligne, const char* type, const char* drapeaux) {
+  return ligne.size() >= 4 && ligne.compare(0, 2, type, 2) == 0 && ligne.compare(2, 2, drapeaux, 2) == 0;
+}
+
+// "Date MM-DD-YYYY" anywhere in the line, then "Time HH:MM:SS" after it.
+void Date_Heure(Import_Fichiers& f, Etat_Enregistrements& e) {
+  const std::string& l = f.LigneCourante;
+  size_t p = l.find("Date ");
+  size_t t = p == std::string::npos ? std::string::npos : l.find("Time ", p + 15);
+  if (p == std::string::npos || t == std::string::npos) {
+    f.Signale(p == std::string::npos ? "« Date » absente" : "« Time » absente");
+    return;
+  }
+  auto champ = [&](size_t debut, size_t n, int32_t& v) {
+    std::string texte = debut < l.size() ? l.substr(debut, n) : std::string();
+    return plateforme::Lit_Entier(texte, v);
+  };
+  int32_t mois, jour, annee, heure, minute, seconde;
+  bool lus = champ(p + 5, 2, mois) && champ(p + 8, 2, jour) && champ(p + 11, 4, annee) && champ(t + 5, 2, heure) &&
+             champ(t + 8, 2, minute) && champ(t + 11, 2, seconde);
+  if (!lus || !date_carnet::Date_Valide(annee, mois, jour) || !date_carnet::Heure_Valide(heure, minute, seconde)) {
+    f.Signale("date ou heure invalide, la date précédente est gardée");
+    return;
+  }
+  e.Date = date_carnet::Encode(annee, mois, jour, heure, minute, seconde);
+}
+
+void Observation(Import_Fichiers& f, Etat_Enregistrements& e, const Format_Enregistrements& format, Face face) {
+  Precisions_Import& p = f.Donnees().Precisions;
+  Observation_Face o;
+  o.Cote = face;
+  e.Station = f.Colonnes(5, 16);
+  o.Vise = f.Colonnes(21, 16);
+  double precision;
+  o.Distance.Lu = f.LitReel(37, 16, o.Distance.Valeur);
+  if (o.Distance.Lu && format.Precisions && p.DistDuFichier && f.LitReel(102, 16, precision)) p.PrecDistCste = precision;
+  o.V.Lu = f.LitReel(53, 16, o.V.Valeur);
+  if (o.V.Lu && format.Precisions && p.VDuFichier && f.LitReel(118, 16, precision)) p.PrecVInstr = precision;
+  o.Hz.Lu = f.LitReel(69, 16, o.Hz.Valeur);
+  if (o.Hz.Lu && format.Precisions && p.HzDuFichier && f.LitReel(134, 16, precision)) p.PrecHzInstr = precision;
+  // A blank code column is no code: only a 5 in this record opens a round.
+  int32_t code = 0;
+  f.LitEntier(101, 1, code);
+  o.Reference = code == 5;
+  o.Station = e.Station;
+  o.HApp = e.HApp;
+  o.HVise = e.HVise;
+  o.Date = e.Date;
+  o.Prisme = e.Prisme;
+  if (f.RangeMesure(o)) f.Point(o.Vise);
+}
+
+void Ligne(Import_Fichiers& f, Etat_Enregistrements& e, const Format_Enregistrements& format) {
+  const std::string& l = f.LigneCourante;
+  if (format.Dates && Enregistrement(l, "13", "TS")) {
+    Date_Heure(f, e);
+  } else if (Enregistrement(l, format.Station, format.Station + 2)) {
+    e.HApp = 0;
+    f.LitReel(format.Colonne_Hauteur_Station, 16, e.HApp);
+    f.Station(f.Colonnes(5, 16));
+  } else if (Enregistrement(l, format.Hauteurs, format.Hauteurs + 2)) {
+    e.HVise = 0;
+    e.Prisme = 0;
+    f.LitReel(5, 16, e.HVise);
+    f.LitReel(21, 16, e.Prisme);
+  } else if (Enregistrement(l, format.Observation, "F1")) {
+    Observation(f, e, format, CG);
+  } else if (Enregistrement(l, format.Observation, "F2")) {
+    Observation(f, e, format, CD);
+  }
+}
+
+}  // namespace
+
+void Importe_Enregistrements(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers,
+                             const Format_Enregistrements& format) {
+  auto e = std::make_shared<Etat_Enregistrements>();
+  Importe(c, ui, fichiers, [&ui, e, &format](Import_Fichiers& f) {
+    e->HApp = e->HVise = e->Prisme = 0;
+    // The first line says what the file is; a file of another kind stops the import.
+    const std::string signature = format.Signature;
+    if (!f.Ligne_Suivante() || !Enregistrement(f.LigneCourante, "00", "NM") ||
+        f.LigneCourante.compare(4, signature.size(), signature) != 0) {
+      ui.Boite_Message("Fichier non conforme");
+      f.Arret = true;
+      return false;
+    }
+    // A second line holding the job names the dialog; any other is read as a record.
+    Saisie_Import preset;
+    preset.RGHorz = format.RGHorz;
+    preset.RGVert = format.RGVert;
+    preset.RGDist = format.RGDist;
+    bool en_attente = f.Ligne_Suivante();
+    if (en_attente && Enregistrement(f.LigneCourante, "10", "NM")) {
+      preset.Titre = "Job : " + plateforme::Cp1252_Vers_Utf8(f.LigneCourante.substr(4, 16));
+      en_attente = false;
+    }
+    if (!f.Dialogue(preset)) return false;
+    if (en_attente) Ligne(f, *e, format);
+    while (f.Ligne_Suivante()) Ligne(f, *e, format);
+    return true;
+  });
+}

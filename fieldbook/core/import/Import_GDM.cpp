@@ -1,0 +1,96 @@
+// Geodimeter job files: each line a label number, "=" and a value. 2 station, 3 instrument
+// height, 5 target, 6 target height, 7 horizontal direction, 8 zenith angle, 9 slope
+// distance, 33 prism constant (m), 50 and 53 the job, 62 no horizontal direction for the
+// rest of this target.
+#include "Cp1252.h"
+#include "Import_Libelles.h"
+#include "Nombres.h"
+
+namespace {
+
+// The label and the value of a line; false for a line without "=".
+bool Decoupe(const std::string& ligne, std::string& libelle, std::string& valeur) {
+  size_t egal = ligne.find('=');
+  if (egal == std::string::npos) return false;
+  libelle = ligne.substr(0, egal);
+  valeur = ligne.substr(egal + 1);
+  return true;
+}
+
+bool Libelle(const std::string& texte, int32_t& n) {
+  size_t b = texte.find_last_not_of(' ');
+  return plateforme::Lit_Entier(b == std::string::npos ? std::string() : texte.substr(0, b + 1), n);
+}
+
+// The job's name, read ahead up to the first station or target line, for the caption
+// of the precision dialog.
+std::string Titre(const std::filesystem::path& chemin) {
+  plateforme::Lecteur_Lignes l;
+  std::string titre = "Import", ligne, libelle, valeur;
+  if (!l.Ouvre(chemin)) return titre;
+  while (l.Lit_Ligne(ligne)) {
+    int32_t n;
+    if (!Decoupe(ligne, libelle, valeur) || !Libelle(libelle, n)) continue;
+    if (n == 2 || n == 5) break;
+    if (n == 50) titre = "Job : " + plateforme::Cp1252_Vers_Utf8(valeur);
+    if (n == 53) {
+      titre += ' ';
+      titre += plateforme::Cp1252_Vers_Utf8(valeur);
+    }
+  }
+  return titre;
+}
+
+void Ligne(Import_Fichiers& f, Etat_Libelles& e) {
+  std::string libelle, valeur;
+  if (!Decoupe(f.LigneCourante, libelle, valeur)) {
+    if (f.LigneCourante.find_first_not_of(' ') != std::string::npos) f.Ignore("lignes sans « = »");
+    return;
+  }
+  int32_t n;
+  if (!Libelle(libelle, n)) {
+    f.Signale("le libellé n'est pas un entier");
+    return;
+  }
+  auto nombre = [&](double& cible) {
+    double v;
+    std::string t = valeur;
+    size_t b = t.find_last_not_of(' ');
+    t = b == std::string::npos ? std::string() : t.substr(0, b + 1);
+    if (!f.Convertit(t, v)) return false;
+    cible = v;
+    return true;
+  };
+  switch (n) {
+    case 2: Station_Libelles(f, e, valeur, true); break;
+    case 3: nombre(e.HApp); break;
+    case 5:
+      Visee_Libelles(f, e, valeur, true);
+      e.Hz_Permis = true;
+      break;
+    case 6: nombre(e.HVise); break;
+    case 7:
+      if (e.Hz_Permis && nombre(e.Hz.Valeur)) e.Hz.Lu = true;
+      break;
+    case 8:
+      if (nombre(e.V.Valeur)) {
+        e.V.Lu = true;
+        e.CG = e.V.Valeur < 200;
+      }
+      break;
+    case 9:
+      if (nombre(e.Distance.Valeur)) e.Distance.Lu = true;
+      break;
+    case 33: nombre(e.Prisme); break;
+    case 62: e.Hz_Permis = false; break;
+    case 50:
+    case 53: break;
+    default: f.Ignore("lignes de libellé " + std::to_string(n) + " ignorées"); break;
+  }
+}
+
+}  // namespace
+
+void ImporteGDM(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers) {
+  Importe_Libelles(c, ui, fichiers, Titre, Ligne, true);
+}

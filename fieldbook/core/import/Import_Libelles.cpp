@@ -1,0 +1,60 @@
+#include "Import_Libelles.h"
+
+#include <memory>
+
+std::string Nom_Coupe(std::string_view texte) {
+  size_t a = texte.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = texte.find_last_not_of(' ');
+  return std::string(texte.substr(a, b - a + 1).substr(0, 8));
+}
+
+void Range_Visee(Import_Fichiers& f, Etat_Libelles& e, bool avec_prisme) {
+  if (!e.En_Attente) return;
+  e.En_Attente = false;
+  Observation_Face o;
+  o.Cote = e.CG ? CG : CD;
+  o.Vise = e.Vise;
+  o.Hz = e.Hz;
+  o.V = e.V;
+  o.Distance = e.Distance;
+  if (avec_prisme) {
+    o.Distance.Valeur -= e.Prisme;
+    o.Prisme = e.Prisme * 1000;
+  }
+  o.Station = e.Station;
+  o.HApp = e.HApp;
+  o.HVise = e.HVise;
+  f.RangeMesure(o);
+}
+
+void Station_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom, bool avec_prisme) {
+  Range_Visee(f, e, avec_prisme);
+  e.Station = Nom_Coupe(nom);
+  f.Station(e.Station);
+}
+
+void Visee_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom, bool avec_prisme) {
+  Range_Visee(f, e, avec_prisme);
+  e.En_Attente = true;
+  e.Vise = Nom_Coupe(nom);
+  e.Hz.Lu = e.V.Lu = e.Distance.Lu = false;
+}
+
+void Importe_Libelles(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers,
+                      std::string (*titre)(const std::filesystem::path&),
+                      void (*ligne)(Import_Fichiers&, Etat_Libelles&), bool avec_prisme) {
+  auto e = std::make_shared<Etat_Libelles>();
+  Importe(c, ui, fichiers, [e, titre, ligne, avec_prisme](Import_Fichiers& f) {
+    e->HApp = e->HVise = e->Prisme = 0;
+    Saisie_Import preset;
+    preset.Titre = titre(f.Fichier());
+    preset.RGHorz = preset.RGVert = preset.RGDist = 1;
+    if (!f.Dialogue(preset)) return false;
+    f.Signale_Si_Vide = true;
+    e->En_Attente = false;
+    while (f.Ligne_Suivante()) ligne(f, *e);
+    Range_Visee(f, *e, avec_prisme);
+    return true;
+  });
+}

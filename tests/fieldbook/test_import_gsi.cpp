@@ -1,0 +1,198 @@
+// Leica GSI-8 and GSI-16 files written for the tests from the format's description, with
+// the measurements they must give, worked out by hand.
+#include <gtest/gtest.h>
+
+#include "Export.h"
+#include "Essai_Import.h"
+
+namespace {
+
+// A GSI word: index (2), information block (4), sign, data of 8 or 16 characters.
+std::string Mot(int index, const std::string& bloc, const std::string& valeur, size_t longueur = 8) {
+  std::string signe = "+", donnees = valeur;
+  if (!donnees.empty() && (donnees[0] == '+' || donnees[0] == '-')) {
+    signe = donnees.substr(0, 1);
+    donnees = donnees.substr(1);
+  }
+  if (donnees.size() < longueur) donnees.insert(0, longueur - donnees.size(), '0');
+  char i[3];
+  std::snprintf(i, sizeof i, "%02d", index);
+  return std::string(i) + bloc + signe + donnees + " ";
+}
+
+// An observation line of GSI-8: point, direction and zenith angle in 0.00001 gon, slope
+// distance and heights in millimetres (empty: no such word).
+std::string Observation(const std::string& point, const std::string& hz, const std::string& v,
+                        const std::string& d = "", const std::string& hv = "", const std::string& ha = "",
+                        size_t longueur = 8) {
+  std::string l = Mot(11, "0001", point, longueur);
+  if (!hz.empty()) l += Mot(21, ".324", hz, longueur);
+  if (!v.empty()) l += Mot(22, ".324", v, longueur);
+  if (!d.empty()) l += Mot(31, "..00", d, longueur);
+  if (!hv.empty()) l += Mot(87, "..10", hv, longueur);
+  if (!ha.empty()) l += Mot(88, "..10", ha, longueur);
+  return l;
+}
+
+using GSI_Test = Essai_Import;
+
+// Station S1 (a station line), targets P1 in both faces and P2, heights on the first line.
+std::vector<std::string> Fichier_GSI8() {
+  return {Mot(11, "0001", "#S1"),
+          Observation("P1", "09123456", "09512340", "00052345", "00001300", "00001550"),
+          Observation("P2", "19876543", "10012345", "00048120"),
+          Observation("P1", "29123496", "30487700", "00052347")};
+}
+
+TEST_F(GSI_Test, GSI8_Donne_Ses_Mesures) {
+  ImporteGSI(c, ui, {Ecrit("ST12.GSI", Lignes(Fichier_GSI8()))});
+  ASSERT_EQ(ui.Dialogues.size(), 1u);
+  EXPECT_EQ(ui.Dialogues[0].Titre, "Import");
+  EXPECT_EQ(ui.Dialogues[0].RGHorz, 1);
+  EXPECT_EQ(ui.Dialogues[0].RGVert, 1);
+  EXPECT_EQ(ui.Dialogues[0].RGDist, 1);
+  EXPECT_TRUE(ui.Comptes_Rendus.empty()) << Compte()[0];
+  EXPECT_EQ(Arbre_Texte(c), "S1\n  P1\n  P2\n");  // the station line names it, not the file
+  const TMesure& p1 = Mesure(0, 0);
+  // By hand: 91.23456 and 291.23496: e = -0.0004, mean 91.23476; zenith
+  // (95.1234 - 304.877 + 400) / 2 = 95.1232; distances (52.345 + 52.347) / 2 = 52.346.
+  EXPECT_NEAR(p1.Hz.Lect[CG].Valeur(), 91.23456, 1e-12);
+  EXPECT_NEAR(p1.Hz.Moy.Valeur(), 91.23476, 1e-12);
+  EXPECT_NEAR(p1.V.Moy.Valeur(), 95.1232, 1e-12);
+  EXPECT_NEAR(p1.Distances.Moy.Valeur(), 52.346, 1e-12);
+  EXPECT_EQ(p1.InfoStation.HApp, 1.55f);
+  EXPECT_EQ(p1.InfoVisee.HVise, 1.3f);
+  EXPECT_TRUE(p1.Hz.Reference);  // the first target after the station
+  EXPECT_EQ(p1.Distances.ConstPrisme, 0.0f);
+  EXPECT_EQ(p1.InfoStation.DateObs, 0.0);
+  EXPECT_FLOAT_EQ(p1.Hz.PrecInstr, 2.0f);  // the dialog's typed values
+  EXPECT_FLOAT_EQ(p1.V.PrecInstr, 2.0f);
+  EXPECT_FLOAT_EQ(p1.Distances.PrecCste, 3.0f);
+  const TMesure& p2 = Mesure(0, 1);
+  EXPECT_FALSE(p2.Hz.Reference);
+  EXPECT_NEAR(p2.Hz.Moy.Valeur(), 198.76543, 1e-12);
+  EXPECT_NEAR(p2.V.Moy.Valeur(), 100.12345, 1e-12);
+  EXPECT_EQ(p2.InfoStation.HApp, 1.55f);  // a line without words 87 and 88 keeps the heights
+  EXPECT_EQ(c.ListePoints.Noms(), (std::vector<std::string>{"P1", "P2", "S1"}));
+}
+
+TEST_F(GSI_Test, GSI16_Avec_Etoile_Et_Longueurs_Melees) {
+  std::vector<std::string> f = {"*" + Observation("0000000000000A12", "0000000009123456", "0000000009512340",
+                                                  "0000000000052345", "", "", 16),
+                                Observation("P2", "19876543", "10012345"),
+                                "*" + Observation("A12", "29123496", "30487700", "00052347", "", "", 16)};
+  ImporteGSI(c, ui, {Ecrit("ST12.GSI", Lignes(f))});
+  EXPECT_TRUE(ui.Comptes_Rendus.empty()) << Compte()[0];
+  EXPECT_EQ(Arbre_Texte(c), "ST12\n  A12\n  P2\n");  // named after the file
+  EXPECT_NEAR(Mesure(0, 0).Hz.Moy.Valeur(), 91.23476, 1e-12);
+  EXPECT_TRUE(Mesure(0, 0).Hz.Reference);
+}
+
+TEST_F(GSI_Test, Nom_De_Station_Tire_Du_Nom_De_Fichier) {
+  ImporteGSI(c, ui, {Ecrit("STATION123.GSI", Lignes({Observation("P1", "1", "10000000")})),
+                     Ecrit("AB.C.gsi", Lignes({Observation("P1", "1", "10000000")}))});
+  EXPECT_EQ(Arbre_Texte(c), "STATION123.GSI\n  P1\nAB\n  P1\n");
+  EXPECT_EQ(Mesure(0, 0).InfoStation.NomStation.Texte(), "STATION1");
+}
+
+struct Cas_Mot {
+  const char* nom;
+  std::string ligne;
+  bool hz, v, d;
+  Face face;
+  const char* vise;
+};
+
+class Mots : public GSI_Test, public ::testing::WithParamInterface<Cas_Mot> {};
+
+TEST_P(Mots, Lectures_Et_Face) {
+  const Cas_Mot& k = GetParam();
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Mot(11, "0001", "#S"), k.ligne}))});
+  ASSERT_EQ(c.ListeMesures.Nombre_Mesures(), 1u) << (Compte().empty() ? "" : Compte()[0]);
+  const TMesure& m = Mesure(0, 0);
+  EXPECT_EQ(Station(0).Enfants[0]->Texte, k.vise);
+  EXPECT_EQ(m.Hz.Present(k.face), k.hz);
+  EXPECT_EQ(m.V.Present(k.face), k.v);
+  EXPECT_EQ(m.Distances.Present(k.face), k.d);
+  EXPECT_FALSE(m.Hz.Present(1 - k.face) || m.V.Present(1 - k.face) || m.Distances.Present(1 - k.face));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Mots,
+    ::testing::Values(Cas_Mot{"Zenith_100_CG", Observation("P", "1", "10000000"), true, true, false, CG, "P"},
+                      Cas_Mot{"Zenith_300_CD", Observation("P", "1", "30000000"), true, true, false, CD, "P"},
+                      Cas_Mot{"Zenith_200_CD", Observation("P", "1", "20000000"), true, true, false, CD, "P"},
+                      Cas_Mot{"Distance_100_Non_Lue", Observation("P", "1", "10000000", "00000100"), true, true,
+                              false, CG, "P"},
+                      Cas_Mot{"Distance_101_Lue", Observation("P", "1", "10000000", "00000101"), true, true, true,
+                              CG, "P"},
+                      Cas_Mot{"Point_Aux_Zeros", Observation("0000A123", "1", "10000000"), true, true, false, CG,
+                              "A123"},
+                      Cas_Mot{"Sans_Blanc_Final", Mot(11, "0001", "P") + Mot(22, ".324", "10000000").substr(0, 15),
+                              false, true, false, CG, "P"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A word cut by the end of the line is reported and not read: its partial data would be
+// another number.
+TEST_F(GSI_Test, Mots_Tronques) {
+  std::string coupe = Mot(11, "0001", "P1") + Mot(22, ".324", "10000000") + "21.324+0912";
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({coupe, "410001+00000001 110001+000", Observation("P2", "1", "10000000")}))});
+  EXPECT_EQ(Arbre_Texte(c), "S\n  P1\n  P2\n");
+  EXPECT_FALSE(Mesure(0, 0).Hz.Une_Lecture());
+  EXPECT_TRUE(Mesure(0, 0).V.Present(CG));
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Erreur de lecture ligne 1 : " + coupe + " (mot 21 tronqué)",
+                                                 "Erreur de lecture ligne 2 : 410001+00000001 110001+000 (mot 11 tronqué)"}));
+}
+
+TEST_F(GSI_Test, Distance_En_Millimetres) {
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Observation("P", "1", "10000000", "00012345")}))});
+  EXPECT_NEAR(Mesure(0, 0).Distances.Lect[CG].Valeur(), 12.345, 1e-12);
+}
+
+TEST_F(GSI_Test, Mot_Mal_Forme_Signale_Une_Fois) {
+  std::string mauvaise = Mot(11, "0001", "P1") + "21.324+0912x456 " + Mot(22, ".324", "09512340");
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Mot(11, "0001", "#S"), mauvaise, Observation("P2", "1", "10000000")}))});
+  ASSERT_EQ(ui.Comptes_Rendus.size(), 1u);  // one box for the file
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Erreur de lecture ligne 2 : " + mauvaise +
+                                                 " (« +0912x456 » n'est pas un nombre)"}));
+  EXPECT_FALSE(Mesure(0, 0).Hz.Une_Lecture());
+  EXPECT_TRUE(Mesure(0, 0).V.Present(CG));
+  EXPECT_EQ(c.ListeMesures.Nombre_Mesures(), 2u);
+}
+
+TEST_F(GSI_Test, Lignes_Inutilisables_Et_Fichier_D_Un_Autre_Format) {
+  std::vector<std::string> f = {"", "*", "410001+00000001 42....+00000002 ", "11000+12 ", Mot(11, "0001", "00000000"),
+                                "110001+000P1", "00NMSC V10.70", Observation("P", "1", "10000000")};
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes(f))});
+  EXPECT_EQ(Arbre_Texte(c), "S\n  P\n");
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Lignes sans numéro de point (mot 11) : 1 (ligne 3)",
+                          "Lignes dont le premier mot n'a ni 8 ni 16 caractères de données : 3 (ligne 4 et suivantes)",
+                          "Lignes dont le numéro de point est vide : 1 (ligne 5)"}));
+  Carnet d;
+  Interface_Carnet_Test u;
+  ImporteGSI(d, u, {Ecrit("a.dc", "00NMSC V10.70\r\n10NMJOB\r\nE0NMS1              1.5\r\n")});
+  EXPECT_TRUE(d.ListeMesures.Vide());
+  ASSERT_EQ(u.Comptes_Rendus.size(), 1u);
+  EXPECT_EQ(u.Comptes_Rendus[0].second.back(), "Aucune mesure lue dans ce fichier : est-il bien du format choisi ?");
+}
+
+// The chain: an imported GSI file exported and read by the adjustment program's reader.
+TEST_F(GSI_Test, Exporte_Et_Relu_Par_Quilom) {
+  ImporteGSI(c, ui, {Ecrit("ST12.GSI", Lignes(Fichier_GSI8()))});
+  ASSERT_TRUE(ExporteObservations(c, ui, dossier / "g.obs"));
+  EXPECT_EQ(dossier.Lit("g.obs"),
+            " 7        S1        P1     91.2348    0.0020      0.0010    1.5500    1.3000\r\n"
+            " 6        S1        P1     95.1232    0.0020      0.0010    1.5500    1.3000\r\n"
+            " 3        S1        P1     52.3460    0.0030 3.000E-0006    1.5500    1.3000\r\n"
+            " 5        S1        P2    198.7654    0.0020      0.0010    1.5500    1.3000\r\n"
+            " 6        S1        P2    100.1235    0.0020      0.0010    1.5500    1.3000\r\n"
+            " 3        S1        P2     48.1200    0.0030 3.000E-0006    1.5500    1.3000\r\n");
+  Donnees d;
+  Relit_Observations(d, dossier, "1 S1 0 0 0 0.01 0.01\r\n0 P1 10 0 0 0 0\r\n0 P2 0 10 0 0 0\r\n", "g.obs");
+  EXPECT_FALSE(d.ErreurDonnees);
+  EXPECT_TRUE(d.Memo.empty());
+  EXPECT_EQ(d.NbMesures(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The main window of Zav driven as a person would, headless, on the example project.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "DialogueInitial.h"
+#include "Parametre.h"
+#include "Registre.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QTemporaryDir* configuration = nullptr;
+
+struct Fenetre_Zav : ::testing::Test {
+  QTemporaryDir dossier;
+  zav::Donnees d;
+  QObject garde_;
+  QStringList modales_;
+  // What to do with the next modal dialogs that are not message boxes, in order; an action
+  // that returns false is tried again at the next tick.
+  std::vector<std::function<bool(QDialog*)>> dialogues_;
+
+  void SetUp() override {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
+    d.DossierCourant = dossier.path().toStdString();
+    for (const char* nom : {"reseau.cor", "reseau.obs", "reseau.qlx", "connus.cor", "approche.qlx"})
+      fs::copy_file(fs::path(QUILOM_EXEMPLES) / "reseau" / nom, Chemin(nom));
+  }
+  void Ecrit(const std::string& nom, const std::string& contenu) {
+    std::ofstream(Chemin(nom), std::ios::binary) << contenu;
+  }
+  std::string Lit(const std::string& nom) {
+    std::ifstream f(Chemin(nom), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
+  // Closes every modal window that opens from now on and keeps the text of message boxes,
+  // so that a window nobody expected fails the test instead of waiting for a person.
+  void Surveille_Modales() {
+    auto* minuterie = new QTimer(&garde_);
+    QObject::connect(minuterie, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* boite = qobject_cast<QMessageBox*>(w)) {
+        modales_ << boite->text();
+        boite->accept();
+      } else if (auto* dialogue = qobject_cast<QDialog*>(w)) {
+        if (dialogues_.empty()) {
+          modales_ << "dialogue inattendu : " + dialogue->windowTitle();
+          dialogue->reject();
+        } else {
+          auto action = dialogues_.front();
+          if (action(dialogue)) dialogues_.erase(dialogues_.begin());
+        }
+      }
+    });
+    minuterie->start(50);
+  }
+  static void Capture(QWidget& w, const char* nom) {
+    QDir().mkpath(QUILOM_CAPTURES);
+    w.grab().save(QString(QUILOM_CAPTURES) + "/" + nom + ".png");
+  }
+  // The lines of the account with the colour of their text.
+  static std::vector<std::pair<QString, QColor>> Compte(const TFInitial& f) {
+    std::vector<std::pair<QString, QColor>> r;
+    for (QTextBlock b = f.Memo->document()->begin(); b.isValid(); b = b.next())
+      r.emplace_back(b.text(), b.begin().fragment().charFormat().foreground().color());
+    return r;
+  }
+  static QStringList Departs(const TFInitial& f) {
+    QStringList r;
+    for (int i = 0; i < f.CBDepart->count(); ++i) r << f.CBDepart->itemText(i);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST(Couleurs_Windows, Rouge_Et_Vert_En_BGR) {
+  EXPECT_EQ(Couleur_Windows(0x0000FF), QColor(255, 0, 0));
+  EXPECT_EQ(Couleur_Windows(0x008000), QColor(0, 128, 0));
+  EXPECT_EQ(Couleur_Windows(0x000000), QColor(0, 0, 0));
+}
+
+TEST_F(Fenetre_Zav, Exemple_Charge_Par_Initialisation) {
+  // A bad line and a missing include, so that the account shows red lines too.
+  std::ofstream(Chemin("reseau.obs"), std::ios::binary | std::ios::app) << "1 A1 B2\r\n@absent\r\n";
+  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  TFInitial f(d);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_EQ(f.windowTitle(), "Calcul topographique approché");
+  EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
+  EXPECT_EQ(f.LEMes->text(), "reseau.obs");
+  EXPECT_EQ(f.LELis->text(), "reseau");
+  EXPECT_FALSE(f.CBDepart->isEnabled());
+  EXPECT_FALSE(f.LDepart->isEnabled());
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  EXPECT_TRUE(f.CBDepart->isEnabled());
+  EXPECT_TRUE(f.LDepart->isEnabled());
+  EXPECT_EQ(Departs(f), (QStringList{"A1", "B2", "C3", "D4", "E5"}));
+
+  const auto compte = Compte(f);
+  const QColor noir(0, 0, 0), rouge(255, 0, 0);
+  ASSERT_GE(compte.size(), 10u);
+  EXPECT_EQ(compte[0], std::make_pair(QString("Nombre de points connus :      5"), noir));
+  int rouges = 0;
+  for (const auto& [texte, couleur] : compte) {
+    if (texte.startsWith("erreur de lecture du fichier d'observations") || texte.startsWith("L'ouverture du fichier")) {
+      EXPECT_EQ(couleur, rouge) << texte.toStdString();
+      ++rouges;
+    } else {
+      EXPECT_EQ(couleur, noir) << texte.toStdString();
+    }
+  }
+  EXPECT_EQ(rouges, 2);
+  EXPECT_EQ(compte.back(), std::make_pair(QString("Nombre de tours         :      4"), noir));
+  f.Affiche("Point calculé", 2);
+  EXPECT_EQ(Compte(f).back(), std::make_pair(QString("Point calculé"), QColor(0, 128, 0)));
+  Capture(f, "zav_initialisation_exemple");
+
+  // Typed letter by letter, a name is neither added to the list nor taken as chosen.
+  QTest::keyClicks(f.CBDepart->lineEdit(), "A1x");
+  EXPECT_EQ(f.CBDepart->count(), 5);
+
+  // The listing is open until the window closes; then it appears, and the registry holds
+  // the project.
+  EXPECT_FALSE(fs::exists(Chemin("reseau.zav")));
+  f.close();
+  EXPECT_TRUE(fs::exists(Chemin("reseau.zav")));
+  EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin("reseau.qlx").string());
+  // The close box writes no coordinate file.
+  EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
+}
+
+TEST_F(Fenetre_Zav, Calcul_Depuis_Un_Point_Et_Terminer) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  const size_t avant = Compte(f).size();
+  // Typed letter by letter, nothing starts; Enter starts the computation.
+  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+  EXPECT_EQ(Compte(f).size(), avant);
+  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(f.CBDepart->count(), 2);  // no typed name added
+  const auto compte = Compte(f);
+  ASSERT_GT(compte.size(), avant);
+  int verts = 0;
+  for (size_t k = avant; k < compte.size(); ++k) {
+    if (compte[k].second == QColor(0, 128, 0)) {
+      ++verts;
+      EXPECT_TRUE(compte[k].first.startsWith("Point : ") && compte[k].first.endsWith(" calculé"))
+          << compte[k].first.toStdString();
+    } else {
+      EXPECT_EQ(compte[k].second, QColor(0, 0, 0)) << compte[k].first.toStdString();
+    }
+  }
+  EXPECT_EQ(verts, 3);  // C3, D4 and E5
+  Capture(f, "zav_calcul_exemple");
+  // Another run from the list: the points are already computed, nothing new.
+  f.CBDepart->setCurrentIndex(1);
+  emit f.CBDepart->activated(1);
+  EXPECT_EQ(modales_, QStringList{"Aucun point ne peut être déterminé"});
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_FALSE(f.isVisible());
+  const std::string nouveau = Lit("approche.new");
+  EXPECT_NE(nouveau.find(" 1       A1 "), std::string::npos) << nouveau;
+  EXPECT_NE(nouveau.find(" 0       E5 "), std::string::npos) << nouveau;
+  EXPECT_NE(Lit("approche.zav").find("All the points are calculated / Tous les points sont calcul\xE9s\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Fenetre_Zav, Fichiers_Absents_Deux_Boites) {
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("x.cor");
+  f.LEMes->setText("y.obs");
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_EQ(modales_, (QStringList{"Le fichier x.cor n'existe pas ", "Le fichier y.obs n'existe pas "}));
+  EXPECT_FALSE(f.CBDepart->isEnabled());
+}
+
+TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  dialogues_.push_back([this](QDialog* w) {
+    auto* p = qobject_cast<TFParametre*>(w);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return true;
+    Capture(*p, "zav_parametres");
+    EXPECT_EQ(p->windowTitle(), "Paramètres");
+    EXPECT_EQ(p->LELatitude->text(), "     45.0000");
+    EXPECT_TRUE(p->RGUniteAng[0]->isChecked());
+    p->RGUniteAng[1]->setChecked(true);
+    p->LECoefRefrac->setText("0.13");
+    p->accept();
+    return true;
+  });
+  f.Paramtres1Click();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_EQ(d.UniteAngle, 2);
+  EXPECT_EQ(d.CoefRefraction, 0.13);
+  EXPECT_FALSE(d.OrigineDonnee);
+  // An origin typed in, then abandoned: the origin is given all the same.
+  dialogues_.push_back([](QDialog* w) {
+    auto* p = qobject_cast<TFParametre*>(w);
+    QTest::keyClicks(p->LEOrigine[0], "1");
+    p->reject();
+    return true;
+  });
+  f.Paramtres1Click();
+  EXPECT_TRUE(d.OrigineDonnee);
+  EXPECT_EQ(d.Origine[0], 0.0);
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+TEST_F(Fenetre_Zav, Table_Pleine_Ferme_La_Fenetre) {
+  d.Limites.Points = 3;
+  d.NomChantier = Chemin("reseau.qlx").string();
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("reseau.cor");
+  f.LEMes->setText("reseau.obs");
+  f.LELis->setText("plein");
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_EQ(modales_, QStringList{"Nombre maximum de points atteint : D4"});
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(fs::exists(Chemin("plein.zav")));
+  EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin("reseau.qlx").string());
+}
+
+TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  auto choisit = [](const std::string& nom) {
+    return [nom](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr);
+      if (dialogue == nullptr) return true;
+      // The file system model of the dialog fills in its own time: accept once it shows the name.
+      const fs::path chemin(nom);
+      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
+      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return true;
+      edit->setText(QString::fromStdString(chemin.filename().string()));
+      QMetaObject::invokeMethod(dialogue, "accept");
+      return true;
+    };
+  };
+  // "Nouveau": the settings first, then the project's name; the file is written at once.
+  dialogues_.push_back([](QDialog* w) {
+    w->accept();
+    return true;
+  });
+  dialogues_.push_back(choisit(Chemin("neuf.qlx").string()));
+  f.Nouveau1Click();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  EXPECT_EQ(d.NomChantier, Chemin("neuf.qlx").string());
+  EXPECT_EQ(Lit("neuf.qlx"),
+            "1\r\n1\r\n3\r\n 4.50000000000000E+0001\r\n 1.25000000000000E-0001\r\n\r\n\r\n\r\n");
+  // The recent-project item reads the project named now, not the one of its caption.
+  f.LEPoint->setText("x");
+  f.FMenuClick();
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  dialogues_.push_back(choisit(Chemin("reseau.qlx").string()));
+  f.OuvrirChantier1Click();
+  EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+int main(int argc, char** argv) {
+  // The settings store of these tests is a folder of their own.
+  configuration = new QTemporaryDir;
+  qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  int r = RUN_ALL_TESTS();
+  delete configuration;
+  return r;
+}
