@@ -484,24 +484,25 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
   }
 }
 
-// Chains of steps shared between threads. Chain J runs its steps K =
-// Premier(J) .. J - 1 in increasing order, each once chain K is finished,
-// then Fin(J), which finishes it. A free thread takes the lowest chain whose
+// Chains of steps shared between threads. Chain J runs its steps K from
+// Premier(J) up to J - 1 in increasing order, each once chain K is finished,
+// then Fin(J), which finishes it; Utile(J, K) gives the first step from K on
+// that has something to do (J when none), the others being passed over. A free thread takes the lowest chain whose
 // next step is ready (and the chain Toujours, which may lie beyond the others'
 // window) and goes on with it while it can, so that a thread the system holds
 // up delays one chain, not the others; a thread that finds nothing ready
 // sleeps until a chain is finished. Whoever runs them, each chain's steps run
 // in the same order. Contexte: each thread's work arrays.
-template <class Contexte, class Premier, class Pas, class Fin>
-static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& Premier_Pas, Pas&& Fait_Pas,
-                            Fin&& Finit)
+template <class Contexte, class Premier, class Pas_Utile, class Pas, class Fin>
+static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& Premier_Pas, Pas_Utile&& Utile,
+                            Pas&& Fait_Pas, Fin&& Finit)
 {
   if (Nb == 0)
     return;
   if (Nf <= 1) {
     auto C = std::make_unique<Contexte>();
     for (int32_t J = 0; J < Nb; ++J) {
-      for (int32_t K = Premier_Pas(J); K < J; ++K)
+      for (int32_t K = Utile(J, Premier_Pas(J)); K < J; K = Utile(J, K + 1))
         Fait_Pas(J, K, *C);
       Finit(J, *C);
     }
@@ -511,7 +512,7 @@ static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
   std::vector<int32_t> Prochain(static_cast<size_t>(Nb));
   std::vector<std::atomic<bool>> Pris(static_cast<size_t>(Nb));
   for (int32_t J = 0; J < Nb; ++J)
-    Prochain[J] = Premier_Pas(J);
+    Prochain[J] = Utile(J, Premier_Pas(J));
   const int32_t Haut = Toujours >= 0 ? Toujours : Nb; // the window runs below it
   std::atomic<int32_t> Bas{0};                         // no chain below is unfinished
   std::atomic<int32_t> Restants{Nb};
@@ -525,7 +526,7 @@ static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
         if (Fini[K].load(std::memory_order_acquire) == 0)
           return false;
         Fait_Pas(J, K, C);
-        Prochain[J] = K + 1;
+        Prochain[J] = Utile(J, K + 1);
       } else {
         Finit(J, C);
         Fini[J].store(1, std::memory_order_release);
@@ -606,6 +607,7 @@ void MC_Plein::Factorise()
         const Bloc_Colonnes& B = Blocs[J];
         return B.Haut < B.Premiere ? B.Haut / Largeur_Bloc : J;
       },
+      [](int32_t, int32_t K) { return K; },
       [&](int32_t J, int32_t K, Travail_Bloc& T) { Mise_A_Jour_Bloc(J, K, T); },
       [&](int32_t J, Travail_Bloc& T) { Pivots_Bloc(J, T); });
 }
@@ -648,27 +650,51 @@ void MC_Plein::Descente()
         xd[k] -= xi * u[k];
     }
   };
+  // Its own triangle once the later columns are applied.
+  auto Triangle = [&](int32_t R) {
+    const Bloc_Colonnes& BR = Blocs[R];
+    for (int32_t i = BR.Premiere + BR.Largeur - 1; i >= BR.Premiere; --i) {
+      const Colonne& C = Colonnes[i];
+      const double* u = Colonne_Stock(i, i); // the diagonal
+      if (*u != 0.0)
+        x[i] /= *u;
+      const int32_t a = std::max(C.Debut, BR.Premiere);
+      if (a < i) {
+        const double* ua = Colonne_Stock(i, a);
+        const double xi = x[i];
+        for (int32_t k = a; k < i; ++k)
+          x[k] -= xi * ua[k - a];
+      }
+    }
+  };
+  if (Fils_Utilises <= 1) {
+    // One thread: column after column, from the last.
+    for (int32_t i = n - 1; i >= 0; --i) {
+      const Colonne& C = Colonnes[i];
+      const double* u = Colonne_Stock(i, C.Debut); // rows Debut..i
+      const int32_t L = i - C.Debut;
+      if (u[L] != 0.0)
+        x[i] /= u[L];
+      const double xi = x[i];
+      double* xd = x + C.Debut;
+      for (int32_t k = 0; k < L; ++k)
+        xd[k] -= xi * u[k];
+    }
+    return;
+  }
   struct Rien {};
+  // Chain J is block R = Nb - 1 - J; its step K applies block Nb - 1 - K.
   Execute_Chaines<Rien>(
       Nb, Fils_Utilises, -1, [&](int32_t J) { return Nb - 1 - Dernier[Nb - 1 - J]; },
+      [&](int32_t J, int32_t K) {
+        const Bloc_Colonnes& BR = Blocs[Nb - 1 - J];
+        while (K < J && Blocs[Nb - 1 - K].Haut >= BR.Premiere + BR.Largeur)
+          ++K;
+        return K;
+      },
       [&](int32_t J, int32_t K, Rien&) {
         const int32_t R = Nb - 1 - J;
         Applique(Nb - 1 - K, Blocs[R].Premiere, Blocs[R].Premiere + Blocs[R].Largeur);
       },
-      [&](int32_t J, Rien&) {
-        const Bloc_Colonnes& BR = Blocs[Nb - 1 - J];
-        for (int32_t i = BR.Premiere + BR.Largeur - 1; i >= BR.Premiere; --i) {
-          const Colonne& C = Colonnes[i];
-          const double* u = Colonne_Stock(i, i); // the diagonal
-          if (*u != 0.0)
-            x[i] /= *u;
-          const int32_t a = std::max(C.Debut, BR.Premiere);
-          if (a < i) {
-            const double* ua = Colonne_Stock(i, a);
-            const double xi = x[i];
-            for (int32_t k = a; k < i; ++k)
-              x[k] -= xi * ua[k - a];
-          }
-        }
-      });
+      [&](int32_t J, Rien&) { Triangle(Nb - 1 - J); });
 }

@@ -20,10 +20,11 @@ struct Noyaux_Calcul {
   //   S[p + q*lds] := sum over rows i in [max(Depuis, A[p].Premiere, B[q].Premiere), Fin)
   //                   of A[p](i) * B[q](i),
   // summed in four lanes by row modulo 4 (Depuis a multiple of 4), each lane
-  // in increasing rows, then (l0 + l2) + (l1 + l3); the portable kernels round
+  // in increasing rows, then (l0 + l1) + (l2 + l3); the portable kernels round
   // each product and add the rows past the last multiple of 4 one by one after
-  // the lanes, (l0 + l1) + (l2 + l3). An empty range gives +0. Rows where one
-  // column is zero add nothing: the sums only depend on the terms that are not.
+  // the lanes, the vector ones put them in their lanes. An empty range gives
+  // +0. Rows where one column is zero add nothing: the sums only depend on the
+  // terms that are not.
   void (*Produits)(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin,
                    bool Symetrique, double* S, int32_t lds);
   // Forward solve of R <= 4 rows x of n columns with a triangle of U, row by

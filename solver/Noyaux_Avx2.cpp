@@ -14,8 +14,8 @@ static inline int32_t Plus_Petit(int32_t a, int32_t b) { return a < b ? a : b; }
 static inline double Somme_Voies(__m256d v)
 {
   const __m128d b = _mm256_castpd256_pd128(v), h = _mm256_extractf128_pd(v, 1);
-  // (v0 + v2) + (v1 + v3)
-  const __m128d s = _mm_add_pd(_mm_unpacklo_pd(b, h), _mm_unpackhi_pd(b, h)); // (v0+v2, v1+v3)
+  // (v0 + v1) + (v2 + v3)
+  const __m128d s = _mm_add_pd(_mm_unpacklo_pd(b, h), _mm_unpackhi_pd(b, h)); // (v0+v1, v2+v3)
   return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
 }
 

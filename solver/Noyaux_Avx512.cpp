@@ -18,11 +18,27 @@ void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const do
 
 namespace {
 
-inline double Somme_Voies(__m256d v) // (v0 + v2) + (v1 + v3)
+inline double Somme_Voies(__m256d v) // (v0 + v1) + (v2 + v3)
 {
   const __m128d b = _mm256_castpd256_pd128(v), h = _mm256_extractf128_pd(v, 1);
   const __m128d s = _mm_add_pd(_mm_unpacklo_pd(b, h), _mm_unpackhi_pd(b, h));
   return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
+}
+
+// The four products held by two registers of two products each, every one
+// summed as Somme_Voies does: (l0 + l1) + (l2 + l3). r: z1's two, then z2's.
+inline void Sommes_Quatre(__m512d z1, __m512d z2, double* r)
+{
+  const __m512d w1 = _mm512_add_pd(z1, _mm512_permute_pd(z1, 0x55)); // l0 + l1 in lane 0, l2 + l3 in lane 2
+  const __m512d w2 = _mm512_add_pd(z2, _mm512_permute_pd(z2, 0x55));
+  const __m512d x = _mm512_unpacklo_pd(w1, w2); // z1's and z2's side by side
+  const __m512d y = _mm512_add_pd(x, _mm512_permutex_pd(x, _MM_SHUFFLE(1, 0, 3, 2)));
+  alignas(64) double v[8];
+  _mm512_store_pd(v, y);
+  r[0] = v[0];
+  r[1] = v[4];
+  r[2] = v[1];
+  r[3] = v[5];
 }
 
 inline __m256i Masque_Reste(int64_t r) // r in 1..3 lanes
@@ -91,13 +107,25 @@ inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, bool Impaire, int3
     }
   }
   auto Garde = [&](int p, int q) { return (!Impaire || q < Q - 1) && (!Symetrique || p0 + p <= q0 + q); };
-  for (int q = 0; q < Q2; ++q)
-    for (int p = 0; p < P; ++p) {
-      if (Garde(p, 2 * q))
-        S[p + static_cast<int64_t>(2 * q) * lds] = Somme_Voies(_mm512_castpd512_pd256(s[p][q]));
-      if (Garde(p, 2 * q + 1))
-        S[p + static_cast<int64_t>(2 * q + 1) * lds] = Somme_Voies(_mm512_extractf64x4_pd(s[p][q], 1));
+  auto Range = [&](int p, int q, double v) {
+    if (Garde(p, q))
+      S[p + static_cast<int64_t>(q) * lds] = v;
+  };
+  for (int q = 0; q < Q2; ++q) {
+    int p = 0;
+    for (; p + 1 < P; p += 2) {
+      double r[4];
+      Sommes_Quatre(s[p][q], s[p + 1][q], r);
+      Range(p, 2 * q, r[0]);
+      Range(p, 2 * q + 1, r[1]);
+      Range(p + 1, 2 * q, r[2]);
+      Range(p + 1, 2 * q + 1, r[3]);
     }
+    if (p < P) {
+      Range(p, 2 * q, Somme_Voies(_mm512_castpd512_pd256(s[p][q])));
+      Range(p, 2 * q + 1, Somme_Voies(_mm512_extractf64x4_pd(s[p][q], 1)));
+    }
+  }
 }
 
 template <int Q2>

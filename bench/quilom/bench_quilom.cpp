@@ -339,11 +339,6 @@ void BM_Solveur(benchmark::State& state) {
     Structure_Inconnues(d, s);
     s.Nb_Essais = 0;
     s.Prepare();
-    if (getenv("DUMP_DEBUT")) {
-      FILE* f = fopen(getenv("DUMP_DEBUT"), "w");
-      for (int32_t j = 0; j <= s.Nb_Inconnues; ++j) fprintf(f, "%d %d\n", s.Lit_Colonne(j).Debut, s.Lit_Colonne(j).Noeud);
-      fclose(f);
-    }
     struct Recepteur : Recepteur_Equations {
       TMC& s;
       explicit Recepteur(TMC& t) : s(t) {}
