@@ -184,22 +184,24 @@ void MC_Plein::Inverse_Profil()
   // rows from the last up: for j > i, Z(i, j) = -(T(i, j) + sum over k > i of
   // U(i, k) Z(k, j)) / u_ii, and Z(i, i) = (1/u_ii - (T(i, i) + sum over k > i
   // of U(i, k) Z(i, k))) / u_ii.
-  auto Diagonale = [&](int32_t I) {
+  // T(i, j) at T[i*W + j], rows a .. a + 7.
+  auto Diagonale_Produits = [&](int32_t I, int32_t a) {
     const Preparation& P = Prep[I % 3];
     const double* Ztb = Zt[I % 3].data();
+    const int32_t w = Blocs[I].Largeur;
+    const int32_t m = static_cast<int32_t>(P.Atteintes.size());
+    const int32_t na = std::min(8, w - a);
+    double* ta = T.data() + static_cast<size_t>(a) * W;
+    std::fill(ta, ta + static_cast<size_t>(na) * W, 0.0);
+    const double* Ua[8];
+    for (int32_t t = 0; t < na; ++t)
+      Ua[t] = P.Upk.data() + a + t;
+    N.Cumul_Diffuse(W, na, Ua, W, m, Ztb, ta);
+  };
+  auto Diagonale = [&](int32_t I) {
+    const Preparation& P = Prep[I % 3];
     const Bloc_Colonnes& BI = Blocs[I];
     const int32_t i0 = BI.Premiere, w = BI.Largeur;
-    const int32_t m = static_cast<int32_t>(P.Atteintes.size());
-    // T(i, j) at T[i*W + j]
-    for (int32_t a = 0; a < w; a += 8) {
-      const int32_t na = std::min(8, w - a);
-      double* ta = T.data() + static_cast<size_t>(a) * W;
-      std::fill(ta, ta + static_cast<size_t>(na) * W, 0.0);
-      const double* Ua[8];
-      for (int32_t t = 0; t < na; ++t)
-        Ua[t] = P.Upk.data() + a + t;
-      N.Cumul_Diffuse(W, na, Ua, W, m, Ztb, ta);
-    }
     // Z of the diagonal block, kept in both triangles: Zd[a*W + b] = Z(a, b).
     // Terms above a column's profile are not kept: zero (they only ever meet
     // zeros of U in the sums below). The terms of a row are summed side by
@@ -237,39 +239,50 @@ void MC_Plein::Inverse_Profil()
   };
 
   // Blocks of rows from the last. In the round of block I, the threads take
-  // in turn: the preparation of block I - 1, then the groups of I, those in
-  // block I + 1 last since they need the diagonal block of I + 1, which
-  // thread 0 finishes at the start of the round. One barrier per block.
+  // in turn: the sums of the diagonal block of I + 1 (eight rows at a time,
+  // the last to finish computes that diagonal block), the preparation of block
+  // I - 1, then the groups of I, those in block I + 1 last since they need the
+  // diagonal block of I + 1. One barrier per block.
   const int32_t Nf = Fils_Effectifs();
   equipe::Barriere Barriere(Nf);
-  std::atomic<int32_t> Compteur[2];
-  Compteur[0].store(0);
-  Compteur[1].store(0);
+  std::atomic<int32_t> Compteur[2], Sommes_Restantes[2];
+  for (int32_t e = 0; e < 2; ++e) {
+    Compteur[e].store(0);
+    Sommes_Restantes[e].store(0);
+  }
   std::atomic<int32_t> Diagonale_Faite{Nb};
+  auto Nb_Sommes = [&](int32_t I) { return I + 1 < Nb ? (Blocs[I + 1].Largeur + 7) / 8 : 0; };
   Prepare(Nb - 1);
-  equipe::Lance_Equipe(Nf, [&](int32_t Moi) {
+  Sommes_Restantes[(Nb - 1) % 2].store(Nb_Sommes(Nb - 1));
+  equipe::Lance_Equipe(Nf, [&](int32_t) {
     Travail_Fil F;
     F.Y.assign(static_cast<size_t>(Groupe_Max) * W, 0.0);
     F.Z.assign(static_cast<size_t>(Groupe_Max) * W, 0.0);
     for (int32_t I = Nb - 1; I >= 0; --I) {
-      if (Moi == 0 && I + 1 < Nb) {
-        Diagonale(I + 1);
-        Diagonale_Faite.store(I + 1, std::memory_order_release);
-        Diagonale_Faite.notify_all();
-      }
       const Preparation& P = Prep[I % 3];
       const int32_t Ng = static_cast<int32_t>(P.Groupes.size());
-      const int32_t Nt = (I > 0 ? 1 : 0) + Ng;
+      const int32_t Ns = Nb_Sommes(I), Np = I > 0 ? 1 : 0;
+      const int32_t Nt = Ns + Np + Ng;
       std::atomic<int32_t>& Cpt = Compteur[I % 2];
       for (int32_t Tache = Cpt.fetch_add(1, std::memory_order_relaxed); Tache < Nt;
            Tache = Cpt.fetch_add(1, std::memory_order_relaxed)) {
-        int32_t g = Tache - (I > 0 ? 1 : 0);
-        if (g < 0) {
+        if (Tache < Ns) {
+          Diagonale_Produits(I + 1, 8 * Tache);
+          if (Sommes_Restantes[I % 2].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Diagonale(I + 1);
+            Diagonale_Faite.store(I + 1, std::memory_order_release);
+            Diagonale_Faite.notify_all();
+          }
+          continue;
+        }
+        if (Tache < Ns + Np) {
           Compteur[(I + 1) % 2].store(0, std::memory_order_relaxed);
+          Sommes_Restantes[(I + 1) % 2].store(Nb_Sommes(I - 1), std::memory_order_relaxed);
           Prepare(I - 1);
           continue;
         }
         // the groups away from block I + 1 first
+        int32_t g = Tache - Ns - Np;
         g = g < Ng - P.Groupes_Voisins ? g + P.Groupes_Voisins : g - (Ng - P.Groupes_Voisins);
         if (g < P.Groupes_Voisins)
           equipe::Attend(Diagonale_Faite,
@@ -278,7 +291,8 @@ void MC_Plein::Inverse_Profil()
       }
       Barriere.Attend();
     }
-    if (Moi == 0)
-      Diagonale(0);
   });
+  for (int32_t a = 0; a < Blocs[0].Largeur; a += 8)
+    Diagonale_Produits(0, a);
+  Diagonale(0);
 }
