@@ -166,7 +166,11 @@ inline void Cumul_Bande(int32_t w, int32_t i, Z_De Zde, int64_t nk, const double
     for (int v = 0; v < NV; ++v)
       y[t][v] = _mm512_loadu_pd(Y + t * w + i + 8 * v);
   const double* u = U + i;
+  // The values of a step may lie anywhere (a row across the columns): asked for ahead.
+  constexpr int64_t Avance = 16;
   for (int64_t k = 0; k < nk; ++k, u += w) {
+    if (k + Avance < nk)
+      _mm_prefetch(reinterpret_cast<const char*>(Zde(0, k + Avance)), _MM_HINT_T0);
     __m512d x[NV];
     for (int v = 0; v < NV; ++v)
       x[v] = _mm512_loadu_pd(u + 8 * v);

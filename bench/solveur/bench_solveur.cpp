@@ -373,14 +373,17 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
     t0 = Horloge::now();
     Accumule(M, R);
     const double t_Accumulation = Depuis(t0);
-#ifdef QUILOM_BENCH_CHOLMOD
-    const Mesure_Cholmod C = Cholmod(M);
-#endif
     M.Nb_Fils = Fils;
     M.Resout();
     const double Sigma0 = M.Sigma0;
     const Mesure_Resout Par = Mesure(M, R, Fils, false, Essais), Par_Inv = Mesure(M, R, Fils, true, Essais);
+    // The peak of the process so far: the structure, the store, the threads and their work arrays.
     const double Pic_Mo = Lit_Statut_Mo("VmHWM:") - Base_Mo;
+#ifdef QUILOM_BENCH_CHOLMOD
+    M.Remise_A_Zero();
+    Accumule(M, R);
+    const Mesure_Cholmod C = Cholmod(M);
+#endif
     Mesure_Resout Un, Un_Inv;
     if (Un_Fil) {
       Un = Mesure(M, R, 1, false, Points >= 100000 && Est_Grille ? 1 : Essais);
@@ -407,7 +410,7 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
     std::fprintf(stderr,
                  "\n%s %d points, n = %d, kernels %s, %d threads\n"
                  "  profile %.4g terms with the constant term (row-by-row numbering %.4g, bound %.4g), store %.4g terms"
-                 " = %.1f MB (x%.3f the profile), peak memory %.1f MB (x%.3f the profile)\n"
+                 " = %.1f MB (x%.3f the profile), peak memory of the solver %.1f MB (x%.3f the profile)\n"
                  "  Prepare %.4f s (ordering %.4f s, allocation %.4f s), accumulation %.4f s, factorisation %.4f s + solution %.4f s,"
                  " inverse %.4f s (x%.2f the factorisation) (sigma0 %.6g)\n"
                  "  factorisation %.4g flop, %.2f GFLOP/s",
