@@ -69,28 +69,14 @@ static inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, int32_t Dep
         S[p + static_cast<int64_t>(q) * lds] = Somme_Voies(s[p][q]);
 }
 
-template <int Q>
-static inline void Ligne_Tuiles(int32_t np, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin,
-                                double* S, int32_t lds, bool Sym, int32_t p0, int32_t q0)
-{
-  switch (np) {
-  case 1: Tuile<1, Q>(A, B, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  case 2: Tuile<2, Q>(A, B, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  case 3: Tuile<3, Q>(A, B, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  default: Tuile<4, Q>(A, B, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  }
-}
-
 static void Produits_Avx2(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
                           int32_t Fin, bool Symetrique, double* S, int32_t lds)
 {
   Decoupe_Tuiles<4, 3>(P, Q, A, B, Depuis, Symetrique, [&](int32_t p0, int32_t np, int32_t q0, int32_t nq) {
     double* Sq = S + p0 + static_cast<int64_t>(q0) * lds;
-    switch (nq) {
-    case 1: Ligne_Tuiles<1>(np, A + p0, B + q0, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    case 2: Ligne_Tuiles<2>(np, A + p0, B + q0, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    default: Ligne_Tuiles<3>(np, A + p0, B + q0, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    }
+    Selon<4>(np, [&](auto NP) {
+      Selon<3>(nq, [&](auto NQ) { Tuile<NP, NQ>(A + p0, B + q0, Depuis, Fin, Sq, lds, Symetrique, p0, q0); });
+    });
   });
 }
 
@@ -250,16 +236,8 @@ static void Cumul_NT(int32_t w, Z_De Zde, int64_t nk, const double* U, double* Y
 template <class Z_De>
 static void Cumul_Avx2(int32_t w, int32_t nt, Z_De Zde, int64_t nk, const double* U, double* Y)
 {
-  if (nk <= 0)
-    return;
-  switch (nt) {
-  case 1: Cumul_NT<1>(w, Zde, nk, U, Y); break;
-  case 2: Cumul_NT<2>(w, Zde, nk, U, Y); break;
-  case 3: Cumul_NT<3>(w, Zde, nk, U, Y); break;
-  case 4: Cumul_NT<4>(w, Zde, nk, U, Y); break;
-  case 5: Cumul_NT<5>(w, Zde, nk, U, Y); break;
-  default: Cumul_NT<6>(w, Zde, nk, U, Y); break;
-  }
+  if (nk > 0)
+    Selon<6>(nt, [&](auto NT) { Cumul_NT<NT>(w, Zde, nk, U, Y); });
 }
 
 // More than six rows in two passes: each row is summed on its own.
@@ -320,16 +298,7 @@ static void Remonte_NT(int32_t w, int32_t W, const double* Ucol, const double* I
 
 void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z)
 {
-  switch (nt) {
-  case 1: Remonte_NT<1>(w, W, Ucol, Inv, Y, Z); break;
-  case 2: Remonte_NT<2>(w, W, Ucol, Inv, Y, Z); break;
-  case 3: Remonte_NT<3>(w, W, Ucol, Inv, Y, Z); break;
-  case 4: Remonte_NT<4>(w, W, Ucol, Inv, Y, Z); break;
-  case 5: Remonte_NT<5>(w, W, Ucol, Inv, Y, Z); break;
-  case 6: Remonte_NT<6>(w, W, Ucol, Inv, Y, Z); break;
-  case 7: Remonte_NT<7>(w, W, Ucol, Inv, Y, Z); break;
-  default: Remonte_NT<8>(w, W, Ucol, Inv, Y, Z); break;
-  }
+  Selon<8>(nt, [&](auto NT) { Remonte_NT<NT>(w, W, Ucol, Inv, Y, Z); });
 }
 
 extern const Noyaux_Calcul Table_Noyaux_Avx2;

@@ -128,32 +128,17 @@ inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, bool Impaire, int3
   }
 }
 
-template <int Q2>
-inline void Ligne_Tuiles(int32_t np, const Vue_Colonne* A, const Vue_Colonne* B, bool Impaire, int32_t Depuis,
-                         int32_t Fin, double* S, int32_t lds, bool Sym, int32_t p0, int32_t q0)
-{
-  switch (np) {
-  case 1: Tuile<1, Q2>(A, B, Impaire, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  case 2: Tuile<2, Q2>(A, B, Impaire, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  case 3: Tuile<3, Q2>(A, B, Impaire, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  case 4: Tuile<4, Q2>(A, B, Impaire, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  case 5: Tuile<5, Q2>(A, B, Impaire, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  default: Tuile<6, Q2>(A, B, Impaire, Depuis, Fin, S, lds, Sym, p0, q0); break;
-  }
-}
-
 void Produits_Avx512(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin,
                      bool Symetrique, double* S, int32_t lds)
 {
   Decoupe_Tuiles<6, 8>(P, Q, A, B, Depuis, Symetrique, [&](int32_t p0, int32_t np, int32_t q0, int32_t nq) {
     double* Sq = S + p0 + static_cast<int64_t>(q0) * lds;
     const bool Impaire = nq % 2 != 0;
-    switch ((nq + 1) / 2) {
-    case 1: Ligne_Tuiles<1>(np, A + p0, B + q0, Impaire, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    case 2: Ligne_Tuiles<2>(np, A + p0, B + q0, Impaire, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    case 3: Ligne_Tuiles<3>(np, A + p0, B + q0, Impaire, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    default: Ligne_Tuiles<4>(np, A + p0, B + q0, Impaire, Depuis, Fin, Sq, lds, Symetrique, p0, q0); break;
-    }
+    Selon<6>(np, [&](auto NP) {
+      Selon<4>((nq + 1) / 2, [&](auto NQ2) {
+        Tuile<NP, NQ2>(A + p0, B + q0, Impaire, Depuis, Fin, Sq, lds, Symetrique, p0, q0);
+      });
+    });
   });
 }
 
@@ -216,18 +201,8 @@ inline void Cumul_NT(int32_t w, Z_De Zde, int64_t nk, const double* U, double* Y
 template <class Z_De>
 inline void Cumul(int32_t w, int32_t nt, Z_De Zde, int64_t nk, const double* U, double* Y)
 {
-  if (nk <= 0)
-    return;
-  switch (nt) {
-  case 1: Cumul_NT<1>(w, Zde, nk, U, Y); break;
-  case 2: Cumul_NT<2>(w, Zde, nk, U, Y); break;
-  case 3: Cumul_NT<3>(w, Zde, nk, U, Y); break;
-  case 4: Cumul_NT<4>(w, Zde, nk, U, Y); break;
-  case 5: Cumul_NT<5>(w, Zde, nk, U, Y); break;
-  case 6: Cumul_NT<6>(w, Zde, nk, U, Y); break;
-  case 7: Cumul_NT<7>(w, Zde, nk, U, Y); break;
-  default: Cumul_NT<8>(w, Zde, nk, U, Y); break;
-  }
+  if (nk > 0)
+    Selon<8>(nt, [&](auto NT) { Cumul_NT<NT>(w, Zde, nk, U, Y); });
 }
 
 void Cumul_Diffuse_Avx512(int32_t w, int32_t nt, const double* const* Z, int64_t sk, int64_t nk, const double* U,

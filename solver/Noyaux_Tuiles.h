@@ -6,6 +6,7 @@
 #include "Noyaux.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -98,6 +99,19 @@ inline void Decoupe_Tuiles(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue
         continue;
       F(Dp[a], Dp[a + 1] - Dp[a], Dq[b], Dq[b + 1] - Dq[b]);
     }
+}
+
+// Calls F(std::integral_constant<int, n>) for n in 1 .. Max (1 below, Max above).
+template <int Max, class Fonction>
+inline void Selon(int32_t n, Fonction&& F)
+{
+  if constexpr (Max > 1) {
+    if (n < Max) {
+      Selon<Max - 1>(n, F);
+      return;
+    }
+  }
+  F(std::integral_constant<int, Max>{});
 }
 
 } // namespace

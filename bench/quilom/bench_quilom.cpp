@@ -225,6 +225,18 @@ void Ecrit_Images_Et_Reperes(const fs::path& dossier, int points) {
     }
 }
 
+// The run's names and options for the network written in a folder: adjustment with the
+// inverse, the listing created.
+void Ouvre_Reseau(Donnees& d, const fs::path& dossier) {
+  d.DossierCourant = dossier;
+  d.NomCoordonnees = "bench.cor";
+  d.NomObservations = "bench.obs";
+  d.NomSortie = "bench.qlm";
+  d.Compenser = true;
+  d.Inverser = true;
+  d.FichierListing.Cree(dossier / "bench.qlm");
+}
+
 long Memoire_Pointe_Mo() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -241,13 +253,7 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     fs::create_directories(dossier);
     const int mesures = ecrit(dossier);
     Donnees d;
-    d.DossierCourant = dossier;
-    d.NomCoordonnees = "bench.cor";
-    d.NomObservations = "bench.obs";
-    d.NomSortie = "bench.qlm";
-    d.Compenser = true;
-    d.Inverser = true;
-    d.FichierListing.Cree(dossier / "bench.qlm");
+    Ouvre_Reseau(d, dossier);
     Interface_Bench ui;
     state.ResumeTiming();
 
@@ -326,12 +332,7 @@ void BM_Solveur(benchmark::State& state) {
     fs::create_directories(dossier);
     Ecrit_Reseau(dossier, points);
     Donnees d;
-    d.DossierCourant = dossier;
-    d.NomCoordonnees = "bench.cor";
-    d.NomObservations = "bench.obs";
-    d.NomSortie = "bench.qlm";
-    d.Compenser = true;
-    d.FichierListing.Cree(dossier / "bench.qlm");
+    Ouvre_Reseau(d, dossier);
     Lit_Coordonnees(d);
     Lit_Observations(d);
     Prepare_Calcul(d);

@@ -71,12 +71,9 @@ struct Cas_Empreinte {
 Reseau_Essai Reseau_Mixte()
 {
   const int32_t Cote = 14;
-  std::vector<int32_t> Tailles(Cote * Cote);
-  for (size_t x = 0; x < Tailles.size(); ++x)
-    Tailles[x] = x % 7 == 3 ? 5 : 4;
-  std::vector<std::pair<int32_t, int32_t>> Liens = Liens_Grille(Cote);
-  for (int32_t x = 2; x + 9 * Cote <= Cote * Cote; x += 17)
-    Liens.push_back({x, x + 9 * Cote});
+  Tailles_Et_Liens G = Grille_Liens_Longs(Cote, 4, 7, 3, 2, 17, 9);
+  std::vector<int32_t>& Tailles = G.Tailles;
+  std::vector<std::pair<int32_t, int32_t>>& Liens = G.Liens;
   Liens.push_back({1, Cote * Cote});
   Tailles.push_back(8);
   Tailles.push_back(8);
@@ -125,14 +122,8 @@ Reseau_Essai Grille(int32_t Cote, uint32_t Graine)
 
 Reseau_Essai Liens_Longs()
 {
-  const int32_t Cote = 18;
-  std::vector<int32_t> Tailles(Cote * Cote);
-  for (size_t x = 0; x < Tailles.size(); ++x)
-    Tailles[x] = x % 5 == 2 ? 4 : 3;
-  std::vector<std::pair<int32_t, int32_t>> Liens = Liens_Grille(Cote);
-  for (int32_t x = 1; x + 7 * Cote <= Cote * Cote; x += 11)
-    Liens.push_back({x, x + 7 * Cote});
-  return Reseau_Aleatoire(Tailles, Liens, 31);
+  const Tailles_Et_Liens G = Grille_Liens_Longs(18, 3, 5, 2, 1, 11, 7);
+  return Reseau_Aleatoire(G.Tailles, G.Liens, 31);
 }
 
 std::vector<Cas_Empreinte> Table_Empreintes()

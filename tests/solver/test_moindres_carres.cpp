@@ -546,13 +546,8 @@ TEST(MoindresCarres, JeuxDeNoyaux)
 TEST(MoindresCarres, ProfilIrregulierAvecLiensLongs)
 {
   const int32_t Cote = 12;
-  std::vector<int32_t> Tailles(Cote * Cote);
-  for (size_t x = 0; x < Tailles.size(); ++x)
-    Tailles[x] = x % 5 == 2 ? 4 : 3;
-  std::vector<std::pair<int32_t, int32_t>> Liens = Liens_Grille(Cote);
-  for (int32_t x = 1; x + 6 * Cote <= Cote * Cote; x += 11)
-    Liens.push_back({x, x + 6 * Cote});
-  const Reseau_Essai R = Reseau_Aleatoire(Tailles, Liens, 31);
+  const Tailles_Et_Liens G = Grille_Liens_Longs(Cote, 3, 5, 2, 1, 11, 6);
+  const Reseau_Essai R = Reseau_Aleatoire(G.Tailles, G.Liens, 31);
   const int32_t n = R.Nb_Inconnues();
   const std::vector<double> x = Solution_Dense(Normales(R));
   const std::vector<double> Inv = Inverse_Dense(Normales(R));
