@@ -12,13 +12,12 @@
 // number n + 1 (Nb_Colonnes) stands for the constant term. Ptr_Terme and
 // Pivot_Singulier count columns from 0.
 //
-// Storage: the columns are grouped in blocks of Largeur_Bloc consecutive
-// columns; each block is one contiguous rectangle, column-major, running from
-// the smallest Debut of its columns (rounded down to a multiple of 4) down to
-// its last diagonal (height rounded up to a multiple of 4). Rows above a
-// column's own Debut are zero padding: they stay exactly zero through the
-// factorisation, so the results are those of the profile. The constant-term
-// column is a block of its own.
+// Storage: each column holds its own rows only, from its Debut rounded down
+// to a multiple of 4 (at most three rows of zeros above the profile) down to
+// its diagonal, one column after the other; long columns start on a 32-byte
+// boundary. The columns are grouped in blocks of Largeur_Bloc consecutive
+// columns, the unit of the blocked kernels and of the work shared between
+// threads; the constant-term column is a block of its own.
 //
 // Use: accumulate with Ajoute_Equation, Resout, read Solution, Sigma0 and
 // Variation_Sigma0, Remise_A_Zero, and again. For precisions: accumulate once
@@ -35,11 +34,12 @@
 // is ignored; the same unknown given twice in one equation is merged.
 //
 // Resout shares its work between threads (Nb_Fils); the results are the same
-// bits whatever their number. Pivot_Singulier and Signale_Singularite may then
-// be called from a worker thread, one call at a time.
+// bits whatever their number, and whatever the vector kernels in use (but for
+// the portable ones). The threads sleep when they have nothing to do, and
+// between calls. Pivot_Singulier and Signale_Singularite may then be called
+// from a worker thread, one call at a time.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -56,19 +56,20 @@ struct Colonne {
   int32_t Debut = 0;   // row of the first term of the profile of this column
   int32_t Noeud = 0;   // node of the unknown of this column (0-based)
   int32_t Numero = 0;  // index of the unknown within its node
-  int32_t Bloc = 0;    // block that stores the column
-  int64_t Position = 0; // index in the store of the block's first row of this column
+  int32_t Bloc = 0;    // block of the column
+  int64_t Origine = 0; // row i of the column is term Origine + i of the store (i from Debut rounded down to 4)
+  int32_t Haut() const { return Debut - Debut % 4; } // first stored row
 };
 using Tab_Colonne = std::vector<Colonne>;
 
 struct Bloc_Colonnes {
   int32_t Premiere = 0; // first column
   int32_t Largeur = 0;  // number of columns
-  int32_t Haut = 0;     // first stored row (smallest Debut of the columns)
-  int32_t Hauteur = 0;  // stored rows per column: Premiere + Largeur - Haut, up to a multiple of 4
-  int64_t Decalage = 0; // index in the store of the block's first term
+  int32_t Haut = 0;     // smallest first stored row of its columns
 };
 using Tab_Bloc = std::vector<Bloc_Colonnes>;
+
+struct Vue_Colonne;
 
 // Frees the store of the normal matrix: its allocation, before alignment.
 struct Libere_Stock {
@@ -78,15 +79,10 @@ struct Libere_Stock {
 
 class MC_Plein {
 public:
-  // Columns per storage block: the unit of the blocked kernels and of the
-  // work shared between threads. Fixed, so that results never depend on the
+  // Columns per block: the unit of the blocked kernels and of the work
+  // shared between threads. Fixed, so that results never depend on the
   // number of threads.
   static constexpr int32_t Largeur_Bloc = 48;
-  // Largest row window (terms) of the inverse; beyond it (a wide dense store,
-  // or a profile with a few columns reaching far up) the inverse reads the
-  // later columns across instead, which costs no more than filling a large
-  // window.
-  static inline int64_t Fenetre_Max_Termes = int64_t{1} << 20;
 
   explicit MC_Plein(int32_t Nb);
   virtual ~MC_Plein();
@@ -126,7 +122,8 @@ public:
   // True after a Resout with Inversion, until the next Remise_A_Zero.
   bool Inverse_Disponible() const { return Inverse_Pret; }
   // Terms of the unknowns' columns in the profile (without padding or the
-  // constant-term column), and the terms actually held by the store.
+  // constant-term column), and the terms actually held by the store (its
+  // allocation, constant-term column and padding included).
   int64_t Nb_Termes_Profil() const;
   int64_t Nb_Termes_Stockes() const { return Taille_Stock; }
   const Colonne& Lit_Colonne(int32_t J) const { return Colonnes.at(static_cast<size_t>(J)); }
@@ -148,27 +145,28 @@ protected:
 
   Tab_Colonne Colonnes;
   Tab_Bloc Blocs;
-  std::unique_ptr<double[], Libere_Stock> Stock; // 64-byte aligned, in zeroed memory
+  std::unique_ptr<double[], Libere_Stock> Stock; // 64-byte aligned
   int64_t Taille_Stock = 0;
-  // True once terms above a column's first row or below its diagonal may
-  // hold something other than zero (the inverse writes there, and so would a
-  // factorisation that met a non-finite value): Remise_A_Zero then clears
-  // the whole store instead of the columns' own rows.
-  bool Bourrage_Sale = false;
   double Sigma0_Precedent = 1e35;
   int32_t Indice_Max = -1;
   bool Inverse_Pret = false;
 
 private:
+  struct Travail_Bloc; // a thread's work arrays for one block
   int32_t Fils_Effectifs() const;
+  Vue_Colonne Vue(int32_t j) const;
+  double* Colonne_Stock(int32_t j, int32_t Ligne) { return Stock.get() + (Colonnes[j].Origine + Ligne); }
   void Factorise();
-  void Factorise_Bloc(int32_t J, std::atomic<int32_t>* Fini);
-  void Mise_A_Jour_Bloc(int32_t J, int32_t K);
-  void Pivots_Bloc(int32_t J);
+  void Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T);
+  void Pivots_Bloc(int32_t J, Travail_Bloc& T);
   void Descente();
   void Inverse_Profil();
   std::mutex Verrou_Pivots;
   std::vector<double> Diagonale_Initiale; // diagonal of the normal matrix, for the singularity test
+  // Estimates for the number of threads, from the structure: twice the
+  // products of the factorisation, and the block updates.
+  double Travail_Estime = 0.0;
+  int64_t Etapes_Estimees = 0;
 };
 
 struct T_Voisin {

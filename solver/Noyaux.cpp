@@ -1,27 +1,56 @@
 #include "Noyaux.h"
 
+#include <algorithm>
 #include <atomic>
 
-static void Produit_TN_Portable(int32_t P, int32_t Q, int64_t L, const double* A, int64_t lda,
-                                const double* B, int64_t ldb, double* C, int64_t ldc)
+// Each product and each sum is rounded on its own here: this file is compiled
+// without fused multiply-add (see CMakeLists.txt).
+static void Produits_Portable(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
+                              int32_t Fin, bool Symetrique, double* S, int32_t lds)
 {
   for (int32_t q = 0; q < Q; ++q) {
-    const double* b = B + q * ldb;
-    for (int32_t k = 0; k < P; ++k) {
-      const double* a = A + k * lda;
+    const Vue_Colonne& b = B[q];
+    for (int32_t p = 0; p < (Symetrique ? q + 1 : P); ++p) {
+      const Vue_Colonne& a = A[p];
+      const int32_t i0 = std::max({Depuis, a.Premiere, b.Premiere});
+      if (i0 >= Fin) {
+        S[p + static_cast<int64_t>(q) * lds] = 0.0;
+        continue;
+      }
+      // rows i0.. of both columns
+      const double* x = a.Ptr + (i0 - a.Premiere);
+      const double* y = b.Ptr + (i0 - b.Premiere);
+      const int32_t L = Fin - i0;
       double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-      int64_t i = 0;
+      int32_t i = 0;
       for (; i + 4 <= L; i += 4) {
-        s0 += a[i] * b[i];
-        s1 += a[i + 1] * b[i + 1];
-        s2 += a[i + 2] * b[i + 2];
-        s3 += a[i + 3] * b[i + 3];
+        s0 += x[i] * y[i];
+        s1 += x[i + 1] * y[i + 1];
+        s2 += x[i + 2] * y[i + 2];
+        s3 += x[i + 3] * y[i + 3];
       }
       double s = (s0 + s1) + (s2 + s3);
       for (; i < L; ++i)
-        s += a[i] * b[i];
-      C[k + q * ldc] -= s;
+        s += x[i] * y[i];
+      S[p + static_cast<int64_t>(q) * lds] = s;
     }
+  }
+}
+
+static void Triangle_Portable(int32_t R, int32_t n, const double* Uc, double* X, int32_t ldx)
+{
+  for (int32_t k = 0; k < R; ++k) {
+    double* xk = X + static_cast<int64_t>(k) * ldx;
+    for (int32_t i = 0; i < k; ++i) {
+      const double u = Uc[i + 4 * k];
+      const double* xi = X + static_cast<int64_t>(i) * ldx;
+      for (int32_t e = 0; e < n; ++e)
+        xk[e] -= u * xi[e];
+    }
+    const double d = Uc[k + 4 * k];
+    if (d != 0.0)
+      for (int32_t e = 0; e < n; ++e)
+        xk[e] /= d;
   }
 }
 
@@ -33,6 +62,20 @@ static void Cumul_Diffuse_Portable(int32_t w, int32_t nt, const double* const* Z
     const double* z = Z[t];
     for (int64_t k = 0; k < nk; ++k) {
       const double zk = z[k * sk];
+      const double* u = U + k * w;
+      for (int32_t i = 0; i < w; ++i)
+        y[i] += zk * u[i];
+    }
+  }
+}
+
+static void Cumul_Lignes_Portable(int32_t w, int32_t nt, const double* Base, const int64_t* Decalages, int64_t nk,
+                                  const double* U, double* Y)
+{
+  for (int32_t t = 0; t < nt; ++t) {
+    double* y = Y + static_cast<int64_t>(t) * w;
+    for (int64_t k = 0; k < nk; ++k) {
+      const double zk = Base[Decalages[k] + t];
       const double* u = U + k * w;
       for (int32_t i = 0; i < w; ++i)
         y[i] += zk * u[i];
@@ -64,13 +107,16 @@ static void Remonte_Portable(int32_t nt, int32_t w, int32_t W, const double* Uco
 
 const Noyaux_Calcul& Noyaux_Portables()
 {
-  static const Noyaux_Calcul N{Produit_TN_Portable, Cumul_Diffuse_Portable, Axpy_Portable, Remonte_Portable,
-                               "portable"};
+  static const Noyaux_Calcul N{Produits_Portable, Triangle_Portable, Cumul_Diffuse_Portable, Cumul_Lignes_Portable, Axpy_Portable,
+                               Remonte_Portable, "portable"};
   return N;
 }
 
 #if defined(QUILOM_NOYAUX_AVX2)
 extern const Noyaux_Calcul Table_Noyaux_Avx2;
+#endif
+#if defined(QUILOM_NOYAUX_AVX512)
+extern const Noyaux_Calcul Table_Noyaux_Avx512;
 #endif
 
 const Noyaux_Calcul* Noyaux_Avx2()
@@ -83,9 +129,19 @@ const Noyaux_Calcul* Noyaux_Avx2()
   return nullptr;
 }
 
+const Noyaux_Calcul* Noyaux_Avx512()
+{
+#if defined(QUILOM_NOYAUX_AVX512)
+  __builtin_cpu_init();
+  if (Noyaux_Avx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+    return &Table_Noyaux_Avx512;
+#endif
+  return nullptr;
+}
+
 static const Noyaux_Calcul* Meilleurs()
 {
-  static const Noyaux_Calcul* N = Noyaux_Avx2() ? Noyaux_Avx2() : &Noyaux_Portables();
+  static const Noyaux_Calcul* N = Noyaux_Avx512() ? Noyaux_Avx512() : Noyaux_Avx2() ? Noyaux_Avx2() : &Noyaux_Portables();
   return N;
 }
 
@@ -97,7 +153,12 @@ const Noyaux_Calcul& Noyaux()
   return N ? *N : *Meilleurs();
 }
 
+void Choisit_Noyaux(const Noyaux_Calcul* Jeu)
+{
+  Choisis.store(Jeu ? Jeu : Meilleurs(), std::memory_order_release);
+}
+
 void Choisit_Noyaux_Portables(bool Portables)
 {
-  Choisis.store(Portables ? &Noyaux_Portables() : Meilleurs(), std::memory_order_release);
+  Choisit_Noyaux(Portables ? &Noyaux_Portables() : nullptr);
 }

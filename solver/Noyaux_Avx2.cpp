@@ -1,6 +1,7 @@
 // AVX2/FMA versions of the kernels. This file is compiled for AVX2/FMA; it is
 // only entered after the processor has been checked (see Noyaux.cpp).
 #include "Noyaux.h"
+#include "Noyaux_Tuiles.h"
 
 #if defined(QUILOM_NOYAUX_AVX2)
 
@@ -8,11 +9,13 @@
 
 #include <cmath>
 
+static inline int32_t Plus_Petit(int32_t a, int32_t b) { return a < b ? a : b; }
+
 static inline double Somme_Voies(__m256d v)
 {
   const __m128d b = _mm256_castpd256_pd128(v), h = _mm256_extractf128_pd(v, 1);
   // (v0 + v1) + (v2 + v3)
-  const __m128d s = _mm_add_pd(_mm_unpacklo_pd(b, h), _mm_unpackhi_pd(b, h)); // (v0+v2, v1+v3)
+  const __m128d s = _mm_add_pd(_mm_unpacklo_pd(b, h), _mm_unpackhi_pd(b, h)); // (v0+v1, v2+v3)
   return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
 }
 
@@ -21,95 +24,103 @@ static inline __m256i Masque_Reste(int64_t r) // r in 1..3 lanes
   return _mm256_set_epi64x(0, r > 2 ? -1 : 0, r > 1 ? -1 : 0, -1);
 }
 
-// P x Q tile of the dot-form product update.
+// P x Q tile of products, in four lanes by row modulo 4; the rows past the
+// last multiple of 4 in their lanes, masked.
 template <int P, int Q>
-static inline void Tuile_TN(int64_t L, const double* A, int64_t lda, const double* B, int64_t ldb, double* C,
-                            int64_t ldc)
+static inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin, double* S,
+                         int32_t lds, bool Symetrique, int32_t p0, int32_t q0)
 {
+  int32_t sa[P], sb[Q];
+  for (int p = 0; p < P; ++p)
+    sa[p] = Plus_Grand(Depuis, A[p].Premiere);
+  for (int q = 0; q < Q; ++q)
+    sb[q] = Plus_Grand(Depuis, B[q].Premiere);
+  const int32_t Fin4 = Fin & ~3;
   __m256d s[P][Q];
   for (int p = 0; p < P; ++p)
     for (int q = 0; q < Q; ++q)
       s[p][q] = _mm256_setzero_pd();
-  int64_t i = 0;
-  for (; i + 4 <= L; i += 4) {
-    __m256d a[P];
-    for (int p = 0; p < P; ++p)
-      a[p] = _mm256_loadu_pd(A + p * lda + i);
-    for (int q = 0; q < Q; ++q) {
-      const __m256d b = _mm256_loadu_pd(B + q * ldb + i);
+  Par_Morceaux<P, Q>(A, B, sa, sb, Fin4, [&](const double* const* a, const double* const* b, int32_t r, int32_t e) {
+    for (int32_t i = 0; i < e - r; i += 4) {
+      __m256d x[P];
       for (int p = 0; p < P; ++p)
-        s[p][q] = _mm256_fmadd_pd(a[p], b, s[p][q]);
+        x[p] = _mm256_loadu_pd(a[p] + i);
+      for (int q = 0; q < Q; ++q) {
+        const __m256d y = _mm256_loadu_pd(b[q] + i);
+        for (int p = 0; p < P; ++p)
+          s[p][q] = _mm256_fmadd_pd(x[p], y, s[p][q]);
+      }
     }
-  }
-  if (i < L) {
-    const __m256i m = Masque_Reste(L - i);
-    __m256d a[P];
+  });
+  if (Fin > Fin4) {
+    const __m256i m = Masque_Reste(Fin - Fin4);
+    __m256d x[P];
     for (int p = 0; p < P; ++p)
-      a[p] = _mm256_maskload_pd(A + p * lda + i, m);
+      x[p] = _mm256_maskload_pd(sa[p] <= Fin4 ? A[p].Ptr + (Fin4 - A[p].Premiere) : Zeros, m);
     for (int q = 0; q < Q; ++q) {
-      const __m256d b = _mm256_maskload_pd(B + q * ldb + i, m);
+      const __m256d y = _mm256_maskload_pd(sb[q] <= Fin4 ? B[q].Ptr + (Fin4 - B[q].Premiere) : Zeros, m);
       for (int p = 0; p < P; ++p)
-        s[p][q] = _mm256_fmadd_pd(a[p], b, s[p][q]);
+        s[p][q] = _mm256_fmadd_pd(x[p], y, s[p][q]);
     }
   }
   for (int q = 0; q < Q; ++q)
     for (int p = 0; p < P; ++p)
-      C[p + q * ldc] -= Somme_Voies(s[p][q]);
+      if (!Symetrique || p0 + p <= q0 + q)
+        S[p + static_cast<int64_t>(q) * lds] = Somme_Voies(s[p][q]);
 }
 
-template <int Q>
-static inline void Ligne_TN(int32_t Reste_P, int64_t L, const double* A, int64_t lda, const double* B, int64_t ldb,
-                            double* C, int64_t ldc)
+static void Produits_Avx2(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
+                          int32_t Fin, bool Symetrique, double* S, int32_t lds)
 {
-  switch (Reste_P) {
-  case 1: Tuile_TN<1, Q>(L, A, lda, B, ldb, C, ldc); break;
-  case 2: Tuile_TN<2, Q>(L, A, lda, B, ldb, C, ldc); break;
-  case 3: Tuile_TN<3, Q>(L, A, lda, B, ldb, C, ldc); break;
-  default: Tuile_TN<4, Q>(L, A, lda, B, ldb, C, ldc); break;
-  }
+  Decoupe_Tuiles<4, 3>(P, Q, A, B, Depuis, Symetrique, [&](int32_t p0, int32_t np, int32_t q0, int32_t nq) {
+    double* Sq = S + p0 + static_cast<int64_t>(q0) * lds;
+    Selon<4>(np, [&](auto NP) {
+      Selon<3>(nq, [&](auto NQ) { Tuile<NP, NQ>(A + p0, B + q0, Depuis, Fin, Sq, lds, Symetrique, p0, q0); });
+    });
+  });
 }
 
-static void Produit_TN_Avx2(int32_t P, int32_t Q, int64_t L, const double* A, int64_t lda, const double* B,
-                            int64_t ldb, double* C, int64_t ldc)
+// Also used by the AVX-512 set.
+void Triangle_Avx2(int32_t R, int32_t n, const double* Uc, double* X, int32_t ldx);
+
+void Triangle_Avx2(int32_t R, int32_t n, const double* Uc, double* X, int32_t ldx)
 {
-  if (L <= 0)
-    return;
-  for (int32_t q = 0; q < Q; q += 3) {
-    const int32_t nq = Q - q < 3 ? Q - q : 3;
-    for (int32_t p = 0; p < P; p += 4) {
-      const int32_t np = P - p < 4 ? P - p : 4;
-      const double* a = A + p * lda;
-      const double* b = B + q * ldb;
-      double* c = C + p + q * ldc;
-      if (nq == 3)
-        Ligne_TN<3>(np, L, a, lda, b, ldb, c, ldc);
-      else if (nq == 2)
-        Ligne_TN<2>(np, L, a, lda, b, ldb, c, ldc);
-      else
-        Ligne_TN<1>(np, L, a, lda, b, ldb, c, ldc);
+  for (int32_t k = 0; k < R; ++k) {
+    double* xk = X + static_cast<int64_t>(k) * ldx;
+    for (int32_t i = 0; i < k; ++i) {
+      const double u = Uc[i + 4 * k];
+      const __m256d vu = _mm256_set1_pd(u);
+      const double* xi = X + static_cast<int64_t>(i) * ldx;
+      int32_t e = 0;
+      for (; e + 4 <= n; e += 4)
+        _mm256_storeu_pd(xk + e, _mm256_sub_pd(_mm256_loadu_pd(xk + e), _mm256_mul_pd(vu, _mm256_loadu_pd(xi + e))));
+      for (; e < n; ++e)
+        xk[e] -= u * xi[e];
+    }
+    const double d = Uc[k + 4 * k];
+    if (d != 0.0) {
+      const __m256d vd = _mm256_set1_pd(d);
+      int32_t e = 0;
+      for (; e + 4 <= n; e += 4)
+        _mm256_storeu_pd(xk + e, _mm256_div_pd(_mm256_loadu_pd(xk + e), vd));
+      for (; e < n; ++e)
+        xk[e] /= d;
     }
   }
 }
 
-// NT rows of eight lanes: Y[t*w + i .. i+7] += sum over k of Z[t][k*sk] * U[k*w + i .. i+7].
+// NT rows of eight lanes: Y[t*w + i .. i+7] += sum over k of *Zde(t, k) * U[k*w + i .. i+7].
 // Accumulators in named registers (arrays of them end up on the stack).
-template <int NT>
-static inline void Cumul_Huit(int32_t w, int32_t i, const double* const* Z, int64_t sk, int64_t nk, const double* U,
-                              double* Y)
+template <int NT, class Z_De>
+static inline void Cumul_Huit(int32_t w, int32_t i, Z_De Zde, int64_t nk, const double* U, double* Y)
 {
   const __m256d zero = _mm256_setzero_pd();
   __m256d a0 = zero, b0 = zero;
-  const double* const z0 = Z[NT > 0 ? 0 : 0];
   __m256d a1 = zero, b1 = zero;
-  const double* const z1 = Z[NT > 1 ? 1 : 0];
   __m256d a2 = zero, b2 = zero;
-  const double* const z2 = Z[NT > 2 ? 2 : 0];
   __m256d a3 = zero, b3 = zero;
-  const double* const z3 = Z[NT > 3 ? 3 : 0];
   __m256d a4 = zero, b4 = zero;
-  const double* const z4 = Z[NT > 4 ? 4 : 0];
   __m256d a5 = zero, b5 = zero;
-  const double* const z5 = Z[NT > 5 ? 5 : 0];
   if constexpr (NT > 0) {
     a0 = _mm256_loadu_pd(Y + 0 * w + i);
     b0 = _mm256_loadu_pd(Y + 0 * w + i + 4);
@@ -135,37 +146,36 @@ static inline void Cumul_Huit(int32_t w, int32_t i, const double* const* Z, int6
     b5 = _mm256_loadu_pd(Y + 5 * w + i + 4);
   }
   const double* u = U + i;
-  int64_t o = 0;
-  for (int64_t k = 0; k < nk; ++k, o += sk, u += w) {
+  for (int64_t k = 0; k < nk; ++k, u += w) {
     const __m256d u0 = _mm256_loadu_pd(u), u1 = _mm256_loadu_pd(u + 4);
     __m256d d;
     if constexpr (NT > 0) {
-      d = _mm256_broadcast_sd(z0 + o);
+      d = _mm256_broadcast_sd(Zde(0, k));
       a0 = _mm256_fmadd_pd(d, u0, a0);
       b0 = _mm256_fmadd_pd(d, u1, b0);
     }
     if constexpr (NT > 1) {
-      d = _mm256_broadcast_sd(z1 + o);
+      d = _mm256_broadcast_sd(Zde(1, k));
       a1 = _mm256_fmadd_pd(d, u0, a1);
       b1 = _mm256_fmadd_pd(d, u1, b1);
     }
     if constexpr (NT > 2) {
-      d = _mm256_broadcast_sd(z2 + o);
+      d = _mm256_broadcast_sd(Zde(2, k));
       a2 = _mm256_fmadd_pd(d, u0, a2);
       b2 = _mm256_fmadd_pd(d, u1, b2);
     }
     if constexpr (NT > 3) {
-      d = _mm256_broadcast_sd(z3 + o);
+      d = _mm256_broadcast_sd(Zde(3, k));
       a3 = _mm256_fmadd_pd(d, u0, a3);
       b3 = _mm256_fmadd_pd(d, u1, b3);
     }
     if constexpr (NT > 4) {
-      d = _mm256_broadcast_sd(z4 + o);
+      d = _mm256_broadcast_sd(Zde(4, k));
       a4 = _mm256_fmadd_pd(d, u0, a4);
       b4 = _mm256_fmadd_pd(d, u1, b4);
     }
     if constexpr (NT > 5) {
-      d = _mm256_broadcast_sd(z5 + o);
+      d = _mm256_broadcast_sd(Zde(5, k));
       a5 = _mm256_fmadd_pd(d, u0, a5);
       b5 = _mm256_fmadd_pd(d, u1, b5);
     }
@@ -196,55 +206,66 @@ static inline void Cumul_Huit(int32_t w, int32_t i, const double* const* Z, int6
   }
 }
 
-template <int NT>
-static inline void Cumul_Quatre(int32_t w, int32_t i, const double* const* Z, int64_t sk, int64_t nk, const double* U,
-                                double* Y)
+template <int NT, class Z_De>
+static inline void Cumul_Quatre(int32_t w, int32_t i, Z_De Zde, int64_t nk, const double* U, double* Y)
 {
   __m256d y[NT];
   for (int t = 0; t < NT; ++t)
     y[t] = _mm256_loadu_pd(Y + t * w + i);
-  const double* z[NT];
-  for (int t = 0; t < NT; ++t)
-    z[t] = Z[t];
   const double* u = U + i;
   for (int64_t k = 0; k < nk; ++k) {
     const __m256d u0 = _mm256_loadu_pd(u);
-    for (int t = 0; t < NT; ++t) {
-      y[t] = _mm256_fmadd_pd(_mm256_broadcast_sd(z[t]), u0, y[t]);
-      z[t] += sk;
-    }
+    for (int t = 0; t < NT; ++t)
+      y[t] = _mm256_fmadd_pd(_mm256_broadcast_sd(Zde(t, k)), u0, y[t]);
     u += w;
   }
   for (int t = 0; t < NT; ++t)
     _mm256_storeu_pd(Y + t * w + i, y[t]);
 }
 
-template <int NT>
-static void Cumul_NT(int32_t w, const double* const* Z, int64_t sk, int64_t nk, const double* U, double* Y)
+template <int NT, class Z_De>
+static void Cumul_NT(int32_t w, Z_De Zde, int64_t nk, const double* U, double* Y)
 {
   int32_t i = 0;
   for (; i + 8 <= w; i += 8)
-    Cumul_Huit<NT>(w, i, Z, sk, nk, U, Y);
+    Cumul_Huit<NT>(w, i, Zde, nk, U, Y);
   for (; i + 4 <= w; i += 4)
-    Cumul_Quatre<NT>(w, i, Z, sk, nk, U, Y);
+    Cumul_Quatre<NT>(w, i, Zde, nk, U, Y);
 }
 
+template <class Z_De>
+static void Cumul_Avx2(int32_t w, int32_t nt, Z_De Zde, int64_t nk, const double* U, double* Y)
+{
+  if (nk > 0)
+    Selon<6>(nt, [&](auto NT) { Cumul_NT<NT>(w, Zde, nk, U, Y); });
+}
+
+// More than six rows in two passes: each row is summed on its own.
 static void Cumul_Diffuse_Avx2(int32_t w, int32_t nt, const double* const* Z, int64_t sk, int64_t nk,
                                const double* U, double* Y)
 {
-  if (nk <= 0)
-    return;
-  switch (nt) {
-  case 1: Cumul_NT<1>(w, Z, sk, nk, U, Y); break;
-  case 2: Cumul_NT<2>(w, Z, sk, nk, U, Y); break;
-  case 3: Cumul_NT<3>(w, Z, sk, nk, U, Y); break;
-  case 4: Cumul_NT<4>(w, Z, sk, nk, U, Y); break;
-  case 5: Cumul_NT<5>(w, Z, sk, nk, U, Y); break;
-  default: Cumul_NT<6>(w, Z, sk, nk, U, Y); break;
+  for (int32_t t0 = 0; t0 < nt; t0 += 6) {
+    const double* const* Zt = Z + t0;
+    Cumul_Avx2(w, Plus_Petit(6, nt - t0), [Zt, sk](int t, int64_t k) { return Zt[t] + k * sk; }, nk, U,
+               Y + static_cast<int64_t>(t0) * w);
   }
 }
 
-static void Axpy_Avx2(int32_t n, double a, const double* x, double* y)
+static void Cumul_Lignes_Avx2(int32_t w, int32_t nt, const double* Base, const int64_t* Decalages, int64_t nk,
+                              const double* U, double* Y)
+{
+  for (int32_t t0 = 0; t0 < nt; t0 += 6) {
+    const double* B = Base + t0;
+    Cumul_Avx2(w, Plus_Petit(6, nt - t0), [B, Decalages](int t, int64_t k) { return B + (Decalages[k] + t); }, nk, U,
+               Y + static_cast<int64_t>(t0) * w);
+  }
+}
+
+// Also used by the AVX-512 set.
+void Axpy_Avx2(int32_t n, double a, const double* x, double* y);
+void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z);
+
+void Axpy_Avx2(int32_t n, double a, const double* x, double* y)
 {
   const __m256d va = _mm256_set1_pd(a);
   int32_t i = 0;
@@ -275,19 +296,13 @@ static void Remonte_NT(int32_t w, int32_t W, const double* Ucol, const double* I
   }
 }
 
-static void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z)
+void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z)
 {
-  switch (nt) {
-  case 1: Remonte_NT<1>(w, W, Ucol, Inv, Y, Z); break;
-  case 2: Remonte_NT<2>(w, W, Ucol, Inv, Y, Z); break;
-  case 3: Remonte_NT<3>(w, W, Ucol, Inv, Y, Z); break;
-  case 4: Remonte_NT<4>(w, W, Ucol, Inv, Y, Z); break;
-  case 5: Remonte_NT<5>(w, W, Ucol, Inv, Y, Z); break;
-  default: Remonte_NT<6>(w, W, Ucol, Inv, Y, Z); break;
-  }
+  Selon<8>(nt, [&](auto NT) { Remonte_NT<NT>(w, W, Ucol, Inv, Y, Z); });
 }
 
 extern const Noyaux_Calcul Table_Noyaux_Avx2;
-const Noyaux_Calcul Table_Noyaux_Avx2{Produit_TN_Avx2, Cumul_Diffuse_Avx2, Axpy_Avx2, Remonte_Avx2, "avx2-fma"};
+const Noyaux_Calcul Table_Noyaux_Avx2{Produits_Avx2, Triangle_Avx2, Cumul_Diffuse_Avx2, Cumul_Lignes_Avx2, Axpy_Avx2, Remonte_Avx2,
+                                      "avx2-fma"};
 
 #endif

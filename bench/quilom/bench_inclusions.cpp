@@ -42,7 +42,7 @@ void Ecrit(const fs::path& p, const std::string& t) { std::ofstream(p, std::ios:
 // The example project with `n` included files, nested or side by side.
 void Ecrit_Projet(const fs::path& dossier, int n, bool imbriques) {
   fs::create_directories(dossier);
-  const fs::path exemple = fs::path(QUILOM_EXEMPLES) / "reseau";
+  const fs::path exemple = fs::path(QUILOM_TEST_DATA) / "reseau";
   Ecrit(dossier / "reseau.cor", Lit(exemple / "reseau.cor"));
   std::string obs = Lit(exemple / "reseau.obs");
   if (imbriques) {

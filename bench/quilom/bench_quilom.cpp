@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "Lecture_Reperes.h"
 #include "Nombres.h"
 #include "Preparation.h"
+#include "TMC.h"
 
 namespace fs = std::filesystem;
 using Horloge = std::chrono::steady_clock;
@@ -223,6 +225,18 @@ void Ecrit_Images_Et_Reperes(const fs::path& dossier, int points) {
     }
 }
 
+// The run's names and options for the network written in a folder: adjustment with the
+// inverse, the listing created.
+void Ouvre_Reseau(Donnees& d, const fs::path& dossier) {
+  d.DossierCourant = dossier;
+  d.NomCoordonnees = "bench.cor";
+  d.NomObservations = "bench.obs";
+  d.NomSortie = "bench.qlm";
+  d.Compenser = true;
+  d.Inverser = true;
+  d.FichierListing.Cree(dossier / "bench.qlm");
+}
+
 long Memoire_Pointe_Mo() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -239,13 +253,7 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     fs::create_directories(dossier);
     const int mesures = ecrit(dossier);
     Donnees d;
-    d.DossierCourant = dossier;
-    d.NomCoordonnees = "bench.cor";
-    d.NomObservations = "bench.obs";
-    d.NomSortie = "bench.qlm";
-    d.Compenser = true;
-    d.Inverser = true;
-    d.FichierListing.Cree(dossier / "bench.qlm");
+    Ouvre_Reseau(d, dossier);
     Interface_Bench ui;
     state.ResumeTiming();
 
@@ -304,6 +312,107 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
   }
 }
 
+// Processor time of the process (all its threads), in seconds.
+double Temps_Processeur() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The solver of a run, alone: the network is read and prepared as in a run, its normal
+// equations are formed as in an iteration, then factorised, solved and inverted on one
+// thread and on every core, several times each (the fastest is kept). The store's size is
+// compared with the profile's terms (the unknowns' columns and the constant-term column),
+// and the processor time of the threads with the wall time of the solution.
+void BM_Solveur(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_solveur_" + std::to_string(getpid()));
+  for (auto _ : state) {
+    fs::create_directories(dossier);
+    Ecrit_Reseau(dossier, points);
+    Donnees d;
+    Ouvre_Reseau(d, dossier);
+    Lit_Coordonnees(d);
+    Lit_Observations(d);
+    Prepare_Calcul(d);
+    TMC s(d.NbPoints() + d.NbCapteursCalibres);
+    Structure_Inconnues(d, s);
+    s.Nb_Essais = 0;
+    s.Prepare();
+    struct Recepteur : Recepteur_Equations {
+      TMC& s;
+      explicit Recepteur(TMC& t) : s(t) {}
+      int32_t Nb_Colonnes() const override { return s.Nb_Colonnes; }
+      void Ajoute_Equation(const Type_Equation& e) override {
+        s.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
+      }
+      double Terme_Inverse(int32_t i, int32_t j) override { return s.Terme_Inverse(i, j); }
+    } recepteur(s);
+    Contexte_Equations c;
+    c.Solveur = &recepteur;
+    const int coeurs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    struct Mesure {
+      double fact = 1e30, sol = 1e30, inv = 1e30, cpu_fact = 0, cpu_inv = 0;
+      int fils = 1;
+    };
+    auto mesure = [&](int fils) {
+      Mesure m;
+      s.Nb_Fils = fils;
+      for (int essai = 0; essai < 5; ++essai)
+        for (const bool inverse : {false, true}) {
+          s.Remise_A_Zero();
+          Forme_Normales(d, c);
+          s.Inversion = inverse;
+          const double cpu0 = Temps_Processeur();
+          s.Resout();
+          const double cpu = Temps_Processeur() - cpu0;
+          m.fils = s.Fils_Utilises;
+          if (!inverse && s.Duree_Factorisation + s.Duree_Substitution < m.fact + m.sol) {
+            m.fact = s.Duree_Factorisation;
+            m.sol = s.Duree_Substitution;
+            m.cpu_fact = cpu;
+          }
+          if (inverse && s.Duree_Factorisation + s.Duree_Inverse < m.fact + m.inv) {
+            m.inv = s.Duree_Factorisation + s.Duree_Inverse;
+            m.cpu_inv = cpu;
+          }
+        }
+      return m;
+    };
+    const Mesure un = mesure(1), tous = mesure(coeurs), choix = mesure(0);
+    const double profil = static_cast<double>(s.Nb_Termes_Profil()) + s.Nb_Inconnues + 1;
+    const double stock = static_cast<double>(s.Nb_Termes_Stockes());
+    state.counters["n"] = s.Nb_Inconnues;
+    state.counters["profil_termes"] = profil;
+    state.counters["stock_termes"] = stock;
+    state.counters["stock_sur_profil"] = stock / profil;
+    state.counters["fact_1fil_s"] = un.fact;
+    state.counters["fact_s"] = tous.fact;
+    state.counters["sol_s"] = tous.sol;
+    state.counters["fact_x"] = un.fact / tous.fact;
+    state.counters["inv_1fil_s"] = un.inv;
+    state.counters["inv_s"] = tous.inv;
+    state.counters["inv_x"] = un.inv / tous.inv;
+    state.counters["fils_auto"] = choix.fils;
+    state.counters["fact_auto_s"] = choix.fact;
+    state.counters["inv_auto_s"] = choix.inv;
+    std::fprintf(stderr,
+                 "\n%d points, n = %d: profile %.4g terms, store %.4g terms (x%.2f)\n"
+                 "  one thread: factorisation %.4f s + solution %.4f s, with the inverse %.4f s; processor/wall %.2f\n"
+                 "  %d threads: factorisation %.4f s (x%.2f) + solution %.4f s, with the inverse %.4f s (x%.2f);"
+                 " processor time over the threads' wall time %.2f and %.2f\n"
+                 "  automatic (%d threads): factorisation %.4f s + solution %.4f s, with the inverse %.4f s\n",
+                 d.NbPoints(), s.Nb_Inconnues, profil, stock, stock / profil, un.fact, un.sol, un.inv,
+                 un.cpu_fact / (un.fact + un.sol), tous.fils, tous.fact, un.fact / tous.fact, tous.sol, tous.inv,
+                 un.inv / tous.inv, tous.cpu_fact / (tous.fact * tous.fils + tous.sol),
+                 tous.cpu_inv / (tous.inv * tous.fils), choix.fils, choix.fact, choix.sol, choix.inv);
+    d.FichierListing.Ferme();
+    std::error_code ec;
+    fs::remove_all(dossier, ec);
+  }
+}
+
 void BM_Compensation(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); });
@@ -331,6 +440,8 @@ BENCHMARK(BM_Compensation)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_Solveur)->Arg(3000)->Arg(6000)->Arg(12100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_Compensation_Photo)
     ->Arg(1000)

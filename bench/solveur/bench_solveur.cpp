@@ -2,9 +2,12 @@
 // a traverse (each station tied to the next two) and a square grid where each
 // point is tied to its 8 neighbours, 3 unknowns a point, points numbered from
 // a corner (row by row for the grid). Each case times the stages separately
-// (ordering, accumulation, factorisation and solution, profile inverse) and
-// reports the profile, the memory, the factorisation rate against OpenBLAS's
-// dense Cholesky on one core, the thread scaling and CHOLMOD side by side.
+// (ordering, accumulation, factorisation and solution, profile inverse; the
+// fastest of a few runs) and reports the profile and the store's size, the
+// memory, the processor time of the threads against their wall time, the
+// factorisation rate against OpenBLAS's dense Cholesky on one thread and on
+// every core (on a dense matrix of about the same work as the largest grid),
+// the thread scaling, and CHOLMOD side by side on the same matrix.
 #include "MoindresCarres.h"
 #include "Noyaux.h"
 
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -54,6 +58,12 @@ static double Lit_Statut_Mo(const char* Champ)
     if (L.rfind(Champ, 0) == 0)
       return std::stod(L.substr(std::string(Champ).size())) / 1024.0;
   return 0.0;
+}
+
+// Processor time of the process, all threads, in seconds.
+static double Processeur()
+{
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // ---------------------------------------------------------------------------
@@ -191,7 +201,9 @@ static std::vector<double> Matrice_Definie(int32_t n)
   return A;
 }
 
-static double Gflops_Dpotrf = 0.0;
+static double Gflops_Dpotrf = 0.0;       // one thread
+static double Gflops_Dpotrf_Tous = 0.0;  // every core, on the dense matrix of the largest grid's work
+static int Ordre_Dpotrf_Tous = 0;
 
 static void BM_Dpotrf_OpenBLAS(benchmark::State& S)
 {
@@ -215,6 +227,10 @@ static void BM_Dpotrf_OpenBLAS(benchmark::State& S)
   const double g = static_cast<double>(n) * n * n / 3.0 / Meilleur * 1e-9;
   if (Fils == 1)
     Gflops_Dpotrf = std::max(Gflops_Dpotrf, g);
+  else if (n >= Ordre_Dpotrf_Tous) {
+    Gflops_Dpotrf_Tous = g;
+    Ordre_Dpotrf_Tous = n;
+  }
   S.counters["GFLOPs"] = g;
 #else
   S.SkipWithError("OpenBLAS absent");
@@ -308,15 +324,46 @@ static Mesure_Cholmod Cholmod(MC_Creux& M)
 }
 #endif
 
+// One solution or inverse: the fastest of Essais runs, with the processor
+// time of that run.
+struct Mesure_Resout {
+  double Fact = 1e30, Sol = 0, Inv = 0, Processeur = 0;
+  int32_t Fils = 1;
+  double Total() const { return Fact + Sol + Inv; }
+};
+
+static Mesure_Resout Mesure(MC_Creux& M, const Reseau_Bench& R, int32_t Fils, bool Inverse, int Essais)
+{
+  Mesure_Resout Meilleure;
+  for (int e = 0; e < Essais; ++e) {
+    M.Nb_Fils = Fils;
+    M.Inversion = Inverse;
+    M.Remise_A_Zero();
+    Accumule(M, R);
+    const double c0 = Processeur();
+    M.Resout();
+    Mesure_Resout m;
+    m.Processeur = Processeur() - c0;
+    m.Fact = M.Duree_Factorisation;
+    m.Sol = M.Duree_Substitution;
+    m.Inv = M.Duree_Inverse;
+    m.Fils = M.Fils_Utilises;
+    if (m.Total() < Meilleure.Total())
+      Meilleure = m;
+  }
+  return Meilleure;
+}
+
 static void BM_Reseau(benchmark::State& S, bool Est_Grille)
 {
   const int32_t Points = static_cast<int32_t>(S.range(0));
   const int32_t Fils = static_cast<int32_t>(S.range(1)); // threads of the parallel runs; 0: the solver's choice
   const bool Un_Fil = S.range(2) != 0;                   // also the single-thread runs
   const Reseau_Bench R = Est_Grille ? Grille(Points) : Traverse(Points);
+  const int Essais = Points >= 100000 && Est_Grille ? 2 : 3;
   for (auto _ : S) {
     Remet_Pic_Memoire();
-    const double Base_Mo = Lit_Statut_Mo("VmRSS:");
+    const double Base_Mo = Lit_Statut_Mo("VmHWM:");
     MC_Creux M(R.Nb_Points);
     Construit(M, R);
     auto t0 = Horloge::now();
@@ -326,70 +373,71 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
     t0 = Horloge::now();
     Accumule(M, R);
     const double t_Accumulation = Depuis(t0);
-#ifdef QUILOM_BENCH_CHOLMOD
-    const Mesure_Cholmod C = Cholmod(M);
-#endif
     M.Nb_Fils = Fils;
     M.Resout();
-    const double t_Fact = M.Duree_Factorisation, t_Sol = M.Duree_Substitution;
-    const int32_t Fils_Pris = M.Fils_Utilises;
     const double Sigma0 = M.Sigma0;
+    const Mesure_Resout Par = Mesure(M, R, Fils, false, Essais), Par_Inv = Mesure(M, R, Fils, true, Essais);
+    // The peak of the process so far: the structure, the store, the threads and their work arrays.
+    const double Pic_Mo = Lit_Statut_Mo("VmHWM:") - Base_Mo;
+#ifdef QUILOM_BENCH_CHOLMOD
     M.Remise_A_Zero();
     Accumule(M, R);
-    M.Inversion = true;
-    M.Resout();
-    const double t_Inv = M.Duree_Inverse;
-    const double Pic_Mo = Lit_Statut_Mo("VmHWM:") - Base_Mo;
-    double t_Fact1 = 0, t_Inv1 = 0;
+    const Mesure_Cholmod C = Cholmod(M);
+#endif
+    Mesure_Resout Un, Un_Inv;
     if (Un_Fil) {
-      M.Nb_Fils = 1;
-      M.Inversion = false;
-      M.Remise_A_Zero();
-      Accumule(M, R);
-      M.Resout();
-      t_Fact1 = M.Duree_Factorisation;
-      M.Remise_A_Zero();
-      Accumule(M, R);
-      M.Inversion = true;
-      M.Resout();
-      t_Inv1 = M.Duree_Inverse;
+      Un = Mesure(M, R, 1, false, Points >= 100000 && Est_Grille ? 1 : Essais);
+      Un_Inv = Mesure(M, R, 1, true, Points >= 100000 && Est_Grille ? 1 : Essais);
     }
     const double Flops = Flops_Factorisation(M);
-    S.SetIterationTime(t_Prepare + t_Accumulation + t_Fact + t_Sol + t_Inv);
+    // The profile of the normal equations as the store holds them: the
+    // unknowns' columns and the constant-term column.
+    const double Profil = static_cast<double>(M.Nb_Termes_Profil()) + M.Nb_Inconnues + 1;
+    const double Stock = static_cast<double>(M.Nb_Termes_Stockes());
+    S.SetIterationTime(t_Prepare + t_Accumulation + Par.Total() + Par_Inv.Inv);
 
     S.counters["n"] = M.Nb_Inconnues;
-    S.counters["profil"] = static_cast<double>(M.Nb_Termes_Profil());
-    S.counters["profil_lignes"] = static_cast<double>(M.Profil_Ordre_Donne());
+    S.counters["profil"] = Profil;
+    S.counters["stock_sur_profil"] = Stock / Profil;
     S.counters["t_prepare"] = t_Prepare;
     S.counters["t_ordre"] = M.Duree_Ordre();
     S.counters["t_accum"] = t_Accumulation;
-    S.counters["t_fact"] = t_Fact;
-    S.counters["t_sol"] = t_Sol;
-    S.counters["t_inv"] = t_Inv;
+    S.counters["t_fact"] = Par.Fact;
+    S.counters["t_sol"] = Par.Sol;
+    S.counters["t_inv"] = Par_Inv.Inv;
     S.counters["pic_Mo"] = Pic_Mo;
-    S.counters["GFLOPs"] = Flops / t_Fact * 1e-9;
+    S.counters["GFLOPs"] = Flops / Par.Fact * 1e-9;
     std::fprintf(stderr,
                  "\n%s %d points, n = %d, kernels %s, %d threads\n"
-                 "  profile %.4g terms (row-by-row numbering %.4g, bound %.4g), store %.4g terms = %.1f MB, "
-                 "peak memory %.1f MB\n"
-                 "  Prepare %.4f s (ordering %.4f s, allocation %.4f s), accumulation %.4f s, factorisation %.4f s + solution %.4f s, inverse %.4f s"
-                 " (sigma0 %.6g)\n"
+                 "  profile %.4g terms with the constant term (row-by-row numbering %.4g, bound %.4g), store %.4g terms"
+                 " = %.1f MB (x%.3f the profile), peak memory of the solver %.1f MB (x%.3f the profile)\n"
+                 "  Prepare %.4f s (ordering %.4f s, allocation %.4f s), accumulation %.4f s, factorisation %.4f s + solution %.4f s,"
+                 " inverse %.4f s (x%.2f the factorisation) (sigma0 %.6g)\n"
                  "  factorisation %.4g flop, %.2f GFLOP/s",
-                 Est_Grille ? "grid" : "traverse", R.Nb_Points, M.Nb_Inconnues, Noyaux().Nom, Fils_Pris,
-                 static_cast<double>(M.Nb_Termes_Profil()), static_cast<double>(M.Profil_Ordre_Donne()),
-                 static_cast<double>(M.Borne_Profil()), static_cast<double>(M.Nb_Termes_Stockes()),
-                 static_cast<double>(M.Nb_Termes_Stockes()) * 8 / 1048576.0, Pic_Mo, t_Prepare, M.Duree_Ordre(),
-                 M.Duree_Allocation(), t_Accumulation,
-                 t_Fact, t_Sol, t_Inv, Sigma0, Flops, Flops / t_Fact * 1e-9);
+                 Est_Grille ? "grid" : "traverse", R.Nb_Points, M.Nb_Inconnues, Noyaux().Nom, Par.Fils, Profil,
+                 static_cast<double>(M.Profil_Ordre_Donne()), static_cast<double>(M.Borne_Profil()), Stock,
+                 Stock * 8 / 1048576.0, Stock / Profil, Pic_Mo, Pic_Mo * 1048576.0 / (8 * Profil), t_Prepare,
+                 M.Duree_Ordre(), M.Duree_Allocation(), t_Accumulation, Par.Fact, Par.Sol, Par_Inv.Inv,
+                 Par_Inv.Inv / Par.Fact, Sigma0, Flops, Flops / Par.Fact * 1e-9);
+    if (Gflops_Dpotrf_Tous > 0)
+      std::fprintf(stderr, " = %.2f of OpenBLAS DPOTRF on every core at n = %d (%.2f GFLOP/s)",
+                   Flops / Par.Fact * 1e-9 / Gflops_Dpotrf_Tous, Ordre_Dpotrf_Tous, Gflops_Dpotrf_Tous);
+    std::fprintf(stderr,
+                 "\n  processor time over the threads' wall time: solution %.2f, inverse %.2f",
+                 Par.Processeur / (Par.Fact * Par.Fils + Par.Sol * Par.Fils),
+                 Par_Inv.Processeur / ((Par_Inv.Fact + Par_Inv.Inv) * Par_Inv.Fils));
     if (Un_Fil) {
-      std::fprintf(stderr, "\n  one thread: factorisation %.4f s = %.2f GFLOP/s", t_Fact1, Flops / t_Fact1 * 1e-9);
+      std::fprintf(stderr, "\n  one thread: factorisation %.4f s = %.2f GFLOP/s", Un.Fact, Flops / Un.Fact * 1e-9);
       if (Gflops_Dpotrf > 0)
-        std::fprintf(stderr, " = %.2f of OpenBLAS DPOTRF on one core (%.2f GFLOP/s)",
-                     Flops / t_Fact1 * 1e-9 / Gflops_Dpotrf, Gflops_Dpotrf);
-      std::fprintf(stderr, ", inverse %.4f s; scaling on %d threads: factorisation x%.2f, inverse x%.2f",
-                   t_Inv1, Fils_Pris, t_Fact1 / t_Fact, t_Inv1 / t_Inv);
-      S.counters["t_fact_1fil"] = t_Fact1;
-      S.counters["t_inv_1fil"] = t_Inv1;
+        std::fprintf(stderr, " = %.2f of OpenBLAS DPOTRF on one thread (%.2f GFLOP/s)",
+                     Flops / Un.Fact * 1e-9 / Gflops_Dpotrf, Gflops_Dpotrf);
+      std::fprintf(stderr,
+                   ", solution %.4f s, inverse %.4f s (x%.2f), processor over wall %.2f;"
+                   " scaling on %d threads: factorisation x%.2f, solution x%.2f, inverse x%.2f",
+                   Un.Sol, Un_Inv.Inv, Un_Inv.Inv / Un.Fact, Un.Processeur / Un.Total(), Par.Fils, Un.Fact / Par.Fact,
+                   Un.Sol / Par.Sol, Un_Inv.Inv / Par_Inv.Inv);
+      S.counters["t_fact_1fil"] = Un.Fact;
+      S.counters["t_inv_1fil"] = Un_Inv.Inv;
     }
 #ifdef QUILOM_BENCH_CHOLMOD
     std::fprintf(stderr,
@@ -397,9 +445,9 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
                  " memory %.1f MB\n  ours over CHOLMOD: factorisation+solution time x%.2f (with ordering/analysis"
                  " x%.2f), store memory x%.2f, flops x%.1f",
                  C.Analyse, C.Factorisation, C.Solution, C.Flops, C.Lnz, C.Memoire_Mo,
-                 (t_Fact + t_Sol) / (C.Factorisation + C.Solution),
-                 (t_Prepare + t_Fact + t_Sol) / (C.Analyse + C.Factorisation + C.Solution),
-                 static_cast<double>(M.Nb_Termes_Stockes()) * 8 / 1048576.0 / C.Memoire_Mo, Flops / C.Flops);
+                 (Par.Fact + Par.Sol) / (C.Factorisation + C.Solution),
+                 (t_Prepare + Par.Fact + Par.Sol) / (C.Analyse + C.Factorisation + C.Solution),
+                 Stock * 8 / 1048576.0 / C.Memoire_Mo, Flops / C.Flops);
     S.counters["cholmod_t_fact"] = C.Factorisation;
     S.counters["cholmod_Mo"] = C.Memoire_Mo;
 #endif
@@ -410,8 +458,11 @@ static void BM_Reseau(benchmark::State& S, bool Est_Grille)
 static void Enregistre()
 {
   const int32_t Coeurs = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  // On every core also at n = 9300, whose n^3/3 = 2.68e11 flops are those of
+  // the factorisation of the 100000-point grid (2.70e11).
   benchmark::RegisterBenchmark("Dpotrf_OpenBLAS", BM_Dpotrf_OpenBLAS)
-      ->Args({4000, 1})->Args({4000, Coeurs})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Args({4000, 1})->Args({4000, Coeurs})->Args({9300, Coeurs})->Iterations(3)->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Cholesky_MC_Plein", BM_Cholesky_MC_Plein)
       ->Args({4000, 1})->Args({4000, Coeurs})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
   for (const bool G : {false, true})

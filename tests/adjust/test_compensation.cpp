@@ -586,7 +586,7 @@ TEST(Structure_Inconnues, Station_A_Deux_Tours_Et_Une_Image) {
 }
 
 TEST(Exemple, Le_Projet_Du_Readme_Se_Compense) {
-  const fs::path source = fs::path(QUILOM_TEST_DATA) / ".." / ".." / "examples" / "reseau";
+  const fs::path source = fs::path(QUILOM_TEST_DATA) / "reseau";
   if (!fs::exists(source / "reseau.cor")) GTEST_SKIP() << "pas de projet d'exemple";
   Dossier_Test dossier;
   for (const char* f : {"reseau.cor", "reseau.obs"}) fs::copy_file(source / f, dossier / f);

@@ -39,9 +39,9 @@ Options_Calcul Avec_Inverse() {
   return o;
 }
 
-// The example project of the distribution: two tied points, three free ones.
+// The small network of tests/data/reseau: two tied points, three free ones.
 std::string Exemple(const std::string& nom) {
-  return Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES) / "reseau" / nom);
+  return Dossier_Test::Lit_Fichier(fs::path(QUILOM_TEST_DATA) / "reseau" / nom);
 }
 
 // The lines of a text, whatever ends them.

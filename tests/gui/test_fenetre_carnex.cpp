@@ -508,6 +508,75 @@ TEST_F(Fenetre_Fichiers, Imports_GSI_Geodimeter_Et_GTS7) {
   Capture(&f, "carnex_import_gsi");
 }
 
+// The example survey of the distribution, as the README tells it: its four instrument
+// files imported from the "Importer" menu, the precisions typed in the import dialog
+// (the Trimble file gives its angular ones), saved and exported: the field book and the
+// observation file of the example, byte for byte. A measurement opened for the README.
+TEST_F(Fenetre_Fichiers, Exemple_Du_Chantier_Importe_Enregistre_Et_Exporte) {
+  const QString exemple = QUILOM_CHANTIER_EXEMPLE;
+  QStringList titres;
+  auto precisions = [&titres](bool angles_du_fichier) {
+    return [&titres, angles_du_fichier](QWidget* w) {
+      auto* d = qobject_cast<TFormDC*>(w);
+      ASSERT_NE(d, nullptr);
+      titres << d->windowTitle();
+      if (!angles_du_fichier) {
+        d->RGHorz->button(1)->click();
+        d->RGVert->button(1)->click();
+        d->EHorzPrec->setText("0.5");
+        d->EVertPrec->setText("1");
+      }
+      EXPECT_EQ(d->EHorzPrec->isEnabled(), !angles_du_fichier);
+      d->EPtHorz->setText("1");
+      d->EPtVert->setText("1");
+      d->RGDist->button(1)->click();
+      d->EDistCste->setText("2");
+      d->EDistPpm->setText("2");
+      d->BitBtn1->click();
+    };
+  };
+  Choisira({exemple + "/leica.gsi", exemple + "/S4.gsi"});
+  automate.Puis(precisions(false));
+  automate.Puis(precisions(false));
+  f.FOGSI->trigger();
+  Choisira({exemple + "/trimble.dc"});
+  automate.Puis(precisions(true));
+  f.FODC->trigger();
+  Choisira({exemple + "/sokkia.crd"});
+  automate.Puis(precisions(false));
+  f.FOSdr->trigger();
+  EXPECT_EQ(titres, (QStringList{"Import", "Import", "Job : ZA NORD", "Job : ZA NORD"}));
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 12);
+  const auto octets = [](const QString& chemin) {
+    QFile fichier(chemin);
+    EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << chemin.toStdString();
+    return fichier.readAll();
+  };
+  Choisira({Chemin("terrain.imp")});
+  f.FSImp->trigger();
+  EXPECT_EQ(octets(Chemin("terrain.imp")), octets(exemple + "/terrain.imp"));
+  Choisira({Chemin("terrain.obs")});
+  f.FSObs->trigger();
+  EXPECT_EQ(octets(Chemin("terrain.obs")), octets(exemple + "/terrain.obs"));
+  // S5 towards S4, the reference of its round, dated by the Trimble file: both faces
+  // within the tolerances.
+  QTreeWidgetItem* s5 = f.ListeMesures->topLevelItem(4);
+  ASSERT_EQ(s5->text(0), "S5");
+  QTreeWidgetItem* s4 = s5->child(0);
+  ASSERT_EQ(s4->text(0), "S4");
+  s5->setExpanded(true);
+  f.ListeMesures->scrollToItem(s4);
+  QTest::mouseClick(f.ListeMesures->viewport(), Qt::LeftButton, {}, f.ListeMesures->visualItemRect(s4).center());
+  EXPECT_EQ(f.Station->text(), "S5");
+  EXPECT_EQ(f.Vise->text(), "S4");
+  EXPECT_TRUE(f.Reference->isChecked());
+  EXPECT_EQ(Couleur_Texte(f.HorEcart), QColor(0, 128, 0));
+  EXPECT_EQ(Couleur_Texte(f.VertZ0), QColor(0, 128, 0));
+  EXPECT_EQ(Couleur_Texte(f.DEcart), QColor(0, 128, 0));
+  Capture(&f, "exemple_carnex");
+  EXPECT_TRUE(automate.Fini());
+}
+
 TEST_F(Fenetre_Fichiers, Le_Dossier_Du_Registre_Devient_Courant) {
   plateforme::Ecrit_Registre("Directory", dossier.path().toStdString());
   QString avant = QDir::currentPath();

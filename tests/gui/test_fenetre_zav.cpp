@@ -45,7 +45,7 @@ struct Fenetre_Zav : ::testing::Test {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
     d.DossierCourant = dossier.path().toStdString();
     for (const char* nom : {"reseau.cor", "reseau.obs", "reseau.qlx", "connus.cor", "approche.qlx"})
-      fs::copy_file(fs::path(QUILOM_EXEMPLES) / "reseau" / nom, Chemin(nom));
+      fs::copy_file(fs::path(QUILOM_TEST_DATA) / "reseau" / nom, Chemin(nom));
   }
   void Ecrit(const std::string& nom, const std::string& contenu) {
     std::ofstream(Chemin(nom), std::ios::binary) << contenu;
@@ -248,6 +248,43 @@ TEST_F(Fenetre_Zav, Listing_Manque_A_La_Fermeture_Finit_En_Echec) {
   EXPECT_EQ(f.Code_Sortie(), 1);
   for (const auto& e : fs::directory_iterator(fs::path(dossier.path().toStdString())))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// The example survey of the distribution, as the README runs it: the project recorded as
+// the last one opens, "Initialisation", the departure point S1 chosen in the list,
+// "Terminer". Its screenshot is the one the README shows.
+TEST_F(Fenetre_Zav, Exemple_Du_Chantier_Calcule_Depuis_S1) {
+  for (const auto& e : fs::directory_iterator(QUILOM_CHANTIER_EXEMPLE))
+    fs::copy_file(e.path(), Chemin(e.path().filename().string()), fs::copy_options::overwrite_existing);
+  fs::remove(Chemin("approche.new"));
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.resize(700, 520);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_EQ(f.LEPoint->text(), "connus.cor");
+  EXPECT_EQ(f.LEMes->text(), "mesures.obs");
+  EXPECT_EQ(f.LELis->text(), "approche");
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_EQ(Departs(f), (QStringList{"S1", "S3", "S5", "S8"}));
+  const int s1 = f.CBDepart->findText("S1");
+  f.CBDepart->setCurrentIndex(s1);
+  emit f.CBDepart->activated(s1);
+  int verts = 0, rouges = 0;
+  for (const auto& [texte, couleur] : Compte(f)) {
+    verts += couleur == QColor(0, 128, 0);
+    rouges += couleur == QColor(255, 0, 0);
+  }
+  EXPECT_EQ(rouges, 0);
+  EXPECT_EQ(verts, 19);  // every point of the total stations but the four known ones
+  Capture(f, "exemple_zav");
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  // The approximate coordinates of the example are those the window writes.
+  std::ifstream depose(fs::path(QUILOM_CHANTIER_EXEMPLE) / "approche.new", std::ios::binary);
+  EXPECT_EQ(Lit("approche.new"), std::string(std::istreambuf_iterator<char>(depose), {}));
 }
 
 TEST_F(Fenetre_Zav, Fichiers_Absents_Deux_Boites) {

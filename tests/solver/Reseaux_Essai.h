@@ -200,3 +200,25 @@ inline std::vector<std::pair<int32_t, int32_t>> Liens_Grille(int32_t Cote)
     }
   return L;
 }
+
+// A grid whose nodes have Taille unknowns, one more every Modulo-th node (those
+// whose index is Reste modulo Modulo), with long links from node Depart and
+// every Pas-th node after it to the node Rangs rows further: a few columns of
+// the profile then reach far above their neighbours.
+struct Tailles_Et_Liens {
+  std::vector<int32_t> Tailles;
+  std::vector<std::pair<int32_t, int32_t>> Liens;
+};
+
+inline Tailles_Et_Liens Grille_Liens_Longs(int32_t Cote, int32_t Taille, int32_t Modulo, int32_t Reste,
+                                           int32_t Depart, int32_t Pas, int32_t Rangs)
+{
+  Tailles_Et_Liens G;
+  G.Tailles.resize(static_cast<size_t>(Cote) * Cote);
+  for (size_t x = 0; x < G.Tailles.size(); ++x)
+    G.Tailles[x] = static_cast<int32_t>(x % static_cast<size_t>(Modulo)) == Reste ? Taille + 1 : Taille;
+  G.Liens = Liens_Grille(Cote);
+  for (int32_t x = Depart; x + Rangs * Cote <= Cote * Cote; x += Pas)
+    G.Liens.push_back({x, x + Rangs * Cote});
+  return G;
+}

@@ -491,26 +491,21 @@ TEST(MoindresCarres, ErreursDeLogique)
 }
 
 // ---------------------------------------------------------------------------
-// Other code paths: the portable kernels (processors without AVX2) and the
-// inverse without its row window (wide dense stores).
+// Other code paths: the portable kernels (processors without AVX2), the AVX2
+// kernels on processors that also have AVX-512.
 
-TEST(MoindresCarres, NoyauxPortablesEtInverseSansFenetre)
+TEST(MoindresCarres, JeuxDeNoyaux)
 {
   const int32_t Cote = 9;
   const Reseau_Essai R = Reseau_Aleatoire(std::vector<int32_t>(Cote * Cote, 3), Liens_Grille(Cote), 23);
   const int32_t n = R.Nb_Inconnues();
   const std::vector<double> x = Solution_Dense(Normales(R));
   const std::vector<double> Inv = Inverse_Dense(Normales(R));
-  const int64_t Fenetre = MC_Plein::Fenetre_Max_Termes;
-  struct Variante {
-    bool Portables;
-    int64_t Fenetre;
-  };
-  for (const Variante V : {Variante{true, Fenetre}, Variante{false, 0}, Variante{true, 0}}) {
-    SCOPED_TRACE(V.Portables);
-    SCOPED_TRACE(V.Fenetre);
-    Choisit_Noyaux_Portables(V.Portables);
-    MC_Plein::Fenetre_Max_Termes = V.Fenetre;
+  for (const Noyaux_Calcul* Jeu : {&Noyaux_Portables(), Noyaux_Avx2(), Noyaux_Avx512()}) {
+    if (!Jeu)
+      continue;
+    SCOPED_TRACE(Jeu->Nom);
+    Choisit_Noyaux(Jeu);
     for (const int32_t Fils : {1, 3}) {
       MC_Creux Q(Cote * Cote);
       Construit(Q, R, 0);
@@ -539,27 +534,20 @@ TEST(MoindresCarres, NoyauxPortablesEtInverseSansFenetre)
         }
     }
   }
-  Choisit_Noyaux_Portables(false);
-  MC_Plein::Fenetre_Max_Termes = Fenetre;
+  Choisit_Noyaux(nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // An irregular profile: a grid with a few long links, so that some columns
-// reach far above their neighbours and the blocks that hold them are mostly
-// zero padding. The factorisation and the inverse skip the padding; results
-// must still be those of the dense solution, the same bits whatever the
-// number of threads.
+// reach far above their neighbours. The store holds each column's own rows
+// only, so its size stays that of the profile; results must still be those of
+// the dense solution, the same bits whatever the number of threads.
 
 TEST(MoindresCarres, ProfilIrregulierAvecLiensLongs)
 {
   const int32_t Cote = 12;
-  std::vector<int32_t> Tailles(Cote * Cote);
-  for (size_t x = 0; x < Tailles.size(); ++x)
-    Tailles[x] = x % 5 == 2 ? 4 : 3;
-  std::vector<std::pair<int32_t, int32_t>> Liens = Liens_Grille(Cote);
-  for (int32_t x = 1; x + 6 * Cote <= Cote * Cote; x += 11)
-    Liens.push_back({x, x + 6 * Cote});
-  const Reseau_Essai R = Reseau_Aleatoire(Tailles, Liens, 31);
+  const Tailles_Et_Liens G = Grille_Liens_Longs(Cote, 3, 5, 2, 1, 11, 6);
+  const Reseau_Essai R = Reseau_Aleatoire(G.Tailles, G.Liens, 31);
   const int32_t n = R.Nb_Inconnues();
   const std::vector<double> x = Solution_Dense(Normales(R));
   const std::vector<double> Inv = Inverse_Dense(Normales(R));
@@ -572,8 +560,9 @@ TEST(MoindresCarres, ProfilIrregulierAvecLiensLongs)
       MC_Creux Q(Cote * Cote);
       Construit(Q, R, 0);
       Q.Nb_Fils = Fils;
-      // Padding dominates the store: the case reaches the skipping paths.
-      EXPECT_GT(Q.Nb_Termes_Stockes(), 2 * Q.Nb_Termes_Profil());
+      // The profile of the unknowns and of the constant term, and at most
+      // three rows of padding a column, plus the alignment of long columns.
+      EXPECT_LE(Q.Nb_Termes_Stockes(), Q.Nb_Termes_Profil() + (n + 1) + 7 * (n + 1));
       Accumule(Q, R);
       Q.Resout();
       std::vector<double> V;

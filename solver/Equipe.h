@@ -1,0 +1,65 @@
+// Teams of threads for the solver: a pool of threads that sleep between
+// teams, and waits that look for a short while, then sleep until woken.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace equipe {
+
+inline void Pause_Processeur()
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  __builtin_ia32_pause();
+#endif
+}
+
+// How long a waiting thread keeps looking before it sleeps: about the time
+// the system takes to wake a sleeping thread.
+inline constexpr std::chrono::microseconds Duree_Guet{20};
+
+// Waits until Est_Pret() holds. Whoever makes it hold changes Valeur after
+// that and notifies it (notify_all); the waiting thread looks for Duree_Guet,
+// then sleeps on Valeur and looks again when it changes.
+template <class T, class Pret>
+void Attend(const std::atomic<T>& Valeur, Pret&& Est_Pret)
+{
+  if (Est_Pret())
+    return;
+  const auto Debut = std::chrono::steady_clock::now();
+  for (int32_t Tour = 1;; ++Tour) {
+    Pause_Processeur();
+    if (Est_Pret())
+      return;
+    if ((Tour & 31) == 0 && std::chrono::steady_clock::now() - Debut > Duree_Guet)
+      break;
+  }
+  for (;;) {
+    const T v = Valeur.load(std::memory_order_acquire);
+    if (Est_Pret())
+      return;
+    Valeur.wait(v, std::memory_order_acquire);
+  }
+}
+
+// Runs Tache(rang) for rang = 0 .. Nb - 1 on Nb threads at once: rang 0 on the
+// calling thread, the others on threads of a pool, which sleep when no team
+// needs them. Returns once all have finished, rethrowing the first exception
+// a task threw. One team at a time; a task must not start a team itself.
+void Lance_Equipe(int32_t Nb, const std::function<void(int32_t)>& Tache);
+
+// Barrier for a team of Nb threads.
+class Barriere {
+public:
+  explicit Barriere(int32_t N) : Nb(N) {}
+  void Attend();
+
+private:
+  const int32_t Nb;
+  std::atomic<int32_t> Arrivees{0};
+  std::atomic<uint32_t> Generation{0};
+};
+
+} // namespace equipe
