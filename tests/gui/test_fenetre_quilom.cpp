@@ -15,6 +15,7 @@
 #include "FicheResidus.h"
 #include "Listing.h"
 #include "Outils_Fenetres.h"
+#include "Pannes_Ecriture.h"
 #include "Parametre.h"
 #include "Registre.h"
 
@@ -392,6 +393,39 @@ TEST_F(Fenetre, Un_Resultat_Qui_Ne_S_Ecrit_Pas_Ferme_En_Echec) {
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 1);
   EXPECT_TRUE(fs::is_directory(Chemin("reseau.new")));
+}
+
+// The project file that cannot be written when the run starts: the box names it, nothing
+// is run and the window stays open; once the disk has room, the same click runs to its end.
+TEST_F(Fenetre, Projet_Impossible_A_Ecrire_Garde_La_Fenetre_Ouverte) {
+  Exemple_Dernier_Chantier();
+  const std::string ancien = Lit(Projet_Exemple);
+  TFInitial f(d);
+  f.show();
+  Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
+  pannes.Vise({Projet_Exemple, Etape_Sortie::Ecriture, 1, 0});
+  {
+    QString message;
+    Scenario s;
+    s.Message(&message);
+    QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+    EXPECT_TRUE(Joue(s));
+    ASSERT_TRUE(pannes.Declenchee());
+    EXPECT_TRUE(message.contains(QString::fromStdString(Chemin(Projet_Exemple).lexically_normal().string())))
+        << message.toStdString();
+  }
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.BBCalcul->isEnabled());
+  EXPECT_EQ(Lit(Projet_Exemple), ancien);
+  EXPECT_FALSE(fs::exists(Chemin("reseau.qlm")));
+  pannes.Vise({"aucun", Etape_Sortie::Creation, 1, 0});
+  Scenario t;
+  t.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(t));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_TRUE(fs::exists(Chemin("reseau.new")));
 }
 
 TEST_F(Fenetre, Fermer_Pendant_La_Fenetre_De_Messages_Arrete_Le_Calcul) {
