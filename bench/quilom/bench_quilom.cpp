@@ -31,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Compense.h"
+#include "Ellipsoides.h"
+#include "Listing_Residus.h"
 #include "Globales.h"
 #include "Interface.h"
 #include "Lecture.h"
@@ -413,6 +415,119 @@ void BM_Solveur(benchmark::State& state) {
   }
 }
 
+// The observation file of Ecrit_Reseau cut into `parties` files, each included from
+// the main file by a line "@partie_k.obs".
+void Coupe_Observations(const fs::path& dossier, int parties) {
+  std::vector<std::string> lignes;
+  {
+    std::ifstream f(dossier / "bench.obs", std::ios::binary);
+    for (std::string t; std::getline(f, t);) lignes.push_back(t + "\n");
+  }
+  std::ofstream principal(dossier / "bench.obs", std::ios::binary | std::ios::trunc);
+  const size_t n = lignes.size();
+  for (int k = 0; k < parties; ++k) {
+    const std::string nom = "partie_" + std::to_string(k + 1) + ".obs";
+    principal << "@" << nom << "\r\n";
+    std::ofstream partie(dossier / nom, std::ios::binary);
+    for (size_t i = n * static_cast<size_t>(k) / parties; i < n * static_cast<size_t>(k + 1) / parties; ++i)
+      partie << lignes[i];
+  }
+}
+
+// The stages of a run one by one, as the run makes them: reading, preparation, the
+// structure of the normal equations, three iterations (forming the equations, solving),
+// the inverse and the precisions, the listing of the residuals with the copies of the
+// observation files, the coordinates with the ".new", the ellipsoids, the listing's
+// close. Each stage's time, and per thousand measures, to see that none grows faster
+// than the lines it handles. Argument 1: files the observations are cut into (0: one).
+void BM_Etapes(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const int parties = static_cast<int>(state.range(1));
+  const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_etapes_" + std::to_string(getpid()));
+  for (auto _ : state) {
+    fs::create_directories(dossier);
+    const int mesures = Ecrit_Reseau(dossier, points);
+    if (parties > 0) Coupe_Observations(dossier, parties);
+    Donnees d;
+    Ouvre_Reseau(d, dossier);
+    Interface_Bench ui;
+    std::vector<std::pair<const char*, double>> temps;
+    auto t = Horloge::now();
+    auto note = [&](const char* etape) {
+      const auto u = Horloge::now();
+      for (auto& e : temps)
+        if (e.first == etape) {
+          e.second += Secondes(t, u);
+          t = u;
+          return;
+        }
+      temps.emplace_back(etape, Secondes(t, u));
+      t = u;
+    };
+    Lit_Coordonnees(d);
+    Lit_Observations(d);
+    d.IndexNoms.clear();
+    note("lecture");
+    Prepare_Calcul(d);
+    note("preparation");
+    TMC s(d.NbPoints() + d.NbCapteursCalibres);
+    Structure_Inconnues(d, s);
+    s.Nb_Essais = 0;
+    s.Prepare();
+    note("structure");
+    struct Recepteur : Recepteur_Equations {
+      TMC& s;
+      explicit Recepteur(TMC& m) : s(m) {}
+      int32_t Nb_Colonnes() const override { return s.Nb_Colonnes; }
+      void Ajoute_Equation(const Type_Equation& e) override {
+        s.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
+      }
+      double Terme_Inverse(int32_t i, int32_t j) override { return s.Terme_Inverse(i, j); }
+    } recepteur(s);
+    Contexte_Equations c;
+    c.Solveur = &recepteur;
+    for (int iteration = 0; iteration < 3; ++iteration) {
+      Forme_Normales(d, c);
+      note("equations");
+      s.Resout();
+      note("resolution");
+      Mise_A_Jour_Inconnues(d, s);
+      s.Remise_A_Zero();
+      note("mise_a_jour");
+    }
+    Forme_Normales(d, c);
+    note("equations");
+    s.Inversion = true;
+    s.Resout();
+    note("inverse");
+    Calcule_Variances(d, c);
+    note("variances");
+    Liste_Residus(d, ui);
+    note("residus_copies");
+    Resultats_Vers_Projection(d);
+    Liste_Coordonnees(d, ui);
+    note("coordonnees_new");
+    Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
+    note("ellipsoides");
+    d.FichierListing.Ferme();
+    note("fermeture_listing");
+    double total = 0;
+    std::fprintf(stderr, "\n%d points, %d measures%s:", d.NbPoints(), mesures,
+                 parties > 0 ? (", in " + std::to_string(parties) + " included files").c_str() : "");
+    for (const auto& [etape, duree] : temps) {
+      state.counters[etape] = duree;
+      state.counters[std::string(etape) + "_ms_par_1000"] = duree * 1e6 / mesures;
+      std::fprintf(stderr, " %s %.4f s (%.3f ms per 1000),", etape, duree, duree * 1e6 / mesures);
+      total += duree;
+    }
+    std::fprintf(stderr, " total %.4f s\n", total);
+    state.counters["total_s"] = total;
+    state.counters["mesures"] = mesures;
+    std::error_code ec;
+    fs::remove_all(dossier, ec);
+  }
+}
+
 void BM_Compensation(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); });
@@ -437,6 +552,15 @@ BENCHMARK(BM_Compensation)
     ->Arg(3000)
     ->Arg(6000)
     ->Arg(12100)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_Etapes)
+    ->Args({121, 0})
+    ->Args({1225, 0})
+    ->Args({12100, 0})
+    ->Args({12100, 3000})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
