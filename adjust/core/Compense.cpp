@@ -113,6 +113,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
 
   // 1. Structure.
   TMC s(d.NbPoints() + d.NbCapteursCalibres);
+  s.Nb_Fils = d.NbFils;
   s.Inversion = false;
   Structure_Inconnues(d, s);
   s.Nb_Essais = 0;

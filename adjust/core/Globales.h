@@ -245,6 +245,9 @@ struct Donnees {
   bool InverseDisponible = false;
   double RayonTerre = 0;
   float Sigma0 = 0;
+  // Threads of the solver; 0: the solver chooses from the size of the problem. The results
+  // are the same bits whatever the number.
+  int32_t NbFils = 0;
   int32_t NbPointsApx = 0;
   float SigmaImageBloc = 0.5f;
   bool Fermeture_Demandee = false;

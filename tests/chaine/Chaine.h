@@ -57,6 +57,7 @@ Resultat_Zav Calcule_Zav(const fs::path& dossier, const std::string& projet, con
 // ---- quilom.
 struct Options_Quilom {
   bool Compenser = true, Inverser = true, SauveInverse = false;
+  int Fils = 0;  // threads of the solver, 0: its own choice
 };
 
 struct Orientation {

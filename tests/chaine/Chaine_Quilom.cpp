@@ -50,6 +50,7 @@ Resultat_Quilom Compense_Quilom(const fs::path& dossier, const std::string& proj
   Initialise_Globales(d, [](const char*) -> const char* { return nullptr; });
   d.DossierCourant = dossier;
   d.NomChantier = projet;
+  d.NbFils = o.Fils;
   r.Projet_Lu = Lit_Config(d, ui);
   Demande_Calcul demande;
   demande.Coordonnees = d.NomCoordonnees;

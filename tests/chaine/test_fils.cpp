@@ -1,0 +1,161 @@
+// The results of a run do not depend on the threads of the solver: the example survey and
+// a grid survey, adjusted with precisions and ellipsoids on 1, 2, 3 and 8 threads and with
+// the solver's own choice, write the same listing, ".new", copies of the observation files,
+// block file, frame files and saved inverse, byte for byte. They are also the bytes the
+// solver wrote before its work was shared between threads: the hashes below were taken
+// from that solver, on these same inputs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Chaine.h"
+#include "Exemple.h"
+#include "Grille.h"
+#include "Noyaux.h"
+#include "Outils_Test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// FNV-1a, 64 bits.
+uint64_t Empreinte(const std::string& octets) {
+  uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : octets) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Hex(uint64_t v) {
+  char t[24];
+  std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(v));
+  return t;
+}
+
+// Every file under `dossier` (names relative to it, with '/'), with its bytes; the folder's
+// own path, which the listing names, is replaced by "<dossier>" so that runs in different
+// scratch folders compare.
+std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
+  std::map<std::string, std::string> f;
+  const std::string natif = dossier.string(), generique = dossier.generic_string();
+  for (const auto& e : fs::recursive_directory_iterator(dossier)) {
+    if (!e.is_regular_file()) continue;
+    std::string octets = Dossier_Test::Lit_Fichier(e.path());
+    for (const std::string& chemin : {natif, generique})
+      for (size_t p = octets.find(chemin); p != std::string::npos; p = octets.find(chemin, p))
+        octets.replace(p, chemin.size(), "<dossier>");
+    f[fs::relative(e.path(), dossier).generic_string()] = std::move(octets);
+  }
+  return f;
+}
+
+// What a run wrote: the files that are new or changed since `avant`.
+std::map<std::string, std::string> Sorties(const std::map<std::string, std::string>& avant,
+                                           const std::map<std::string, std::string>& apres) {
+  std::map<std::string, std::string> s;
+  for (const auto& [nom, octets] : apres) {
+    const auto a = avant.find(nom);
+    if (a == avant.end() || a->second != octets) s[nom] = octets;
+  }
+  return s;
+}
+
+// One hash over the names and the bytes of the outputs.
+std::string Empreinte(const std::map<std::string, std::string>& sorties) {
+  std::string tout;
+  for (const auto& [nom, octets] : sorties) tout += nom + '\0' + Hex(Empreinte(octets)) + '\0';
+  return Hex(Empreinte(tout));
+}
+
+std::vector<std::string> Noms(const std::map<std::string, std::string>& sorties) {
+  std::vector<std::string> n;
+  for (const auto& [nom, octets] : sorties) n.push_back(nom);
+  return n;
+}
+
+struct Cas_Fils {
+  std::string Nom;
+  // Writes the inputs of the survey into the folder and names its project.
+  std::string (*Prepare)(const fs::path& dossier);
+  chaine::Options_Quilom Options;
+  size_t Sorties;        // files the run writes
+  const char* Attendue;  // hash of the outputs, from the solver before it had threads
+};
+
+std::string Prepare_Exemple(const fs::path& dossier) {
+  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
+    fs::copy_file(e.path(), dossier / e.path().filename(), fs::copy_options::overwrite_existing);
+  return exemple::Projet_Quilom;
+}
+
+// 300 points: 900 unknowns, about twenty blocks of columns for the threads to share.
+std::string Prepare_Grille(const fs::path& dossier) {
+  const terrain::Reseau r = grille::Reseau(10, 2);
+  grille::Ecrit_Entrees(dossier, r, terrain::Bruits{});
+  if (!chaine::Importe_Et_Enregistre(dossier, r.Instruments, grille::Imprime).Termine) return "";
+  if (!chaine::Charge_Et_Exporte(dossier, grille::Imprime, grille::Export).Termine) return "";
+  if (!chaine::Calcule_Zav(dossier, grille::Projet_Zav, grille::Depart).Termine()) return "";
+  return grille::Projet_Quilom;
+}
+
+void PrintTo(const Cas_Fils& c, std::ostream* o) { *o << c.Nom; }
+
+class Fils : public ::testing::TestWithParam<Cas_Fils> {};
+
+TEST_P(Fils, Memes_Sorties_Quel_Que_Soit_Le_Nombre_De_Fils) {
+  const Cas_Fils& c = GetParam();
+  Dossier_Test dossier;
+  const std::string projet = c.Prepare(dossier.Chemin());
+  ASSERT_FALSE(projet.empty());
+  const std::map<std::string, std::string> entrees = Fichiers(dossier.Chemin());
+
+  std::map<std::string, std::string> premieres;
+  for (const int fils : {1, 2, 3, 8, 0}) {
+    SCOPED_TRACE("threads " + std::to_string(fils));
+    // Each run from the same inputs: the earlier run's outputs are removed, its inputs
+    // put back (the project is rewritten by every run).
+    for (const auto& e : fs::directory_iterator(dossier.Chemin())) fs::remove_all(e.path());
+    for (const auto& [nom, octets] : entrees) dossier.Ecrit(nom, octets);
+    chaine::Options_Quilom o = c.Options;
+    o.Fils = fils;
+    const chaine::Resultat_Quilom q = chaine::Compense_Quilom(dossier.Chemin(), projet, o);
+    ASSERT_EQ(q.Statut, "Termine") << ::testing::PrintToString(q.Boites);
+    EXPECT_EQ(q.Code_Sortie, 0);
+    const std::map<std::string, std::string> sorties = Sorties(entrees, Fichiers(dossier.Chemin()));
+    EXPECT_EQ(sorties.size(), c.Sorties) << ::testing::PrintToString(Noms(sorties));
+    if (premieres.empty()) {
+      premieres = sorties;
+      // The hashes were taken with the vector kernels; the portable ones round otherwise.
+      if (Noyaux_Avx2()) {
+        EXPECT_EQ(Empreinte(sorties), c.Attendue);
+      }
+      continue;
+    }
+    ASSERT_EQ(sorties.size(), premieres.size());
+    for (const auto& [nom, octets] : sorties) {
+      const auto p = premieres.find(nom);
+      ASSERT_NE(p, premieres.end()) << nom;
+      EXPECT_TRUE(octets == p->second) << nom << " differs from the one-thread run";
+    }
+  }
+}
+
+const Cas_Fils Table_Fils[] = {
+    // The listing, the ".new", the copies of the four observation files, the block file
+    // and the scanner's frame file.
+    {"exemple", Prepare_Exemple, {true, true, false, 0}, 8, "cd62bbd0f5bccf6e"},
+    // The listing, the ".new", the copy of the field book's export and the saved inverse.
+    {"grille", Prepare_Grille, {true, true, true, 0}, 4, "6a28d1c734b4c6a3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chantiers, Fils, ::testing::ValuesIn(Table_Fils),
+                         [](const ::testing::TestParamInfo<Cas_Fils>& i) { return i.param.Nom; });
+
+}  // namespace
