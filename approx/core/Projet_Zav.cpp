@@ -92,6 +92,11 @@ bool Lit_Config(Donnees& d, Interface_Zav& ui) {
         d.Origine = {l.Origine[0], l.Origine[1], l.Origine[2]};
         d.OrigineDonnee = true;
         d.TexteOrigine = l.Texte_Origine;
+      } else {
+        // A project that names no origin has none: it never takes over the origin of a
+        // project opened before it, which it would then be written with.
+        d.OrigineDonnee = false;
+        d.TexteOrigine.clear();
       }
       // The lines after line 9 belong to the adjustment program (its scale factor): they
       // go back unchanged into this project when it is written.

@@ -185,15 +185,17 @@ TEST_F(Projet_Zav, Origine_Modifiee_Reecrite_Depuis_Ses_Valeurs) {
       << t;
 }
 
-TEST_F(Projet_Zav, Sans_Ligne_9_Origine_Inchangee) {
+TEST_F(Projet_Zav, Sans_Ligne_9_Pas_D_Origine_Donnee) {
   d.Origine = {1, 2, 3};
   ASSERT_TRUE(Lit(Huit_Lignes));
   EXPECT_FALSE(d.OrigineDonnee);
-  EXPECT_EQ(d.Origine, (std::array<double, 3>{1, 2, 3}));
   EXPECT_EQ(Ecrit(), Huit_Lignes);  // and no line 9 written
+  // Opened after a project that gave an origin: the origin is not taken over, and the
+  // project is written back without one.
   d.OrigineDonnee = true;
   ASSERT_TRUE(Lit(Huit_Lignes));
-  EXPECT_TRUE(d.OrigineDonnee);
+  EXPECT_FALSE(d.OrigineDonnee);
+  EXPECT_EQ(Ecrit(), Huit_Lignes);
 }
 
 TEST_F(Projet_Zav, Trois_Lignes_Sans_Message) {
