@@ -23,20 +23,6 @@
 
 namespace {
 
-// The solver seen by the equation routines.
-class Recepteur_TMC : public Recepteur_Equations {
- public:
-  explicit Recepteur_TMC(TMC& s) : s_(s) {}
-  int32_t Nb_Colonnes() const override { return s_.Nb_Colonnes; }
-  void Ajoute_Equation(const Type_Equation& e) override {
-    s_.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
-  }
-  double Terme_Inverse(int32_t i, int32_t j) override { return s_.Terme_Inverse(i, j); }
-
- private:
-  TMC& s_;
-};
-
 void Ligne(Donnees& d, const std::string& texte) { d.FichierListing.Ecrit_Ligne(texte); }
 
 // "%8d"-style models: the text before the place holder, then the number.

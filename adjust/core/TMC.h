@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Equations.h"
 #include "MoindresCarres.h"
 
 class TMC : public MC_Creux {
@@ -20,4 +21,18 @@ class TMC : public MC_Creux {
   void Signale_Singularite(double& /*Rapport*/, int32_t Noeud, int32_t Numero) override {
     Bloquees.emplace_back(Noeud, Numero);
   }
+};
+
+// The solver seen by the equation routines.
+class Recepteur_TMC : public Recepteur_Equations {
+ public:
+  explicit Recepteur_TMC(TMC& s) : s_(s) {}
+  int32_t Nb_Colonnes() const override { return s_.Nb_Colonnes; }
+  void Ajoute_Equation(const Type_Equation& e) override {
+    s_.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
+  }
+  double Terme_Inverse(int32_t i, int32_t j) override { return s_.Terme_Inverse(i, j); }
+
+ private:
+  TMC& s_;
 };

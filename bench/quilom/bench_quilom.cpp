@@ -342,15 +342,7 @@ void BM_Solveur(benchmark::State& state) {
     Structure_Inconnues(d, s);
     s.Nb_Essais = 0;
     s.Prepare();
-    struct Recepteur : Recepteur_Equations {
-      TMC& s;
-      explicit Recepteur(TMC& t) : s(t) {}
-      int32_t Nb_Colonnes() const override { return s.Nb_Colonnes; }
-      void Ajoute_Equation(const Type_Equation& e) override {
-        s.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
-      }
-      double Terme_Inverse(int32_t i, int32_t j) override { return s.Terme_Inverse(i, j); }
-    } recepteur(s);
+    Recepteur_TMC recepteur(s);
     Contexte_Equations c;
     c.Solveur = &recepteur;
     const int coeurs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -475,15 +467,7 @@ void BM_Etapes(benchmark::State& state) {
     s.Nb_Essais = 0;
     s.Prepare();
     note("structure");
-    struct Recepteur : Recepteur_Equations {
-      TMC& s;
-      explicit Recepteur(TMC& m) : s(m) {}
-      int32_t Nb_Colonnes() const override { return s.Nb_Colonnes; }
-      void Ajoute_Equation(const Type_Equation& e) override {
-        s.Ajoute_Equation(e.Coefs.data(), e.Inconnues.data(), e.Nombre, e.Sigma);
-      }
-      double Terme_Inverse(int32_t i, int32_t j) override { return s.Terme_Inverse(i, j); }
-    } recepteur(s);
+    Recepteur_TMC recepteur(s);
     Contexte_Equations c;
     c.Solveur = &recepteur;
     for (int iteration = 0; iteration < 3; ++iteration) {

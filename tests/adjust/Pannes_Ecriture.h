@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -194,3 +196,41 @@ class Pannes_Ecriture : public plateforme::essais::Panne_Sortie {
   int vus_ = 0;
   bool declenchee_ = false;
 };
+
+// Runs the program once without a failure (`essai(nullptr)`), then again from the folder's
+// state `avant` for each step of the output `sortie` made to fail in turn (`essai(&cas)`,
+// which checks what the program showed). After each failed run the failure must have
+// happened and the folder must be sound. Gives the number of failed runs, and the files the
+// run without a failure wrote in `ecrits`.
+template <class Essai>
+int Chaque_Etape_Echoue(const std::filesystem::path& base, const Etat_Dossier& avant, const std::string& sortie,
+                        Essai&& essai, std::vector<std::string>* ecrits = nullptr) {
+  Pannes_Ecriture pannes(base);
+  essai(nullptr);
+  if (::testing::Test::HasFatalFailure()) return 0;
+  const auto reference = pannes.Traces();
+  if (ecrits)
+    for (const auto& [fichier, trace] : reference) ecrits->push_back(fichier);
+  const Etat_Dossier sans_panne = Etat_De(base);
+  int n = 0;
+  for (const Pannes_Ecriture::Cas& cas : pannes.Tous_Les_Cas()) {
+    if (cas.Fichier != sortie) continue;
+    ++n;
+    SCOPED_TRACE(cas.Nom());
+    Remet_Dossier(base, avant);
+    pannes.Vise(cas);
+    essai(&cas);
+    EXPECT_TRUE(pannes.Declenchee());
+    EXPECT_TRUE(pannes.Dossier_Sain(avant, sans_panne, reference, cas, Etat_De(base)));
+  }
+  std::cout << sortie << " : " << n << " pannes\n";
+  return n;
+}
+
+// The name of a table's case from an output's file name.
+inline std::string Nom_De_Sortie(const ::testing::TestParamInfo<std::string>& i) {
+  std::string n = i.param;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}

@@ -141,46 +141,27 @@ class Pannes_Quilom_Sortie : public Pannes_Quilom, public ::testing::WithParamIn
 
 TEST_P(Pannes_Quilom_Sortie, Chaque_Etape_Echoue_A_Son_Tour) {
   const std::string sortie = GetParam();
-  Pannes_Ecriture pannes(dossier.Chemin());
-  {
-    Interface_Test ui;
-    ASSERT_EQ(Lance(ui), Statut_Calcul::Termine);
-  }
-  const auto reference = pannes.Traces();
-  const Etat_Dossier sans_panne = Etat_De(dossier.Chemin());
   const std::string chemin = (dossier.Chemin() / sortie).lexically_normal().string();
-  int n = 0;
-  for (const Pannes_Ecriture::Cas& cas : pannes.Tous_Les_Cas()) {
-    if (cas.Fichier != sortie) continue;
-    ++n;
-    SCOPED_TRACE(cas.Nom());
-    Remet_Dossier(dossier.Chemin(), avant);
-    pannes.Vise(cas);
+  const int n = Chaque_Etape_Echoue(dossier.Chemin(), avant, sortie, [&](const Pannes_Ecriture::Cas* cas) {
     Interface_Test ui;
     const Statut_Calcul s = Lance(ui);
-    ASSERT_TRUE(pannes.Declenchee());
-    const Etat_Dossier apres = Etat_De(dossier.Chemin());
-    EXPECT_TRUE(pannes.Dossier_Sain(avant, sans_panne, reference, cas, apres));
+    if (!cas) {
+      ASSERT_EQ(s, Statut_Calcul::Termine);
+      return;
+    }
     // Reported in a box, naming the file there or in the listing (a copy: the box counts
     // the copies, the listing names them).
     ASSERT_FALSE(ui.Boites.empty());
     bool nomme = false;
     for (const std::string& b : ui.Boites) nomme = nomme || b.find(chemin) != std::string::npos;
-    if (!nomme && sortie != "res.qlm") nomme = apres.at("res.qlm").find(chemin) != std::string::npos;
+    if (!nomme && sortie != "res.qlm") nomme = dossier.Lit("res.qlm").find(chemin) != std::string::npos;
     EXPECT_TRUE(nomme) << ui.Boites[0];
     EXPECT_NE(s, Statut_Calcul::Termine);
     EXPECT_EQ(Code_Sortie(s), 1);
-  }
+  });
   EXPECT_GE(n, 5);
-  std::cout << sortie << " : " << n << " pannes\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sorties, Pannes_Quilom_Sortie, ::testing::ValuesIn(Sorties),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                           std::string n = i.param;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sorties, Pannes_Quilom_Sortie, ::testing::ValuesIn(Sorties), Nom_De_Sortie);
 
 }  // namespace

@@ -96,26 +96,14 @@ class Pannes_Zav_Sortie : public Pannes_Zav, public ::testing::WithParamInterfac
 
 TEST_P(Pannes_Zav_Sortie, Chaque_Etape_Echoue_A_Son_Tour) {
   const std::string sortie = GetParam();
-  Pannes_Ecriture pannes(dossier.Chemin());
-  {
-    Seance s;
-    Lance(s);
-    ASSERT_TRUE(s.termine);
-  }
-  const auto reference = pannes.Traces();
-  const Etat_Dossier sans_panne = Etat_De(dossier.Chemin());
   const std::string chemin = (dossier.Chemin() / sortie).lexically_normal().string();
-  int n = 0;
-  for (const Pannes_Ecriture::Cas& cas : pannes.Tous_Les_Cas()) {
-    if (cas.Fichier != sortie) continue;
-    ++n;
-    SCOPED_TRACE(cas.Nom());
-    Remet_Dossier(dossier.Chemin(), avant);
-    pannes.Vise(cas);
+  const int n = Chaque_Etape_Echoue(dossier.Chemin(), avant, sortie, [&](const Pannes_Ecriture::Cas* cas) {
     Seance s;
     Lance(s);
-    ASSERT_TRUE(pannes.Declenchee());
-    EXPECT_TRUE(pannes.Dossier_Sain(avant, sans_panne, reference, cas, Etat_De(dossier.Chemin())));
+    if (!cas) {
+      ASSERT_TRUE(s.termine);
+      return;
+    }
     // Shown: a box or a red line that names the file.
     std::vector<std::string> vus = s.ui.Boites;
     for (const std::string& l : s.ui.Lignes(zav::Rouge)) vus.push_back(l);
@@ -126,18 +114,11 @@ TEST_P(Pannes_Zav_Sortie, Chaque_Etape_Echoue_A_Son_Tour) {
       EXPECT_FALSE(s.termine) << "the window closed without its .new";
     }
     EXPECT_EQ(s.d.Code_Sortie(), 1);
-  }
+  });
   EXPECT_GE(n, 5);
-  std::cout << sortie << " : " << n << " pannes\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sorties, Pannes_Zav_Sortie, ::testing::ValuesIn(Sorties_Zav),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                           std::string n = i.param;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sorties, Pannes_Zav_Sortie, ::testing::ValuesIn(Sorties_Zav), Nom_De_Sortie);
 
 // The red line of a ".new" that was created but could not be completed, then "Terminer"
 // again once the disk has room: the file is written, the window closes, the program ends

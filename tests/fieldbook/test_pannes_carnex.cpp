@@ -53,32 +53,27 @@ class Pannes_Carnex : public ::testing::TestWithParam<Cas_Sortie_Carnex> {
 
 TEST_P(Pannes_Carnex, Chaque_Etape_Echoue_A_Son_Tour) {
   const Cas_Sortie_Carnex sortie = GetParam();
-  Pannes_Ecriture pannes(dossier.Chemin());
-  ASSERT_TRUE(Ecrit(sortie));
-  ASSERT_TRUE(ui.Boites.empty());
-  const auto reference = pannes.Traces();
-  ASSERT_EQ(reference.size(), 1u);
-  ASSERT_EQ(reference.begin()->first, sortie.fichier);
-  const Etat_Dossier sans_panne = Etat_De(dossier.Chemin());
   const std::string chemin = (dossier / sortie.fichier).lexically_normal().string();
-  int n = 0;
-  for (const Pannes_Ecriture::Cas& cas : pannes.Tous_Les_Cas()) {
-    ++n;
-    SCOPED_TRACE(cas.Nom());
-    Remet_Dossier(dossier.Chemin(), avant);
-    c.ImprimeEnregistre = false;
-    ui.Boites.clear();
-    pannes.Vise(cas);
-    EXPECT_FALSE(Ecrit(sortie));
-    ASSERT_TRUE(pannes.Declenchee());
-    EXPECT_TRUE(pannes.Dossier_Sain(avant, sans_panne, reference, cas, Etat_De(dossier.Chemin())));
-    ASSERT_EQ(ui.Boites.size(), 1u);
-    EXPECT_NE(ui.Boites[0].find(chemin), std::string::npos) << ui.Boites[0];
-    EXPECT_FALSE(c.ImprimeEnregistre);
-  }
+  std::vector<std::string> ecrits;
+  const int n = Chaque_Etape_Echoue(
+      dossier.Chemin(), avant, sortie.fichier,
+      [&](const Pannes_Ecriture::Cas* cas) {
+        c.ImprimeEnregistre = false;
+        ui.Boites.clear();
+        if (!cas) {
+          ASSERT_TRUE(Ecrit(sortie));
+          ASSERT_TRUE(ui.Boites.empty());
+          return;
+        }
+        EXPECT_FALSE(Ecrit(sortie));
+        ASSERT_EQ(ui.Boites.size(), 1u);
+        EXPECT_NE(ui.Boites[0].find(chemin), std::string::npos) << ui.Boites[0];
+        EXPECT_FALSE(c.ImprimeEnregistre);
+      },
+      &ecrits);
+  EXPECT_EQ(ecrits, std::vector<std::string>{sortie.fichier});
   // Creation, one write per record or line, flush, close, rename.
   EXPECT_EQ(n, sortie.quoi == Ecrit_Carnex::Imprime ? 6 + 4 : 18 + 4);
-  std::cout << sortie.fichier << " : " << n << " pannes\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorties, Pannes_Carnex,

@@ -9,15 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     return true;
   }();
   (void)points;
-  fuzz::Ecrit_Fichiers(donnees, taille, ".obs");
   Donnees d;
-  fuzz::Prepare(d, donnees, taille);
-  d.CapaciteMesures = 40;
-  d.CapaciteCliches = 5;
-  d.CapaciteReperes = 5;
-  d.NomCoordonnees = "points.cor";
+  fuzz::Prepare_Observations(d, donnees, taille);
   Lit_Coordonnees(d);
-  d.NomObservations = "main.obs";
   Lit_Observations(d);
   for (int32_t i = 1; i <= d.NbMesures(); ++i) {
     const Type_Mesure& m = d.Mesures[i];

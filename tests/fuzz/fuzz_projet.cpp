@@ -5,22 +5,16 @@
 
 #include "Chantier.h"
 #include "Fichiers.h"
-#include "Fuzz_Fichiers.h"
+#include "Fuzz_Commun.h"
 
 namespace {
 
-struct Interface_Muette : Interface_Quilom {
-  void Boite_Message(const std::string&) override {}
-  void Montre_Messages(const std::vector<std::string>&) override {}
-  void Panneau(int, const std::string&) override {}
-  bool Pompe() override { return false; }
-  Choix_Revue Revue_Residus(Donnees&) override { return Choix_Revue::Accepter; }
-};
+using fuzz::Interface_Silencieuse;
 
 // Reads `nom` into fresh data, writes them to `sortie`; the bytes written.
 std::string Lit_Puis_Ecrit(const std::string& nom, const std::string& sortie, bool& lu) {
   Donnees d;
-  Interface_Muette ui;
+  Interface_Silencieuse ui;
   d.DossierCourant = fuzz::Dossier();
   d.NomChantier = nom;
   lu = Lit_Config(d, ui);

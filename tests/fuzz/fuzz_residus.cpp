@@ -15,17 +15,7 @@
 #include "Listing_Residus.h"
 #include "Preparation.h"
 
-namespace {
-
-struct Interface_Muette : Interface_Quilom {
-  void Boite_Message(const std::string&) override {}
-  void Montre_Messages(const std::vector<std::string>&) override {}
-  void Panneau(int, const std::string&) override {}
-  bool Pompe() override { return false; }
-  Choix_Revue Revue_Residus(Donnees&) override { return Choix_Revue::Accepter; }
-};
-
-}  // namespace
+using fuzz::Interface_Silencieuse;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   static const bool points = [] {
@@ -34,14 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     return true;
   }();
   (void)points;
-  fuzz::Ecrit_Fichiers(donnees, taille, ".obs");
   Donnees d;
-  fuzz::Prepare(d, donnees, taille);
-  d.CapaciteMesures = 40;
-  d.CapaciteCliches = 5;
-  d.CapaciteReperes = 5;
-  d.NomCoordonnees = "points.cor";
-  d.NomObservations = "main.obs";
+  fuzz::Prepare_Observations(d, donnees, taille);
   d.OrigineDonnee = true;
   Lit_Coordonnees(d);
   Lit_Observations(d);
@@ -53,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     d.FichierListing.Abandonne();
     return 0;
   }
-  Interface_Muette ui;
+  Interface_Silencieuse ui;
   Liste_Residus(d, ui);
   if (!d.FichierListing.Ferme()) __builtin_trap();
   std::string listing;

@@ -55,6 +55,14 @@ struct Fenetre_Zav : ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
   fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
+  // "Initialisation", then A1 typed as the departure point and Enter, every modal window
+  // watched: the computation is done, "Terminer" is not pressed yet.
+  void Calcule_Depuis_A1(TFInitial& f) {
+    Surveille_Modales();
+    QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+    QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+    QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  }
   // Closes every modal window that opens from now on and keeps the text of message boxes,
   // so that a window nobody expected fails the test instead of waiting for a person.
   void Surveille_Modales() {
@@ -202,10 +210,7 @@ TEST_F(Fenetre_Zav, Terminer_Sans_New_Reste_Ouvert_Et_Finit_En_Echec) {
   Ecrit("approche.new", "ancien\r\n");
   TFInitial f(d);
   f.show();
-  Surveille_Modales();
-  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
-  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  Calcule_Depuis_A1(f);
   EXPECT_EQ(f.Code_Sortie(), 0);
   Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
   pannes.Vise({"approche.new", Etape_Sortie::Ecriture, 3, 0});
@@ -232,10 +237,7 @@ TEST_F(Fenetre_Zav, Listing_Manque_A_La_Fermeture_Finit_En_Echec) {
   Ecrit("approche.zav", "ancien\r\n");
   TFInitial f(d);
   f.show();
-  Surveille_Modales();
-  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
-  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  Calcule_Depuis_A1(f);
   Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
   pannes.Vise({"approche.zav", Etape_Sortie::Renommage, 1, 0});
   QTest::mouseClick(f.BBFini, Qt::LeftButton);
