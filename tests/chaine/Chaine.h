@@ -43,6 +43,7 @@ struct Resultat_Zav {
   bool Projet_Lu = false;
   std::string Statut;                   // of "Initialisation"
   bool New_Ecrit = false, Listing_Ferme = false;
+  int Code_Sortie = -1;                 // the program's exit code after "Terminer" and the close
   std::vector<std::string> Noires, Rouges, Vertes, Boites;
   std::vector<Point_Resultat> Points;
   bool Termine() const {

@@ -54,6 +54,7 @@ Resultat_Zav Calcule_Zav(const fs::path& dossier, const std::string& projet, con
   zav::Calcul_Depuis_Depart(z, ui, depart);
   r.New_Ecrit = zav::Ecrit_Coordonnees(z, ui);
   r.Listing_Ferme = zav::Ferme_Listing(z, ui);
+  r.Code_Sortie = z.Code_Sortie();
   for (const zav::Type_Point_Approche& p : z.Points) r.Points.push_back({p.Nom, p.X, p.Y, p.Z, p.Statut});
   return r;
 }

@@ -262,6 +262,7 @@ TEST_P(Chaine, Du_Carnet_De_Terrain_A_La_Compensation) {
   // Zav from S1: every point of the total stations computed, none in red.
   const chaine::Resultat_Zav z = chaine::Calcule_Zav(dossier.Chemin(), exemple::Projet_Zav, exemple::Depart_Zav);
   ASSERT_TRUE(z.Termine()) << z.Statut << ::testing::PrintToString(z.Boites);
+  EXPECT_EQ(z.Code_Sortie, 0);
   EXPECT_EQ(z.Rouges, std::vector<std::string>{});
   EXPECT_EQ(z.Vertes.size(), z.Points.size() - exemple::Points_Connus().size());
   const std::string new_zav = Lit(std::string(exemple::Sortie_Zav) + ".new");
