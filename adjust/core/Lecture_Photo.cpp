@@ -288,18 +288,23 @@ void Mesures_Cliche_Declare(Donnees& d, Etat_Mesures& e, Type_Cliche& c) {
   if (ligne_non_vide()) {
     const std::string capteur = Nom_Capteur(d, texte);
     c.Capteur = Capteur_De(d, capteur, c.FichierMesures);
-    if (!d.ErreurDonnees && ligne_non_vide()) {
-      // The whole line is one number; a standard deviation that is not above 0 would give
-      // every measure of the image no weight.
-      d.Champs.assign(1, texte);
-      double sigma;
-      if (plateforme::Lit_Reel(texte, sigma) && sigma > 0 && std::isfinite(static_cast<float>(sigma)))
-        c.SigmaImage = static_cast<float>(sigma);
-      else
-        Erreur_Lecture(d, c.FichierMesures, f.Numero(), 1);
-      while (!d.ErreurDonnees && f.Ligne_Suivante()) {
-        if (f.Nombre() < 3) continue;
-        if (!Mesure_Photo(d, e, c, d.Champs[0], true, f.Numero())) break;
+    if (!d.ErreurDonnees) {
+      if (!ligne_non_vide()) {
+        // A file that ends before its standard deviation would give its image no weight.
+        Erreur_Lecture(d, c.FichierMesures, f.Numero() + 1, 0);
+      } else {
+        // The whole line is one number; a standard deviation that is not above 0 would
+        // give every measure of the image no weight.
+        d.Champs.assign(1, texte);
+        double sigma;
+        if (plateforme::Lit_Reel(texte, sigma) && sigma > 0 && std::isfinite(static_cast<float>(sigma)))
+          c.SigmaImage = static_cast<float>(sigma);
+        else
+          Erreur_Lecture(d, c.FichierMesures, f.Numero(), 1);
+        while (!d.ErreurDonnees && f.Ligne_Suivante()) {
+          if (f.Nombre() < 3) continue;
+          if (!Mesure_Photo(d, e, c, d.Champs[0], true, f.Numero())) break;
+        }
       }
     }
   }

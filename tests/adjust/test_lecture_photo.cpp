@@ -324,6 +324,18 @@ TEST_F(Photo_Test, Image_Declaree_Avec_Son_Fichier) {
   EXPECT_TRUE(d.MesuresPhoto[c.DerniereMesure].Actif);  // no '-' rule in this form
 }
 
+TEST_F(Photo_Test, Image_Declaree_Sans_Ecart_Type) {
+  // The file ends after its sensor line, blank lines aside: the image has no standard
+  // deviation, which is reported as the end of the file.
+  dossier.Ecrit("cam.cam", Camera);
+  dossier.Ecrit("img1.txt", "cam.cam \v\r\n\r\n  \r\n");
+  Lit(Points + "0 S 100 100 500 0 0\r\n", "10 S img1.txt\r\n");
+  EXPECT_EQ(Messages(), "[" + Formate(rserreurlecture, {"IMG1.TXT", "4"}) + "]");
+  EXPECT_TRUE(d.ErreurDonnees);
+  EXPECT_EQ(d.Cliches[1].Capteur, 1);
+  EXPECT_EQ(d.NbMesuresPhoto(), 0);
+}
+
 TEST_F(Photo_Test, Table_Des_Mesures_Photo_Pleine) {
   d.CapaciteMesuresPhoto = 3;
   dossier.Ecrit("cam.cam", Camera);
