@@ -5,6 +5,7 @@
 
 #include "Export.h"
 #include "Fichiers_Instruments.h"
+#include "Imprime.h"
 #include "Essai_Import.h"
 
 namespace {
@@ -125,6 +126,25 @@ TEST_F(Import_Test, Noms_Longs_Appaires_Sur_Le_Nom_Entier) {
   // Renaming the long name reaches its record.
   ASSERT_TRUE(Renomme_Point(c, ui, "CLOCHER_MAIRIE", "MAIRIE"));
   EXPECT_EQ(Mesure(0, 1).InfoVisee.NomVise.Texte(), "MAIRIE");
+}
+
+TEST_F(Import_Test, Precision_Hors_Limites_Signalee_Et_Imprime_Relu) {
+  // A zenith precision of 1e39 gon does not fit the record (mgon in 32 bits): the line is
+  // reported, its measurement keeps the precision read before it, and the field book saves
+  // and reads back.
+  ui.Tout_Saisi = false;
+  std::vector<std::string> f = {Entete_DC, Job_DC, Enregistrement_Fixe("E0NM", {{5, "S1", true}, {21, "1.5"}}),
+                                D9("F1", "S1", "P1", "100.0000", "95.0000", "10.0000", "5", "0.003", "0.0005", "0.0005"),
+                                D9("F1", "S1", "P2", "50.0000", "100.0000", "110.0000", "", "0.003", "1e39", "0.0005")};
+  ImporteDC(c, ui, {Ecrit("a.dc", Lignes(f))});
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Erreur de lecture ligne 5 : " + f[4] + " (précision hors limites)"}));
+  EXPECT_EQ(Arbre_Texte(c), "S1\n  P1\n  P2\n");
+  EXPECT_FLOAT_EQ(Mesure(0, 1).V.PrecInstr, 0.5f);
+  const fs::path imprime = dossier / "carnet.imp";
+  ASSERT_TRUE(EnregistreImprime(c, ui, imprime));
+  Carnet relu{Collation_Francaise()};
+  ASSERT_TRUE(ChargeImprime(relu, ui, imprime));
+  EXPECT_EQ(relu.ListeMesures.Nombre_Mesures(), 2u);
 }
 
 struct Cas_Ligne_Mauvaise {

@@ -1,5 +1,6 @@
 #include "Import_Enregistrements.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Cp1252.h"
@@ -47,13 +48,22 @@ void Observation(Import_Fichiers& f, Etat_Enregistrements& e, const Format_Enreg
   o.Cote = face;
   e.Station = f.Colonnes(5, 16);
   o.Vise = f.Colonnes(21, 16);
-  double precision;
+  // A precision of the file is taken only when the record can hold it (in mgon or mm, a
+  // 32-bit real); otherwise the line is reported and the precision before it stays.
+  auto precision = [&](bool lue, bool du_fichier, size_t colonne, double& cible) {
+    double v;
+    if (!lue || !format.Precisions || !du_fichier || !f.LitReel(colonne, 16, v)) return;
+    if (std::isfinite(static_cast<float>(v * 1000)))
+      cible = v;
+    else
+      f.Signale("précision hors limites");
+  };
   o.Distance.Lu = f.LitReel(37, 16, o.Distance.Valeur);
-  if (o.Distance.Lu && format.Precisions && p.DistDuFichier && f.LitReel(102, 16, precision)) p.PrecDistCste = precision;
+  precision(o.Distance.Lu, p.DistDuFichier, 102, p.PrecDistCste);
   o.V.Lu = f.LitReel(53, 16, o.V.Valeur);
-  if (o.V.Lu && format.Precisions && p.VDuFichier && f.LitReel(118, 16, precision)) p.PrecVInstr = precision;
+  precision(o.V.Lu, p.VDuFichier, 118, p.PrecVInstr);
   o.Hz.Lu = f.LitReel(69, 16, o.Hz.Valeur);
-  if (o.Hz.Lu && format.Precisions && p.HzDuFichier && f.LitReel(134, 16, precision)) p.PrecHzInstr = precision;
+  precision(o.Hz.Lu, p.HzDuFichier, 134, p.PrecHzInstr);
   // A blank code column is no code: only a 5 in this record opens a round.
   int32_t code = 0;
   f.LitEntier(101, 1, code);
