@@ -48,6 +48,14 @@ void Ecrit_Plani(Donnees& d, int32_t i, double X, double Y) {
   p.PlaniConnue = true;
 }
 
+// Point i at height Z, levelled from `depart`, with its account line.
+void Ecrit_Nivele(Donnees& d, Interface_Zav& ui, int32_t i, double Z, const Type_Point_Approche& depart) {
+  Type_Point_Approche& p = d.Points[i];
+  p.Z = Z;
+  p.AltiConnue = true;
+  ui.Affiche(Nom_Compte(p.Nom) + " nivellé de " + Nom_Compte(depart.Nom), Noir);
+}
+
 }  // namespace
 
 std::string Nom_Compte(const std::string& nom, bool aligne) {
@@ -235,9 +243,7 @@ int32_t Calcul_Nivele_Station(Donnees& d, Interface_Zav& ui, int32_t i) {
     double Z;
     Somme(S.Z, x.Denivelee, Z);
     if (!std::isfinite(Z)) return false;
-    d.Points[i].Z = Z;
-    d.Points[i].AltiConnue = true;
-    ui.Affiche(Nom_Compte(d.Points[i].Nom) + " nivellé de " + Nom_Compte(S.Nom), Noir);
+    Ecrit_Nivele(d, ui, i, Z, S);
     code = Methode_Nivellement_Station;
     return true;
   });
@@ -253,9 +259,7 @@ int32_t Calcul_Nivele_Vise(Donnees& d, Interface_Zav& ui, int32_t i) {
     double Z;
     Difference_Inverse(T.Z, x.Denivelee, Z);
     if (!std::isfinite(Z)) return false;
-    d.Points[i].Z = Z;
-    d.Points[i].AltiConnue = true;
-    ui.Affiche(Nom_Compte(d.Points[i].Nom) + " nivellé de " + Nom_Compte(T.Nom), Noir);
+    Ecrit_Nivele(d, ui, i, Z, T);
     code = Methode_Nivellement_Vise;
     return true;
   });
