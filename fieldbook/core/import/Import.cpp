@@ -2,17 +2,11 @@
 
 #include <cmath>
 
+#include "Blancs.h"
 #include "Cp1252.h"
 #include "Nombres.h"
 
 namespace {
-
-std::string Sans_Blancs(std::string_view t) {
-  size_t a = t.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = t.find_last_not_of(' ');
-  return std::string(t.substr(a, b - a + 1));
-}
 
 // A line as a message shows it: in the windows' characters, and not endless.
 std::string Montrable(std::string_view ligne) {
@@ -88,7 +82,7 @@ void Import_Fichiers::Fin_Fichier(bool lu) {
 std::string Import_Fichiers::Colonnes(int premiere, int longueur) const {
   size_t debut = static_cast<size_t>(premiere - 1);
   if (premiere < 1 || longueur <= 0 || debut >= LigneCourante.size()) return {};
-  return Sans_Blancs(std::string_view(LigneCourante).substr(debut, static_cast<size_t>(longueur)));
+  return std::string(plateforme::Sans_Blancs(std::string_view(LigneCourante).substr(debut, static_cast<size_t>(longueur))));
 }
 
 bool Import_Fichiers::Convertit(std::string_view texte, double& valeur) {

@@ -5,6 +5,7 @@
 // millimetres. The face is told by the zenith angle.
 #include <memory>
 
+#include "Blancs.h"
 #include "Cp1252.h"
 #include "Fichiers.h"
 #include "Import.h"
@@ -91,8 +92,7 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   std::string nom(mot.size() > 7 ? mot.substr(7) : std::string_view());
   size_t zeros = nom.find_first_not_of('0');
   nom.erase(0, zeros == std::string::npos ? nom.size() : zeros);
-  size_t a = nom.find_first_not_of(' '), b = nom.find_last_not_of(' ');
-  nom = a == std::string::npos ? std::string() : nom.substr(a, b - a + 1);
+  nom = std::string(plateforme::Sans_Blancs(nom));
   if (nom.empty()) {
     f.Ignore("lignes dont le numéro de point est vide");
     return;

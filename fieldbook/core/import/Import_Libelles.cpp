@@ -2,12 +2,9 @@
 
 #include <memory>
 
-std::string Nom_Coupe(std::string_view texte) {
-  size_t a = texte.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = texte.find_last_not_of(' ');
-  return std::string(texte.substr(a, b - a + 1).substr(0, 8));
-}
+#include "Blancs.h"
+
+std::string Nom_Coupe(std::string_view texte) { return std::string(plateforme::Sans_Blancs(texte).substr(0, 8)); }
 
 void Range_Visee(Import_Fichiers& f, Etat_Libelles& e, bool avec_prisme) {
   if (!e.En_Attente) return;
