@@ -16,7 +16,6 @@ namespace {
 struct Etat_GSI {
   std::string Station;
   bool Station_En_Attente = false;
-  bool Premiere_Visee = false;
   double HApp = 0, HVise = 0;
   Lecture_Import Hz, V, Distance;
 };
@@ -105,7 +104,6 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   if (e.Station_En_Attente) {
     f.Station(e.Station);
     e.Station_En_Attente = false;
-    e.Premiere_Visee = true;
     if (ligne_station) return;
   }
   double v;
@@ -131,9 +129,7 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   o.Station = e.Station;
   o.HApp = e.HApp;
   o.HVise = e.HVise;
-  o.Reference = e.Premiere_Visee;
   if (f.RangeMesure(o)) f.Point(nom);
-  e.Premiere_Visee = false;
 }
 
 }  // namespace

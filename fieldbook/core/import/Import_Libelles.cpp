@@ -4,8 +4,6 @@
 
 #include "Blancs.h"
 
-std::string Nom_Coupe(std::string_view texte) { return std::string(plateforme::Sans_Blancs(texte).substr(0, 8)); }
-
 void Range_Visee(Import_Fichiers& f, Etat_Libelles& e, bool avec_prisme) {
   if (!e.En_Attente) return;
   e.En_Attente = false;
@@ -22,19 +20,19 @@ void Range_Visee(Import_Fichiers& f, Etat_Libelles& e, bool avec_prisme) {
   o.Station = e.Station;
   o.HApp = e.HApp;
   o.HVise = e.HVise;
-  f.RangeMesure(o);
+  if (f.RangeMesure(o)) f.Nom_Lu(o.Vise);
 }
 
 void Station_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom, bool avec_prisme) {
   Range_Visee(f, e, avec_prisme);
-  e.Station = Nom_Coupe(nom);
+  e.Station = plateforme::Sans_Blancs(nom);
   f.Station(e.Station);
 }
 
 void Visee_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom, bool avec_prisme) {
   Range_Visee(f, e, avec_prisme);
   e.En_Attente = true;
-  e.Vise = Nom_Coupe(nom);
+  e.Vise = plateforme::Sans_Blancs(nom);
   e.Hz.Lu = e.V.Lu = e.Distance.Lu = false;
 }
 
