@@ -113,7 +113,9 @@ Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demand
   // Include names with a folder of their own are taken against the coordinate file's.
   d.DossierCalcul = plateforme::Resout_Nom(d.DossierCourant, d.NomCoordonnees).parent_path();
   Charge_Donnees(d, ui);
-  return d.Fin_Programme ? Statut_Initialisation::Fin_Programme : Statut_Initialisation::Charge;
+  if (!d.Fin_Programme) return Statut_Initialisation::Charge;
+  d.Fin_Sans_New = true;
+  return Statut_Initialisation::Fin_Programme;
 }
 
 bool Ferme_Listing(Donnees& d, Interface_Zav& ui) {

@@ -350,6 +350,7 @@ TEST_F(Fenetre_Zav, Table_Pleine_Ferme_La_Fenetre) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_EQ(modales_, QStringList{"Nombre maximum de points atteint : D4"});
   EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 1);  // no ".new" was written
   EXPECT_TRUE(fs::exists(Chemin("plein.zav")));
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin("reseau.qlx").string());
 }
