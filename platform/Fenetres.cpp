@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QStyle>
+#include <cmath>
 
 namespace plateforme {
 
@@ -17,13 +18,33 @@ QFont Police_Fenetre(const QString& famille) {
   return QApplication::font();
 }
 
-QFont Police_Fixe(const QString& famille) {
+bool Chasse_Fixe(const QFont& police) {
+  const QFontMetricsF m(police);
+  const qreal etroit = m.horizontalAdvance(QStringLiteral("iiii")), large = m.horizontalAdvance(QStringLiteral("WWWW"));
+  return large > 0 && std::fabs(large - etroit) <= 0.01 * large;
+}
+
+QFont Police_Fixe(const QString& famille, double points) {
+  auto taille = [points](QFont f) {
+    if (points > 0) f.setPointSizeF(points);
+    return f;
+  };
   if (QFontDatabase::hasFamily(famille)) {
-    QFont f(famille);
+    QFont f = taille(QFont(famille));
     f.setStyleHint(QFont::TypeWriter);
-    if (QFontInfo(f).fixedPitch()) return f;
+    if (Chasse_Fixe(f)) return f;
   }
-  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont systeme = taille(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  if (Chasse_Fixe(systeme)) return systeme;
+  // The families that say they are fixed-pitch first, then any other.
+  const QStringList familles = QFontDatabase::families();
+  for (bool annoncee : {true, false})
+    for (const QString& nom : familles) {
+      if (QFontDatabase::isFixedPitch(nom) != annoncee || QFontDatabase::isPrivateFamily(nom)) continue;
+      const QFont f = taille(QFont(nom));
+      if (Chasse_Fixe(f)) return f;
+    }
+  return systeme;
 }
 
 QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte, QWidget* parent) {

@@ -22,9 +22,14 @@ inline QString Q(const std::filesystem::path& p) { return QString::fromStdU16Str
 // The font of the forms: the named family when the system has it, else the platform's
 // own font for windows.
 QFont Police_Fenetre(const QString& famille = "MS Sans Serif");
-// A fixed-pitch font: the named family when it is installed and fixed-pitch, else the
-// system's fixed font.
-QFont Police_Fixe(const QString& famille = "Courier New");
+// A font whose characters all take the same width, as a reader sees them: the named
+// family when it is installed and is one, else the system's fixed font, else the first
+// installed family that is one; of `points` points when given.
+QFont Police_Fixe(const QString& famille = "Courier New", double points = 0);
+// True when "iiii" and "WWWW" take the same width in `police`: the columns of a listing
+// line up in it. (A font may say it is not fixed-pitch although all its glyphs are one
+// width, and the other way round.)
+bool Chasse_Fixe(const QFont& police);
 
 // The kinds of buttons that carry a standard icon.
 enum class Genre_Bouton { OK, Annuler, Fermer, Reessayer, Oui, Non };

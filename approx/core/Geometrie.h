@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace zav {
+#include "Angles.h"
 
-inline constexpr double Pi_Zav = 3.141592653589793;
-inline constexpr double Deux_Pi_Zav = 6.283185307179586;
+namespace zav {
 
 // Tolerances of the acceptance tests.
 inline constexpr double Tol_Intersection = 0.015707963267948967;      // 1 gon

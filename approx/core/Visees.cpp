@@ -73,7 +73,7 @@ void Partage(Type_Visee& a, Type_Visee& b, const Valeur_Visee& v, Transforme tra
 
 double Meme(double v) { return v; }
 double Oppose(double v) { return -v; }
-double Gisement_Reciproque(double g) { return g <= Pi_Zav ? g + Pi_Zav : g - Pi_Zav; }
+double Gisement_Reciproque(double g) { return g <= Pi ? g + Pi : g - Pi; }
 
 // The nine rules on one sight; true when one of them set a value.
 bool Regles(Donnees& d, Type_Visee& s) {
@@ -102,7 +102,7 @@ bool Regles(Donnees& d, Type_Visee& s) {
       if (tour && !tour->Connue) {
         double V0;
         Orientation_Visee(S.X, S.Y, direction->Valeur, T.X, T.Y, V0);
-        if (V0 < 0) V0 += Deux_Pi_Zav;
+        if (V0 < 0) V0 += Deux_Pi;
         Prend(V0, tour->Orientation, tour->Connue);
       }
     }
@@ -132,7 +132,7 @@ bool Regles(Donnees& d, Type_Visee& s) {
     Distance_Horizontale(distance->Valeur, zenithale->Valeur, H);
     distance_horizontale(H);
   }
-  if (!s.DistanceConnue && s.DeniveleeConnue && zenithale && std::fabs(zenithale->Valeur - Pi_Zav / 2) > 0.01)
+  if (!s.DistanceConnue && s.DeniveleeConnue && zenithale && std::fabs(zenithale->Valeur - Pi / 2) > 0.01)
     distance_horizontale(std::tan(zenithale->Valeur) * (s.Denivelee + zenithale->HauteurVise - zenithale->HauteurStation));
   if (!s.DistanceConnue && s.DeniveleeConnue && distance) {
     const double h = s.Denivelee + distance->HauteurVise - distance->HauteurStation;
@@ -142,7 +142,7 @@ bool Regles(Donnees& d, Type_Visee& s) {
   // 9. Bearing from the oriented round.
   if (!s.GisementConnu && tour && tour->Connue) {
     double G = tour->Orientation + direction->Valeur;
-    if (G > Deux_Pi_Zav) G -= Deux_Pi_Zav;
+    if (G > Deux_Pi) G -= Deux_Pi;
     change |= Prend(G, s.Gisement, s.GisementConnu);
   }
   return change;

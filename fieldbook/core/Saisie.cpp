@@ -36,7 +36,8 @@ void Lecture(Etendu& lect, uint8_t& lu, const std::string& texte, bool& invalide
     lect = Etendu::De(v);
     lu = 1;
   } else {
-    // A reading that does not convert is absent; the edit shows it as invalid.
+    // A reading that does not convert is absent until it is mended: the edit shows it as
+    // invalid, and the validation refuses it.
     lu = 0;
     invalide = true;
   }
@@ -337,8 +338,10 @@ bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
     return false;
   }
   if (Noms_Refuses(ui, {&f.Station, &f.Vise})) return false;
-  if (Champ_Invalide(c, ui, {Champ::ha, Champ::hv, Champ::HPrec1, Champ::Hprec2, Champ::VPrec1, Champ::VPrec2,
-                             Champ::CstePrisme, Champ::DPrec1, Champ::DPrec2}))
+  // A reading, a height or a precision that does not convert is refused, never dropped.
+  if (Champ_Invalide(c, ui, {Champ::ha, Champ::hv, Champ::HorCG, Champ::HorCD, Champ::HPrec1, Champ::Hprec2,
+                             Champ::VertCG, Champ::VertCD, Champ::VPrec1, Champ::VPrec2, Champ::DMesure1,
+                             Champ::DMesure2, Champ::DMesure3, Champ::CstePrisme, Champ::DPrec1, Champ::DPrec2}))
     return false;
   const bool hauteurs = !Vide(f.Texte(Champ::ha)) && !Vide(f.Texte(Champ::hv));
   // A block read needs its instrument precision, and the zenith angle and the distance
@@ -360,28 +363,28 @@ bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
   }
   c.MesureValidee = true;
   c.ListePoints.Ajoute(f.Station);
-  // A station node that was deleted makes the next station new, whatever the last name.
-  c.NouvelleStation = f.Station != c.DerniereStation || c.NoeudStation == nullptr;
-  c.DerniereStation = f.Station;
   m.InfoStation.NomStation.Affecte_Utf8(f.Station);
   c.ListePoints.Ajoute(f.Vise);
   m.InfoVisee.NomVise.Affecte_Utf8(f.Vise);
   if (c.EnModification && c.NoeudSelection && !c.NoeudSelection->Est_Station()) {
     Noeud& n = *c.NoeudSelection;
     c.ListeMesures.Change_Texte(n, f.Vise);
-    c.ListeMesures.Change_Texte(*n.Parent, f.Station);
     CopieMesure(*n.Mesure, m);
+    // A new station name is that of the whole set-up: the node and every record under it.
+    Noeud& station = *n.Parent;
+    if (station.Texte != f.Station) {
+      c.ListeMesures.Change_Texte(station, f.Station);
+      for (const auto& e : station.Enfants) e->Mesure->InfoStation.NomStation.Affecte_Utf8(f.Station);
+    }
     c.EnModification = false;
   } else {
     c.EnModification = false;
-    if (c.NouvelleStation) {
-      if (c.NoeudStation) c.ListeMesures.Deplie(*c.NoeudStation, false);
-      c.NoeudStation = &c.ListeMesures.Ajoute_Station(f.Station);
-    }
+    if (!c.Est_Station_Courante(f.Station) && c.NoeudStation) c.ListeMesures.Deplie(*c.NoeudStation, false);
+    Noeud& station = c.Station_De(f.Station);
     auto nouvelle = std::make_unique<TMesure>();
     CopieMesure(*nouvelle, m);
-    c.ListeMesures.Ajoute_Mesure(*c.NoeudStation, f.Vise, std::move(nouvelle));
-    c.ListeMesures.Deplie(*c.NoeudStation, true, true);
+    c.ListeMesures.Ajoute_Mesure(station, f.Vise, std::move(nouvelle));
+    c.ListeMesures.Deplie(station, true, true);
   }
   EffaceTout(c);
   c.ImprimeEnregistre = false;
@@ -471,12 +474,16 @@ bool Renomme_Point(Carnet& c, Interface_Carnex& ui, const std::string& ancien, c
     }
     if (station) c.ListeMesures.Change_Texte(*s, nouveau);
   }
-  // The form and the last station follow, so that the next measurement keeps its station.
-  if (c.DerniereStation == ancien) c.DerniereStation = nouveau;
+  // The form follows, so that the next measurement keeps its station.
   if (c.Form.Station == ancien) c.Form.Station = nouveau;
   if (c.Form.Vise == ancien) c.Form.Vise = nouveau;
   c.ImprimeEnregistre = false;
   return true;
+}
+
+Noeud& Carnet::Station_De(const std::string& station) {
+  if (!Est_Station_Courante(station)) NoeudStation = &ListeMesures.Ajoute_Station(station);
+  return *NoeudStation;
 }
 
 void Carnet::Oublie(const Noeud& parti) {

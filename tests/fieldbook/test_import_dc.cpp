@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Cas_Ligne_Mauvaise{"Lecture_Mal_Formee", D9("F1", "S1", "P", "12.5x", "100", "50"),
                            " (« 12.5x » n'est pas un nombre)", "S1\n  P\n  Q\n"},
-        Cas_Ligne_Mauvaise{"Hauteur_Station", Enregistrement_Fixe("E0NM", {{5, "S2", true}, {21, "1,5", true}}),
-                           " (« 1,5 » n'est pas un nombre)", "S1\nS2\n  Q\n"},
+        Cas_Ligne_Mauvaise{"Hauteur_Station", Enregistrement_Fixe("E0NM", {{5, "S1", true}, {21, "1,5", true}}),
+                           " (« 1,5 » n'est pas un nombre)", "S1\nS1\n  Q\n"},
         Cas_Ligne_Mauvaise{"Hauteur_Vise", Enregistrement_Fixe("77NM", {{5, "1.3m", true}, {21, "0"}}),
                            " (« 1.3m » n'est pas un nombre)", "S1\n  Q\n"},
         Cas_Ligne_Mauvaise{"Code", D9("F1", "S1", "P", "", "", "50", "x"), " (« x » n'est pas un entier)",

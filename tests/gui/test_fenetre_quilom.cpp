@@ -1,7 +1,6 @@
 // The main window of quilom driven as a person would, headless.
 #include <QAction>
 #include <QCheckBox>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTableView>
@@ -11,11 +10,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Fenetres.h"
 #include "FenetreInitiale.h"
 #include "FicheResidus.h"
 #include "Listing.h"
 #include "Outils_Fenetres.h"
 #include "Pannes_Ecriture.h"
+#include "Polices_Test.h"
 #include "Parametre.h"
 #include "Registre.h"
 
@@ -31,6 +32,25 @@ const char* const Projet_Exemple = "reseau.qlx";
 void Enregistre_Dernier(const fs::path& projet) { plateforme::Ecrit_Registre("Fichier", projet.string()); }
 
 }  // namespace
+
+// The fixed font the message window asks for, or a family this machine may or may not have:
+// the font given lines up its columns wherever such a font is installed.
+class Police_Fixe_Demandee : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Police_Fixe_Demandee, Donne_Des_Lettres_De_Meme_Largeur) {
+  const QFont police = plateforme::Police_Fixe(GetParam());
+  EXPECT_TRUE(Lettres_De_Meme_Largeur(police)) << police.family().toStdString();
+  EXPECT_TRUE(Lettres_De_Meme_Largeur(plateforme::Police_Fixe(GetParam(), 8)));
+  EXPECT_EQ(plateforme::Police_Fixe(GetParam(), 8).pointSizeF(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Familles, Police_Fixe_Demandee,
+                         ::testing::Values("Courier New", "Lucida Console", "DejaVu Sans", "Noto Sans",
+                                           "Aucune police de ce nom"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           QString nom = QString(i.param).remove(' ');
+                           return nom.toStdString();
+                         });
 
 TEST_F(Fenetre, Options_Liees) {
   TFInitial f(d);
@@ -133,7 +153,7 @@ TEST_F(Fenetre, Une_Erreur_De_Lecture_Montre_Les_Messages_Et_Ferme_En_Echec) {
     texte = m->Memo->toPlainText();
     EXPECT_EQ(m->windowTitle(), "Quilom");
     EXPECT_TRUE(m->Memo->isReadOnly());
-    EXPECT_TRUE(QFontInfo(m->Memo->font()).fixedPitch());
+    EXPECT_TRUE(Lettres_De_Meme_Largeur(m->Memo->font())) << m->Memo->font().family().toStdString();
     EXPECT_TRUE(m->BitBtn1->isDefault());
     Capture(*m, "quilom_fenetre_messages");
     QTest::mouseClick(m->BitBtn1, Qt::LeftButton);

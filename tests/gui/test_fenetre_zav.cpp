@@ -25,6 +25,7 @@
 #include "DialogueInitial.h"
 #include "Pannes_Ecriture.h"
 #include "Parametre.h"
+#include "Polices_Test.h"
 #include "Registre.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,8 @@ TEST_F(Fenetre_Zav, Exemple_Charge_Par_Initialisation) {
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   EXPECT_EQ(f.windowTitle(), "Calcul topographique approché");
+  // The account's columns line up, whatever fixed font the machine has.
+  EXPECT_TRUE(Lettres_De_Meme_Largeur(f.Memo->font())) << f.Memo->font().family().toStdString();
   EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
   EXPECT_EQ(f.LEMes->text(), "reseau.obs");
   EXPECT_EQ(f.LELis->text(), "reseau");

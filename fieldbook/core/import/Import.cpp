@@ -165,6 +165,18 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
     Signale("hauteur ou constante de prisme hors limites");
     return false;
   }
+  // A measurement goes under a node of its own station: an observation that names another
+  // station than the current one opens a station of that name.
+  const std::string station = plateforme::Cp1252_Vers_Utf8(o.Station);
+  if (station.empty() && !c_.Est_Station_Courante(station)) {
+    Signale("observation sans nom de station");
+    return false;
+  }
+  if (!c_.Est_Station_Courante(station)) {
+    Signale("observation de la station " + station + " après la station " + c_.NoeudStation->Texte +
+            " : elle est rangée sous une station " + station);
+    Station(o.Station);
+  }
   if (o.Vise.empty()) Signale("point visé sans nom");
   const int slot = o.Cote;
   const std::string court = o.Vise.substr(0, 8);
@@ -223,10 +235,12 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
     }
   c_.MesureImport = m;
   ++ajouts_;
-  // Instruments record slope distances.
-  CalculHorizontal(*m, c_.Tol, c_.Form.Resultats);
-  CalculVertical(*m, c_.Tol, c_.Form.Resultats);
-  CalculDistance(*m, c_.Tol, c_.Form.Resultats, 0);
+  // Instruments record slope distances. The result boxes stay those of the measurement
+  // the form shows.
+  Etiquettes_Resultat ailleurs;
+  CalculHorizontal(*m, c_.Tol, ailleurs);
+  CalculVertical(*m, c_.Tol, ailleurs);
+  CalculDistance(*m, c_.Tol, ailleurs, 0);
   return true;
 }
 
