@@ -113,10 +113,10 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     }
   }
 
-  // 5. The project, with the names as typed. Without a given origin it claims none: the
-  // preparation computes one, and the project is written again with it. What it replaces
-  // is kept until the readers have named every file they read: an included file that is
-  // the project gets its own content back.
+  // 5. The project, with the names as typed. Without a given origin it claims none: each
+  // run computes it from its own points. What it replaces is kept until the readers have
+  // named every file they read: an included file that is the project gets its own content
+  // back.
   const Contenu_Avant ancien_projet(Resout_Nom(d.DossierCourant, d.NomChantier));
   auto ecrit_projet = [&d, &demande]() {
     const std::string sortie = d.NomSortie;
@@ -125,7 +125,6 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     d.NomSortie = sortie;
     return ecrit;
   };
-  const bool origine_calculee = !d.OrigineDonnee;
   const auto echec_projet = [&d]() {
     return Texte_Echec_Ecriture("L'écriture du fichier de configuration %s est impossible",
                                 Resout_Nom(d.DossierCourant, d.NomChantier));
@@ -174,17 +173,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     Ecrit_Message(d, rserreurfatale);
   } else {
     Prepare_Donnees(d);
-    if (d.ErreurDonnees) {
-      Ecrit_Message(d, rserreurfatale);
-    } else if (origine_calculee) {
-      // The origin is fixed for this project from now on: every later run of it adjusts
-      // in the same local system, with the same radius.
-      d.OrigineDonnee = true;
-      if (!ecrit_projet()) {
-        d.EchecEcriture = true;
-        ui.Boite_Message(echec_projet());
-      }
-    }
+    if (d.ErreurDonnees) Ecrit_Message(d, rserreurfatale);
   }
 
   // 12. The collected messages.

@@ -8,6 +8,7 @@
 #include "Angles.h"
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Projet.h"
 #include "Rotations.h"
 #include "Utilitaires.h"
 
@@ -75,6 +76,24 @@ void Prepare_Calcul(Donnees& d) {
     Ecrit_Message(d, Formate(rsechelle, {Reel_Court(d.Echelle)}));
     d.ErreurDonnees = true;
     return;
+  }
+  // A computed origin is at scale 1: the project could not keep another scale without it.
+  if (!d.OrigineDonnee && d.Echelle != 1) {
+    Ecrit_Message(d, Formate(rsechellesansorigine, {Reel_Court(d.Echelle)}));
+    d.ErreurDonnees = true;
+    return;
+  }
+  if (d.OrigineDonnee) {
+    const char* axes[3] = {"X", "Y", "Z"};
+    for (int k = 0; k < 3; ++k)
+      if (!plateforme::Origine_Valide(d.Origine[static_cast<size_t>(k)])) {
+        Ecrit_Message(d, Formate(rsorigine, {axes[k], Reel_Court(d.Origine[static_cast<size_t>(k)])}));
+        d.ErreurDonnees = true;
+      }
+    if (d.ErreurDonnees) return;
+  } else {
+    // Computed from this run's points alone, whatever an earlier run computed.
+    d.Origine = {0, 0, 0};
   }
   const double phi = Sexa_Vers_Radian(d.Latitude);
   if (!Latitude_Valide(d.Latitude)) {

@@ -8,6 +8,7 @@
 #include "Lecture_Zav.h"
 #include "Messages_Zav.h"
 #include "Nombres.h"
+#include "Projet.h"
 #include "Projet_Zav.h"
 #include "Visees.h"
 
@@ -172,6 +173,12 @@ bool Reprend_Parametres(Donnees& d, Interface_Zav& ui, const Saisie_Parametres& 
     for (int k = 0; k < 3; ++k) {
       const double avant = d.Origine[k];
       if (!reel(affiche.Origine[k], saisie.Origine[k], libelles[k], d.Origine[k])) return false;
+      // The adjustment refuses such an origin as an error of its project's line 9.
+      if (!plateforme::Origine_Valide(d.Origine[k])) {
+        ui.Boite_Message(Formate(rsorigineinvalide, {saisie.Origine[k], libelles[k]}));
+        d.Origine[k] = avant;
+        return false;
+      }
       if (d.Origine[k] != avant) d.TexteOrigine.clear();
     }
   }

@@ -31,5 +31,7 @@ inline constexpr const char* rsecritureechouee = "L'écriture du fichier %s a é
 inline constexpr const char* rsecriturenew =
     "L'écriture du fichier de coordonnées %s a échoué : l'ancien fichier est conservé";
 inline constexpr const char* rsnombreinvalide = "« %s » n'est pas un nombre valide (%s)";
+inline constexpr const char* rsorigineinvalide =
+    "« %s » ne convient pas pour l'origine %s : une coordonnée de l'origine est comprise entre -1e8 et 1e8 m";
 
 }  // namespace zav

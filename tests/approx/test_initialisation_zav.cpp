@@ -233,4 +233,43 @@ TEST(Parametres_Zav, Nombre_Illisible_Arrete_La_Reprise) {
   EXPECT_EQ(d.Origine[0], 0.0);
 }
 
+// Zav writes line 9 too: an origin that the adjustment would refuse as an error of its
+// project is refused here, the origin left as it was. 1e8 m is still an origin.
+struct Cas_Origine_Zav {
+  const char* nom;
+  const char* texte;
+  bool prise;
+};
+class Origine_Zav : public ::testing::TestWithParam<Cas_Origine_Zav> {};
+
+TEST_P(Origine_Zav, Refusee_Au_Dela_De_1e8) {
+  const Cas_Origine_Zav& c = GetParam();
+  zav::Donnees d;
+  Interface_Zav_Test ui;
+  d.OrigineDonnee = true;
+  d.Origine = {600000, 2200000, 0};
+  const zav::Saisie_Parametres vu = zav::Parametres_Affiches(d);
+  zav::Saisie_Parametres s = vu;
+  s.Origine[1] = c.texte;
+  EXPECT_EQ(zav::Reprend_Parametres(d, ui, vu, s), c.prise);
+  if (c.prise) {
+    EXPECT_TRUE(ui.Boites.empty());
+    EXPECT_NE(d.Origine[1], 2200000.0);
+  } else {
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_NE(ui.Boites[0].find(c.texte), std::string::npos) << ui.Boites[0];
+    EXPECT_NE(ui.Boites[0].find("1e8"), std::string::npos) << ui.Boites[0];
+    EXPECT_EQ(d.Origine[1], 2200000.0);
+  }
+  EXPECT_EQ(d.Origine[0], 600000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parametres_Zav, Origine_Zav,
+                         ::testing::Values(Cas_Origine_Zav{"Un_Milliard", "1e9", false},
+                                           Cas_Origine_Zav{"Moins_1e20", "-1e20", false},
+                                           Cas_Origine_Zav{"Y_De_1e154", "1e154", false},
+                                           Cas_Origine_Zav{"Juste_1e8", "1e8", true},
+                                           Cas_Origine_Zav{"Moins_1e8", "-100000000", true}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
 }  // namespace
