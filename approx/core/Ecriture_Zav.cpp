@@ -14,8 +14,10 @@ namespace zav {
 std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
   using plateforme::Format_Fixe;
   const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
+  // The code tells the adjustment program what the coordinate file gave: the rest was
+  // computed here.
   std::string t = " ";
-  t += p.Statut == Statut_Fichier ? "1" : "0";
+  t += static_cast<char>('0' + std::clamp<int32_t>(p.Contrainte, Contrainte_Libre, Contrainte_Z));
   t += ' ';
   t += plateforme::A_Droite(p.Nom, 8);
   for (double v : {p.X, p.Y, p.Z}) {

@@ -9,12 +9,20 @@ namespace {
 
 bool Fini(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
-// Distance from (Xc, Yc) to (X, Y) or bearing, as the control asks.
-bool Controle_Trilateration(int32_t type, double Xc, double Yc, double v, double X, double Y) {
+// The gap between the control and the point (X, Y): of the distance from (Xc, Yc) (type 1)
+// or of the bearing from it (type 2); 0 for any other type. True when the point passes.
+bool Controle_Trilateration(int32_t type, double Xc, double Yc, double v, double X, double Y, double& ecart) {
   double G, D;
   Gisement_Distance_Points(Xc, Yc, X, Y, G, D);
-  if (type == 1) return std::fabs(D - v) < Tol_Controle_Distance;
-  if (type == 2) return std::fabs(Normalise_Angle(G - v)) < Tol_Controle_Gisement;
+  ecart = 0;
+  if (type == 1) {
+    ecart = std::fabs(D - v);
+    return ecart < Tol_Controle_Distance;
+  }
+  if (type == 2) {
+    ecart = std::fabs(Normalise_Angle(G - v));
+    return ecart < Tol_Controle_Gisement;
+  }
   return true;
 }
 
@@ -221,9 +229,14 @@ bool Point_Trilatere(int32_t type, double X1, double Y1, double X2, double Y2, d
   Point_Rayonne(X1, Y1, d1, G + alpha, xp, yp);
   Point_Rayonne(X1, Y1, d1, G - alpha, xm, ym);
   if (!Fini(xp, yp) || !Fini(xm, ym)) return false;
-  const bool plus = Controle_Trilateration(type, Xc, Yc, v, xp, yp);
-  const bool moins = Controle_Trilateration(type, Xc, Yc, v, xm, ym);
-  if (plus && moins && std::hypot(xp - xm, yp - ym) > Tol_Controle_Distance) return false;
+  double ecart_plus, ecart_moins;
+  bool plus = Controle_Trilateration(type, Xc, Yc, v, xp, yp, ecart_plus);
+  const bool moins = Controle_Trilateration(type, Xc, Yc, v, xm, ym, ecart_moins);
+  if (plus && moins) {
+    if (std::hypot(xp - xm, yp - ym) > Tol_Controle_Distance) return false;
+    // Both near the control: the one nearer to it.
+    plus = ecart_plus <= ecart_moins;
+  }
   if (plus) {
     X = xp;
     Y = yp;

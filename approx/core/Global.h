@@ -25,6 +25,10 @@ inline constexpr size_t Longueur_Nom = 8;
 // Statut of a point.
 enum : int32_t { Statut_Inconnu = 0, Statut_Calcule = 1, Statut_Fichier = 9 };
 
+// What the coordinate file gave of a point, as the adjustment program's constraint code that
+// the ".new" hands on: nothing, X, Y and Z, X and Y, Z.
+enum : int32_t { Contrainte_Libre = 0, Contrainte_XYZ = 1, Contrainte_XY = 2, Contrainte_Z = 3 };
+
 // Colours of the account.
 enum : int32_t { Noir = 0, Rouge = 1, Vert = 2 };
 
@@ -38,6 +42,7 @@ struct Type_Point_Approche {
   bool PlaniConnue = false;
   bool AltiConnue = false;
   double SigmaPlani = 0, SigmaAlti = 0;
+  int32_t Contrainte = Contrainte_Libre;  // the parts given by the coordinate file
 };
 
 struct Type_Distance {
@@ -139,6 +144,8 @@ struct Donnees {
   Limites_Zav Limites;
   // A full table was met: the program ends after its message box.
   bool Fin_Programme = false;
+  // The program ended that way: it ends with a failure status, since it wrote no ".new".
+  bool Fin_Sans_New = false;
 
   // The output files (project, listing, ".new") whose last write failed, by their keys: the
   // program then ends with a failure status. A later write of the same file that succeeds
@@ -146,7 +153,7 @@ struct Donnees {
   std::set<std::string> SortiesManquees;
   void Note_Ecriture(const std::filesystem::path& chemin, bool ecrit);
   // The status the program ends with: 1 when an output is missing, else 0.
-  int Code_Sortie() const { return SortiesManquees.empty() ? 0 : 1; }
+  int Code_Sortie() const { return SortiesManquees.empty() && !Fin_Sans_New ? 0 : 1; }
 
   Tableau<Type_Point_Approche> Points;
   Tableau<Type_Distance> Distances;

@@ -110,7 +110,10 @@ Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demand
   // Include names with a folder of their own are taken against the coordinate file's.
   d.DossierCalcul = plateforme::Resout_Nom(d.DossierCourant, d.NomCoordonnees).parent_path();
   Charge_Donnees(d, ui);
-  if (d.Fin_Programme) return Statut_Initialisation::Fin_Programme;
+  if (d.Fin_Programme) {
+    d.Fin_Sans_New = true;
+    return Statut_Initialisation::Fin_Programme;
+  }
 
   // Every file read is known now: an output that would replace one of them (an included
   // file) stops here. The listing is dropped, the project given back when it was read, and

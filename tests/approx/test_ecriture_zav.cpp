@@ -16,6 +16,7 @@ zav::Type_Point_Approche Point(const std::string& nom, double x, double y, doubl
   p.Statut = statut;
   p.PlaniConnue = plani, p.AltiConnue = alti;
   p.SigmaPlani = sp, p.SigmaAlti = sa;
+  if (statut == zav::Statut_Fichier) p.Contrainte = zav::Contrainte_XYZ;
   return p;
 }
 

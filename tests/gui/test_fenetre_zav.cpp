@@ -385,6 +385,66 @@ TEST_F(Fenetre_Zav, Sortie_Sur_Un_Fichier_Inclus_Refusee) {
   EXPECT_FALSE(fs::exists(Chemin("pts.zav")));
 }
 
+TEST_F(Fenetre_Zav, Table_Pleine_Ferme_La_Fenetre) {
+  d.Limites.Points = 3;
+  d.NomChantier = Chemin("reseau.qlx").string();
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("reseau.cor");
+  f.LEMes->setText("reseau.obs");
+  f.LELis->setText("plein");
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_EQ(modales_, QStringList{"Nombre maximum de points atteint : D4"});
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Code_Sortie(), 1);  // no ".new" was written
+  EXPECT_TRUE(fs::exists(Chemin("plein.zav")));
+  EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin("reseau.qlx").string());
+}
+
+TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  auto choisit = [](const std::string& nom) {
+    return [nom](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr);
+      if (dialogue == nullptr) return true;
+      // The file system model of the dialog fills in its own time: accept once it shows the name.
+      const fs::path chemin(nom);
+      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
+      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return true;
+      edit->setText(QString::fromStdString(chemin.filename().string()));
+      QMetaObject::invokeMethod(dialogue, "accept");
+      return true;
+    };
+  };
+  // "Nouveau": the settings first, then the project's name; the file is written at once.
+  dialogues_.push_back([](QDialog* w) {
+    w->accept();
+    return true;
+  });
+  dialogues_.push_back(choisit(Chemin("neuf.qlx").string()));
+  f.Nouveau1Click();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  EXPECT_EQ(d.NomChantier, Chemin("neuf.qlx").string());
+  EXPECT_EQ(Lit("neuf.qlx"),
+            "1\r\n1\r\n3\r\n 4.50000000000000E+0001\r\n 1.25000000000000E-0001\r\n\r\n\r\n\r\n");
+  // The recent-project item reads the project named now, not the one of its caption.
+  f.LEPoint->setText("x");
+  f.FMenuClick();
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  dialogues_.push_back(choisit(Chemin("reseau.qlx").string()));
+  f.OuvrirChantier1Click();
+  EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
 int main(int argc, char** argv) {
   // The settings store of these tests is a folder of their own.
   configuration = new QTemporaryDir;

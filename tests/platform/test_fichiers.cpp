@@ -235,6 +235,14 @@ TEST(Cp1252, Aller_Retour) {
   EXPECT_EQ(Utf8_Vers_Cp1252("\xE9t\xE9"), "\xE9t\xE9");  // already in the code page
 }
 
+TEST(Cp1252, Chaque_Octet_Revient) {
+  // The five bytes the code page leaves unused included.
+  for (int b = 1; b < 256; ++b) {
+    const std::string octet(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8_Vers_Cp1252(Cp1252_Vers_Utf8(octet)), octet) << b;
+  }
+}
+
 namespace {
 
 std::vector<std::string> Toutes_Les_Lignes(Lecteur_Lignes& l, const fs::path& chemin) {
