@@ -1,6 +1,7 @@
 #include "Initialisation.h"
 
 #include <algorithm>
+#include <new>
 
 #include "Cp1252.h"
 #include "Fichiers.h"
@@ -65,7 +66,9 @@ void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
   Propage_Visees(d);
 }
 
-Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+namespace {
+
+Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
   using plateforme::Fichier_Existe;
   using plateforme::Nom_Complet;
   d.NomCoordonnees = demande.Coordonnees;
@@ -116,6 +119,23 @@ Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demand
   if (!d.Fin_Programme) return Statut_Initialisation::Charge;
   d.Fin_Sans_New = true;
   return Statut_Initialisation::Fin_Programme;
+}
+
+}  // namespace
+
+Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+  try {
+    return Initialise(d, ui, demande);
+  } catch (const std::bad_alloc&) {
+    Manque_Memoire(d, ui);
+    return Statut_Initialisation::Fin_Programme;
+  }
+}
+
+void Manque_Memoire(Donnees& d, Interface_Zav& ui) {
+  d.Fin_Programme = true;
+  d.Fin_Sans_New = true;
+  ui.Boite_Message(rsmemoireinsuffisante);
 }
 
 bool Ferme_Listing(Donnees& d, Interface_Zav& ui) {

@@ -35,6 +35,10 @@ std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie)
 // The handler of "Initialisation".
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande);
 
+// An allocation failed in spite of the tables' limits: the program ends as on a full table,
+// after a message box and without its ".new".
+void Manque_Memoire(Donnees& d, Interface_Zav& ui);
+
 // Empties the tables, reads both files and builds what the computation needs.
 void Charge_Donnees(Donnees& d, Interface_Zav& ui);
 

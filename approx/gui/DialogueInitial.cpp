@@ -182,6 +182,7 @@ void TFInitial::BBCalculClick() {
 void TFInitial::CBDepartChange() {
   if (!CBDepart->isEnabled()) return;
   zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText()));
+  if (d_.Fin_Programme) close();
 }
 
 bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
@@ -254,7 +255,7 @@ void TFInitial::FMenuClick() {
 
 void TFInitial::Quitter1Click() {
   // The coordinate file first: when it cannot be written the window stays open.
-  if (zav::Ecrit_Coordonnees(d_, *this)) close();
+  if (zav::Ecrit_Coordonnees(d_, *this) || d_.Fin_Programme) close();
 }
 
 void TFInitial::closeEvent(QCloseEvent* e) {
