@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fichiers.h"
+#include "Garde_Sorties.h"
 #include "Tableau.h"
 
 namespace zav {
@@ -30,6 +31,9 @@ enum : int32_t { Contrainte_Libre = 0, Contrainte_XYZ = 1, Contrainte_XY = 2, Co
 
 // Colours of the account.
 enum : int32_t { Noir = 0, Rouge = 1, Vert = 2 };
+
+// The kinds of the outputs of an "Initialisation", for its guard.
+enum Sorte_Sortie : plateforme::Garde_Sorties::Sorte { Sortie_Projet = 1, Sortie_Listing, Sortie_New };
 
 struct Type_Point_Approche {
   std::string Nom;
@@ -133,6 +137,9 @@ struct Donnees {
 
   // The listing, open from "Initialisation" to the close of the main window.
   plateforme::Fichier_Sortie FichierListing;
+  // Every file the last "Initialisation" read and the outputs it named: the one judge of
+  // whether an output would replace one of them.
+  plateforme::Garde_Sorties Garde;
 
   Limites_Zav Limites;
   // A full table was met: the program ends after its message box.

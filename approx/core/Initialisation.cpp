@@ -32,22 +32,18 @@ std::string Nom_Listing(const std::string& nom_sortie) {
   return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".zav" : nom_sortie;
 }
 
-std::string Nom_Fichier_New(const std::string& nom_sortie) {
-  return plateforme::Sans_Extension(nom_sortie) + ".new";
-}
-
-std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie) {
+std::string Annonce_Sorties(Donnees& d, const std::string& nom_sortie) {
+  auto chemin = [&d](const std::string& nom) { return plateforme::Resout_Nom(d.DossierCourant, nom); };
+  plateforme::Garde_Sorties& g = d.Garde;
+  g.Efface();
+  g.Lit(chemin(d.NomCoordonnees));
+  g.Lit(chemin(d.NomObservations));
   const std::string listing = Nom_Listing(nom_sortie);
-  const std::string nouveau = Nom_Fichier_New(listing);
-  const std::filesystem::path& dossier = d.DossierCourant;
-  auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
-  for (const std::string* donnee : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier})
-    if (plateforme::Meme_Fichier(dossier, listing, *donnee))
-      return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
-  for (const std::string* autre : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier, &listing})
-    if (plateforme::Meme_Fichier(dossier, nouveau, *autre))
-      return Formate(rsnewsurdonnees, {complet(nouveau), complet(*autre)});
-  return {};
+  std::string refus;
+  if (!d.NomChantier.empty()) refus = g.Sortie(chemin(d.NomChantier), Sortie_Projet, rsprojetsurdonnees);
+  if (refus.empty()) refus = g.Sortie(chemin(listing), Sortie_Listing, rslistingsurdonnees);
+  if (refus.empty()) refus = g.Sortie(chemin(Nom_Fichier_New(listing)), Sortie_New, rsnewsurdonnees);
+  return refus;
 }
 
 void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
@@ -89,7 +85,7 @@ Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_In
 
   // The listing is created before anything is read: it must not replace a file the person
   // needs, nor may the ".new" written at the end.
-  if (const std::string conflit = Conflit_Noms_Sortie(d, d.NomSortie); !conflit.empty()) {
+  if (const std::string conflit = Annonce_Sorties(d, d.NomSortie); !conflit.empty()) {
     ui.Boite_Message(conflit);
     return Statut_Initialisation::Refuse;
   }
@@ -99,6 +95,7 @@ Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_In
     ui.Boite_Message(rsaucunchantier);
     return Statut_Initialisation::Erreur_Entree_Sortie;
   }
+  const plateforme::Contenu_Avant ancien_projet(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier));
   if (!Ecrit_Config(d)) {
     ui.Boite_Message(Formate(rsecritureconfig, {Nom_Complet(d.DossierCourant, d.NomChantier)}));
     return Statut_Initialisation::Erreur_Entree_Sortie;
@@ -116,9 +113,24 @@ Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_In
   // Include names with a folder of their own are taken against the coordinate file's.
   d.DossierCalcul = plateforme::Resout_Nom(d.DossierCourant, d.NomCoordonnees).parent_path();
   Charge_Donnees(d, ui);
-  if (!d.Fin_Programme) return Statut_Initialisation::Charge;
-  d.Fin_Sans_New = true;
-  return Statut_Initialisation::Fin_Programme;
+  if (d.Fin_Programme) {
+    d.Fin_Sans_New = true;
+    return Statut_Initialisation::Fin_Programme;
+  }
+
+  // Every file read is known now: an output that would replace one of them (an included
+  // file) stops here. The listing is dropped, the project given back when it was read, and
+  // nothing is left for "Terminer".
+  if (const plateforme::Garde_Sorties::Refus refus = d.Garde.Revoit(); refus.Refuse()) {
+    d.FichierListing.Abandonne();
+    if (d.Garde.Connu(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), plateforme::Garde_Sorties::Lecture))
+      ancien_projet.Rend();
+    d.Vide_Tables();
+    ui.Vide_Departs();
+    ui.Boite_Message(refus.Message);
+    return Statut_Initialisation::Refuse;
+  }
+  return Statut_Initialisation::Charge;
 }
 
 }  // namespace

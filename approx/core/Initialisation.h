@@ -26,11 +26,13 @@ enum class Statut_Initialisation {
 // The listing's name (".zav" added to a name without extension) and the coordinate output
 // file's (the extension replaced by ".new").
 std::string Nom_Listing(const std::string& nom_sortie);
-std::string Nom_Fichier_New(const std::string& nom_sortie);
+using plateforme::Nom_Fichier_New;
 
-// The message naming the file that the listing or the ".new" file would replace (an input
-// file, the project file, or the listing for the ".new"); empty when there is none.
-std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie);
+// Before anything is written: the guard is told the two main files and asked for the
+// project, the listing of `nom_sortie` and its ".new", each of which may replace neither a
+// main file nor an output asked for before it. Empty when it accepts them; else the message
+// of the first one it refuses.
+std::string Annonce_Sorties(Donnees& d, const std::string& nom_sortie);
 
 // The handler of "Initialisation".
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande);

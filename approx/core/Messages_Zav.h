@@ -24,6 +24,8 @@ inline constexpr const char* rslistingsurdonnees =
     "Le listing %s remplacerait le fichier %s : choisissez un autre nom de sortie";
 inline constexpr const char* rsnewsurdonnees =
     "Le fichier de coordonnées %s remplacerait le fichier %s : choisissez un autre nom de sortie";
+inline constexpr const char* rsprojetsurdonnees =
+    "Le fichier de configuration %s remplacerait le fichier %s : choisissez un autre nom de chantier";
 inline constexpr const char* rsecritureconfig = "L'écriture du fichier de configuration %s est impossible";
 inline constexpr const char* rsaucunchantier = "Aucun fichier de chantier n'est nommé : choisissez \"Nouveau\" ou \"Ouvrir\"";
 inline constexpr const char* rscreationimpossible = "La création du fichier %s est impossible";

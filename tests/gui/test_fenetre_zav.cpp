@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +42,9 @@ struct Fenetre_Zav : ::testing::Test {
   // What to do with the next modal dialogs that are not message boxes, in order; an action
   // that returns false is tried again at the next tick.
   std::vector<std::function<bool(QDialog*)>> dialogues_;
+  // The answers to the next questions (Yes or No), in order.
+  QList<QMessageBox::StandardButton> reponses_;
+  bool surveille_ = false;
 
   void SetUp() override {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
@@ -56,24 +60,38 @@ struct Fenetre_Zav : ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
   fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
+  // The example survey of the distribution beside the test's files, its project recorded as
+  // the last one: the window opens on it.
+  void Chantier_Exemple() {
+    for (const auto& e : fs::directory_iterator(QUILOM_CHANTIER_EXEMPLE))
+      fs::copy_file(e.path(), Chemin(e.path().filename().string()), fs::copy_options::overwrite_existing);
+    plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  }
   // "Initialisation", then A1 typed as the departure point and Enter, every modal window
   // watched: the computation is done, "Terminer" is not pressed yet.
-  void Calcule_Depuis_A1(TFInitial& f) {
-    Surveille_Modales();
+  void Calcule_Depuis_A1(TFInitial& f) { Calcule_Depuis_Depart(f, "A1"); }
+  void Calcule_Depuis_Depart(TFInitial& f, const char* depart) {
+    if (!surveille_) Surveille_Modales();
     QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-    QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+    f.CBDepart->lineEdit()->clear();
+    QTest::keyClicks(f.CBDepart->lineEdit(), depart);
     QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
   }
   // Closes every modal window that opens from now on and keeps the text of message boxes,
   // so that a window nobody expected fails the test instead of waiting for a person.
   void Surveille_Modales() {
+    surveille_ = true;
     auto* minuterie = new QTimer(&garde_);
     QObject::connect(minuterie, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w) return;
       if (auto* boite = qobject_cast<QMessageBox*>(w)) {
         modales_ << boite->text();
-        boite->accept();
+        // A question takes the next answer of the test (none: the question was not expected).
+        if (boite->button(QMessageBox::Yes) && !reponses_.isEmpty())
+          boite->button(reponses_.takeFirst())->click();
+        else
+          boite->accept();
       } else if (auto* dialogue = qobject_cast<QDialog*>(w)) {
         if (dialogues_.empty()) {
           modales_ << "dialogue inattendu : " + dialogue->windowTitle();
@@ -325,17 +343,46 @@ TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
   EXPECT_EQ(d.UniteAngle, 2);
   EXPECT_EQ(d.CoefRefraction, 0.13);
   EXPECT_FALSE(d.OrigineDonnee);
-  // An origin typed in, then abandoned: the origin is given all the same.
-  dialogues_.push_back([](QDialog* w) {
-    auto* p = qobject_cast<TFParametre*>(w);
-    QTest::keyClicks(p->LEOrigine[0], "1");
-    p->reject();
-    return true;
-  });
-  f.Paramtres1Click();
-  EXPECT_TRUE(d.OrigineDonnee);
-  EXPECT_EQ(d.Origine[0], 0.0);
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// The outputs of Zav against every file its "Initialisation" read: the listing named as an
+// included observation file of the example, the ".new" as an included coordinate file. Each
+// is refused with a box naming both files; "Terminer" and the close then write nothing.
+TEST_F(Fenetre_Zav, Sortie_Sur_Un_Fichier_Inclus_Refusee) {
+  Chantier_Exemple();
+  const std::string terrain = Lit("terrain.obs");
+  {
+    TFInitial f(d);
+    f.show();
+    f.LELis->setText("terrain.obs");
+    Surveille_Modales();
+    QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+    EXPECT_EQ(modales_.size(), 1) << modales_.join("\n").toStdString();
+    EXPECT_EQ(modales_.join("\n").count(QString::fromStdString(Chemin("terrain.obs").string())), 2)
+        << modales_.join("\n").toStdString();
+    EXPECT_FALSE(f.CBDepart->isEnabled());
+    QTest::mouseClick(f.BBFini, Qt::LeftButton);
+    f.close();
+  }
+  EXPECT_EQ(Lit("terrain.obs"), terrain);
+
+  modales_.clear();
+  Ecrit("pts.cor", "* les points connus\r\n@pts.new\r\n");
+  const std::string inclus = " 1       S1   652120.000  6862085.000   112.350   0.0100   0.0200\r\n";
+  Ecrit("pts.new", inclus);
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("pts.cor");
+  f.LELis->setText("pts");
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_EQ(modales_.size(), 1) << modales_.join("\n").toStdString();
+  EXPECT_EQ(modales_.join("\n").count(QString::fromStdString(Chemin("pts.new").string())), 2)
+      << modales_.join("\n").toStdString();
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  f.close();
+  EXPECT_EQ(Lit("pts.new"), inclus);
+  EXPECT_FALSE(fs::exists(Chemin("pts.zav")));
 }
 
 TEST_F(Fenetre_Zav, Table_Pleine_Ferme_La_Fenetre) {

@@ -97,3 +97,18 @@ TEST(Nombres, Colonne_Elargie_Pour_Un_Nombre_Etoiles_Pour_Le_Reste) {
   };
   for (const auto& c : cas) EXPECT_EQ(Format_Colonne(c.valeur, c.largeur, c.decimales), c.attendu) << c.valeur;
 }
+
+#include "Blancs.h"
+
+// Blanks are spaces: a tab or a control character stays part of the text.
+TEST(Blancs, Espaces_Aux_Deux_Bouts) {
+  EXPECT_EQ(Sans_Blancs("  12/5 "), "12/5");
+  EXPECT_EQ(Sans_Blancs("a b"), "a b");
+  EXPECT_EQ(Sans_Blancs("   "), "");
+  EXPECT_EQ(Sans_Blancs(""), "");
+  EXPECT_EQ(Sans_Blancs("\t5 "), "\t5");
+  EXPECT_TRUE(Que_Des_Blancs(""));
+  EXPECT_TRUE(Que_Des_Blancs("   "));
+  EXPECT_FALSE(Que_Des_Blancs(" \t "));
+  EXPECT_FALSE(Que_Des_Blancs(" x"));
+}
