@@ -32,6 +32,11 @@ enum : int32_t { Contrainte_Libre = 0, Contrainte_XYZ = 1, Contrainte_XY = 2, Co
 // Colours of the account.
 enum : int32_t { Noir = 0, Rouge = 1, Vert = 2 };
 
+// What the tables hold for "Terminer": nothing yet, the data of the last "Initialisation",
+// or nothing since they were dropped (a refused "Initialisation", a project opened or
+// created).
+enum class Etat_Donnees { Vides, Chargees, Abandonnees };
+
 // The kinds of the outputs of an "Initialisation", for its guard.
 enum Sorte_Sortie : plateforme::Garde_Sorties::Sorte { Sortie_Projet = 1, Sortie_Listing, Sortie_New };
 
@@ -144,6 +149,7 @@ struct Donnees {
   Limites_Zav Limites;
   // A full table was met: the program ends after its message box.
   bool Fin_Programme = false;
+  Etat_Donnees Etat = Etat_Donnees::Vides;
   // The program ended that way: it ends with a failure status, since it wrote no ".new".
   bool Fin_Sans_New = false;
 

@@ -32,13 +32,13 @@ std::string Nom_Listing(const std::string& nom_sortie) {
   return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".zav" : nom_sortie;
 }
 
-std::string Annonce_Sorties(Donnees& d, const std::string& nom_sortie) {
+std::string Annonce_Sorties(Donnees& d, const Demande_Initialisation& demande) {
   auto chemin = [&d](const std::string& nom) { return plateforme::Resout_Nom(d.DossierCourant, nom); };
   plateforme::Garde_Sorties& g = d.Garde;
   g.Efface();
-  g.Lit(chemin(d.NomCoordonnees));
-  g.Lit(chemin(d.NomObservations));
-  const std::string listing = Nom_Listing(nom_sortie);
+  g.Lit(chemin(demande.Coordonnees));
+  g.Lit(chemin(demande.Observations));
+  const std::string listing = Nom_Listing(demande.Sortie);
   std::string refus;
   if (!d.NomChantier.empty()) refus = g.Sortie(chemin(d.NomChantier), Sortie_Projet, rsprojetsurdonnees);
   if (refus.empty()) refus = g.Sortie(chemin(listing), Sortie_Listing, rslistingsurdonnees);
@@ -64,31 +64,32 @@ void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
 
 namespace {
 
-Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+Statut_Initialisation Charge_Chantier(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
   using plateforme::Fichier_Existe;
   using plateforme::Nom_Complet;
-  d.NomCoordonnees = demande.Coordonnees;
-  d.NomObservations = demande.Observations;
-  d.NomSortie = demande.Sortie;
 
   // Both files are needed; each missing one has its message box.
   bool manque = false;
-  if (!Fichier_Existe(d.DossierCourant, d.NomCoordonnees)) {
-    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomCoordonnees}));
+  if (!Fichier_Existe(d.DossierCourant, demande.Coordonnees)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {demande.Coordonnees}));
     manque = true;
   }
-  if (!Fichier_Existe(d.DossierCourant, d.NomObservations)) {
-    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomObservations}));
+  if (!Fichier_Existe(d.DossierCourant, demande.Observations)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {demande.Observations}));
     manque = true;
   }
   if (manque) return Statut_Initialisation::Refuse;
 
   // The listing is created before anything is read: it must not replace a file the person
   // needs, nor may the ".new" written at the end.
-  if (const std::string conflit = Annonce_Sorties(d, d.NomSortie); !conflit.empty()) {
+  if (const std::string conflit = Annonce_Sorties(d, demande); !conflit.empty()) {
     ui.Boite_Message(conflit);
     return Statut_Initialisation::Refuse;
   }
+  // The names are those of the project from now on.
+  d.NomCoordonnees = demande.Coordonnees;
+  d.NomObservations = demande.Observations;
+  d.NomSortie = demande.Sortie;
 
   // The project, with the output name as typed.
   if (d.NomChantier.empty()) {
@@ -125,8 +126,6 @@ Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_In
     d.FichierListing.Abandonne();
     if (d.Garde.Connu(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), plateforme::Garde_Sorties::Lecture))
       ancien_projet.Rend();
-    d.Vide_Tables();
-    ui.Vide_Departs();
     ui.Boite_Message(refus.Message);
     return Statut_Initialisation::Refuse;
   }
@@ -136,18 +135,32 @@ Statut_Initialisation Initialise(Donnees& d, Interface_Zav& ui, const Demande_In
 }  // namespace
 
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+  Statut_Initialisation statut;
   try {
-    return Initialise(d, ui, demande);
+    statut = Charge_Chantier(d, ui, demande);
   } catch (const std::bad_alloc&) {
     Manque_Memoire(d, ui);
     return Statut_Initialisation::Fin_Programme;
   }
+  // An "Initialisation" that did not load its project leaves nothing of an earlier one for
+  // "Terminer" to write over that project's files.
+  if (statut == Statut_Initialisation::Charge)
+    d.Etat = Etat_Donnees::Chargees;
+  else if (statut != Statut_Initialisation::Fin_Programme)
+    Abandonne_Donnees(d, ui);
+  return statut;
 }
 
 void Manque_Memoire(Donnees& d, Interface_Zav& ui) {
   d.Fin_Programme = true;
   d.Fin_Sans_New = true;
   ui.Boite_Message(rsmemoireinsuffisante);
+}
+
+void Abandonne_Donnees(Donnees& d, Interface_Zav& ui) {
+  d.Vide_Tables();
+  ui.Vide_Departs();
+  if (d.Etat == Etat_Donnees::Chargees) d.Etat = Etat_Donnees::Abandonnees;
 }
 
 bool Ferme_Listing(Donnees& d, Interface_Zav& ui) {
