@@ -191,6 +191,7 @@ void TFInitial::BBCalculClick() {
 void TFInitial::CBDepartChange() {
   if (!CBDepart->isEnabled()) return;
   zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText()));
+  if (d_.Fin_Programme) close();
 }
 
 bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
@@ -242,7 +243,12 @@ void TFInitial::Nouveau1Click() {
   QFileDialog dialogue(this, "Sauvegarder le chantier sous", QString(), "Chantier Quilom (*.qlx)");
   dialogue.setAcceptMode(QFileDialog::AcceptSave);
   dialogue.setDefaultSuffix("qlx");
+  // The project is written at once: an existing file is replaced only when the person says so.
+  dialogue.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  if (!plateforme::Confirme_Remplacement(this, QString::fromUtf8(Titre_Zav),
+                                         std::filesystem::path(dialogue.selectedFiles().first().toStdU16String())))
+    return;
   Oublie_Donnees();
   zav::Nouveau_Chantier(d_, S(dialogue.selectedFiles().first()));
   Affiche_Noms();
@@ -268,10 +274,11 @@ void TFInitial::FMenuClick() {
 }
 
 void TFInitial::Quitter1Click() {
-  // The coordinate file first: when it is not written the window stays open.
+  // The coordinate file first: when it is not written the window stays open, unless the
+  // memory failed.
   const bool fini = zav::Terminer(d_, *this);
   Montre_Chargement();
-  if (fini) close();
+  if (fini || d_.Fin_Programme) close();
 }
 
 void TFInitial::closeEvent(QCloseEvent* e) {
