@@ -1079,6 +1079,45 @@ TEST_F(Route_Test, Points_Non_Observes_Ne_Changent_Rien_Aux_Autres) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Unknowns of an observed point that no active equation reaches (the plan position of a
+// point measured only by a height difference; a point whose measures are all inactive)
+// are held and left out of the count, wherever the point comes in the file: the
+// redundancy, and so sigma nought, are those of the network without them.
+
+struct Cas_Sans_Equation {
+  const char* nom;
+  const char* mesures;  // appended to the example's measures: F6 and nothing else
+  bool premier;         // F6 first in the coordinate file (the first node of the solver)
+};
+
+struct Inconnues_Sans_Equation : Route_Test, ::testing::WithParamInterface<Cas_Sans_Equation> {};
+
+TEST_P(Inconnues_Sans_Equation, Tenues_Et_Hors_Du_Compte) {
+  const Cas_Sans_Equation& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "seul", Avec_Inverse()), Statut_Calcul::Termine);
+  const double sigma = d->Sigma0;
+  const std::string f6 = "0 F6 1100 2150 100 0 0\r\n";
+  dossier.Ecrit("f6.cor", c.premier ? f6 + Exemple("reseau.cor") : Exemple("reseau.cor") + f6);
+  dossier.Ecrit("f6.obs", Exemple("reseau.obs") + c.mesures);
+  ASSERT_EQ(Lance("f6.cor", "f6.obs", "f6", Avec_Inverse()), Statut_Calcul::Termine);
+  EXPECT_NEAR(d->Sigma0, sigma, 1e-6 * sigma) << Lit("f6.qlm");
+  const std::string listing = Lit("f6.qlm");
+  EXPECT_NE(listing.find("Nombre d'inconnues               :       22\r\n"), std::string::npos) << listing;
+  EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
+}
+
+const Cas_Sans_Equation Cas_Sans_Equations[] = {
+    {"Denivelee_Seule_En_Tete", "4 A1 F6 0.5 0.002 0 0 0\r\n", true},
+    {"Denivelee_Seule_En_Fin", "4 A1 F6 0.5 0.002 0 0 0\r\n", false},
+    {"Mesures_Inactives_En_Tete", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", true},
+    {"Mesures_Inactives_En_Fin", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", false},
+};
+INSTANTIATE_TEST_SUITE_P(Route, Inconnues_Sans_Equation, ::testing::ValuesIn(Cas_Sans_Equations),
+                         [](const ::testing::TestParamInfo<Cas_Sans_Equation>& i) { return std::string(i.param.nom); });
+
+// ---------------------------------------------------------------------------------------
 // Many included files, nested or side by side, are read, listed and copied (their speed is
 // measured by the benchmark bench_inclusions).
 
