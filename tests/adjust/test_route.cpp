@@ -1181,4 +1181,69 @@ TEST_F(Route_Test, Sans_Compenser_Le_New_Qui_N_Est_Pas_Ecrit_Ne_Refuse_Rien) {
   EXPECT_EQ(Lit("approche.new"), approche);
 }
 
+// ---------------------------------------------------------------------------------------
+// A run stopped before its end (the main window closed during the iterations or while the
+// review is open) leaves the previous listing as it was and writes no other output: what
+// is on disk never looks like a result it is not. The program ends with a failure.
+
+struct Cas_Arret {
+  const char* nom;
+  bool compenser;
+  bool pendant_revue;  // else at the first pump of the iterations
+};
+
+struct Calcul_Arrete : Route_Test, ::testing::WithParamInterface<Cas_Arret> {};
+
+TEST_P(Calcul_Arrete, Laisse_Le_Listing_Precedent_Et_N_Ecrit_Rien_D_Autre) {
+  const Cas_Arret& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const std::string ancien = "ancien listing, d'un calcul complet\r\n";
+  dossier.Ecrit("res.qlm", ancien);
+  dossier.Ecrit("res.new", "ancien res.new\r\n");
+  Demarre();
+  if (c.pendant_revue)
+    ui.Pendant_Revue = [](Donnees& e) { e.Fermeture_Demandee = true; };
+  else
+    ui.Fermer_Apres_Pompes = 1;
+  Options_Calcul o;
+  o.Compenser = c.compenser;
+  const Statut_Calcul s = Calcule("reseau.cor", "reseau.obs", "res", o);
+  EXPECT_EQ(s, Statut_Calcul::Annule);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  EXPECT_EQ(Lit("res.qlm"), ancien);
+  EXPECT_EQ(Lit("res.new"), "ancien res.new\r\n");
+  EXPECT_FALSE(Existe("new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, Calcul_Arrete,
+                         ::testing::Values(Cas_Arret{"Pendant_Les_Iterations", true, false},
+                                           Cas_Arret{"Pendant_La_Revue", true, true},
+                                           Cas_Arret{"Pendant_La_Revue_Sans_Compenser", false, true}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------------------
+// A run refused (a name mistyped, an output that would replace an input) leaves the folder
+// against which the names are taken as it was: the names typed again are found where they
+// were found the first time.
+
+TEST_F(Route_Test, Calcul_Refuse_Ne_Change_Pas_Le_Dossier_Des_Noms) {
+  dossier.Ecrit("sub/reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("sub/reseau.obs", Exemple("reseau.obs"));
+  EXPECT_EQ(Calcule("sub/reseau.cor", "sub/reseau.ob", "res", {}), Statut_Calcul::Refuse);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{"Le fichier sub/reseau.ob n'existe pas "});
+  EXPECT_EQ(d->DossierCourant, dossier.Chemin());
+  ui.Boites.clear();
+  // An output that would replace the observation file, taken against the run's folder.
+  EXPECT_EQ(Calcule("sub/reseau.cor", "sub/reseau.obs", "reseau.obs", {}), Statut_Calcul::Refuse);
+  EXPECT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(d->DossierCourant, dossier.Chemin());
+  ui.Boites.clear();
+  EXPECT_EQ(Calcule("sub/reseau.cor", "sub/reseau.obs", "res", {}), Statut_Calcul::Termine);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{});
+  EXPECT_TRUE(Existe("sub/res.qlm"));
+  EXPECT_TRUE(Existe("sub/res.new"));
+}
+
 }  // namespace
