@@ -96,17 +96,26 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
 void MC_Plein::Remise_A_Zero()
 {
   // A large store is cleared by several threads: its first touch (page
-  // faults) dominates the allocation otherwise.
+  // faults) dominates the allocation otherwise. The calling thread tells
+  // Rappel how far it is between pieces of its part.
   if (Stock) {
     const int64_t Seuil = int64_t{1} << 22;
+    constexpr int64_t Morceau = int64_t{1} << 18;
     int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
     Nf = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(Nf, Taille_Stock / Seuil + 1)));
     double* S = Stock.get();
     const int64_t T = Taille_Stock;
+    std::atomic<bool> Arret{false};
     Lance_Equipe(Nf, [&](int32_t r) {
       const int64_t a = T * r / Nf, b = T * (r + 1) / Nf;
-      std::fill(S + a, S + b, 0.0);
+      for (int64_t x = a; x < b && !Arret.load(std::memory_order_relaxed); x += Morceau) {
+        std::fill(S + x, S + std::min(b, x + Morceau), 0.0);
+        if (r == 0 && !Poursuit(Etape_Resolution::Mise_A_Zero, std::min(b, x + Morceau) - a, b - a))
+          Arret.store(true, std::memory_order_relaxed);
+      }
     });
+    if (Arret.load(std::memory_order_relaxed))
+      throw Resolution_Interrompue();
   }
   Nb_Equations = 0;
   Inverse_Pret = false;

@@ -77,8 +77,9 @@ using Tab_Bloc = std::vector<Bloc_Colonnes>;
 
 struct Vue_Colonne;
 
-// The stages of Resout, as Rappel names them.
-enum class Etape_Resolution { Factorisation, Substitution, Inverse };
+// The stages of Resout, and the clearing of the store (Remise_A_Zero, and its
+// allocation by Prepare), as Rappel names them.
+enum class Etape_Resolution { Factorisation, Substitution, Inverse, Mise_A_Zero };
 
 // Thrown by Resout when Rappel asked it to stop.
 struct Resolution_Interrompue : std::runtime_error {
@@ -112,10 +113,11 @@ public:
   double Variation_Sigma0 = 0.0;
   int32_t Nb_Fils = 0;       // threads for Resout; 0: chosen from the problem (one per core when it pays)
   int32_t Fils_Utilises = 1; // threads used by the last Resout
-  // Called by Resout on the calling thread between blocks of columns, with
-  // its stage and the share of that stage done (0 to 1). Returning false
-  // stops Resout, which throws Resolution_Interrompue; the store then holds
-  // nothing usable until Remise_A_Zero. Empty: Resout is not interrupted.
+  // Called by Resout on the calling thread between blocks of columns, and by
+  // Remise_A_Zero between pieces of the store, with the stage and the share
+  // of it done (0 to 1). Returning false stops them, and they throw
+  // Resolution_Interrompue; the store then holds nothing usable until a
+  // Remise_A_Zero that goes to its end. Empty: nothing is interrupted.
   std::function<bool(Etape_Resolution, double)> Rappel;
   // Durations of the stages of the last Resout, in seconds.
   double Duree_Factorisation = 0.0;

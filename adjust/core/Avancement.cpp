@@ -21,6 +21,11 @@ bool Avancement::Progres(double part) {
   return Pompe();
 }
 
+bool Avancement::Passe() {
+  if (std::chrono::steady_clock::now() - derniere_ < Intervalle) return arret_;
+  return Pompe();
+}
+
 bool Avancement::Pompe() {
   if (ui_.Pompe()) arret_ = true;
   derniere_ = std::chrono::steady_clock::now();

@@ -25,6 +25,9 @@ class Avancement {
   // through, at most every Intervalle (between two, a reading of the clock). True when a
   // close has been asked.
   bool Progres(double part);
+  // The pending events let through, at most every Intervalle, the text kept. True when a
+  // close has been asked.
+  bool Passe();
   bool Arret() const { return arret_; }
 
  private:

@@ -20,12 +20,12 @@ void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
   d.IndexNoms.clear();
   // Coordinate file with its includes, photogrammetric blocks and sensor files.
   av.Etape("lecture des coordonnées");
-  Lit_Coordonnees(d);
+  Lit_Coordonnees(d, &av);
   ui.Panneau(0, Formate("%d points", {Texte_Entier(d.NbPoints())}));
   // Observation file with its includes (when named), then the image measures and the
   // frame points.
   av.Etape("lecture des observations");
-  if (!d.NomObservations.empty()) Lit_Observations(d);
+  if (!d.NomObservations.empty()) Lit_Observations(d, &av);
   ui.Panneau(1, Formate("%d obs", {Texte_Entier(d.NbMesures())}));
   Lit_Mesures_Photo(d);
   Lit_Reperes(d);

@@ -100,6 +100,7 @@ std::string Nom_Etape(Etape_Resolution e, bool inverse) {
     case Etape_Resolution::Factorisation: return inverse ? "inverse : factorisation" : "factorisation";
     case Etape_Resolution::Substitution: return "solution";
     case Etape_Resolution::Inverse: return "inverse";
+    case Etape_Resolution::Mise_A_Zero: return "mise à zéro";
   }
   return {};
 }
@@ -121,20 +122,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   Avancement av(ui);
   if (av.Etape("structure")) return Arrete(d);
 
-  // 1. Structure.
+  // 1. Structure. The events pass while the store is allocated and cleared too.
   TMC s(d.NbPoints() + d.NbCapteursCalibres);
   s.Nb_Fils = d.NbFils;
   s.Inversion = false;
-  Structure_Inconnues(d, s);
-  s.Nb_Essais = 0;
-  s.Prepare();
-  Ligne(d, Avec_Entier(rsnombreinconnues, s.Nb_Inconnues, 8));
-  Ligne(d, Avec_Entier(rstaillematrice, s.Taille_Matrice, 8));
-  // A sensor to be calibrated has its unknowns, and no equation reaches them: the solver
-  // holds them, and they are said once to be no adjusted calibration.
-  for (const Type_Capteur& capteur : d.Capteurs)
-    if (capteur.Calibre) Ligne(d, Formate(rsetalonnage, {capteur.Fichier}));
-
   bool passe_inverse = false;
   std::optional<Etape_Resolution> etape;
   s.Rappel = [&](Etape_Resolution e, double part) {
@@ -144,6 +135,15 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     }
     return !av.Progres(part);
   };
+  Structure_Inconnues(d, s);
+  s.Nb_Essais = 0;
+  s.Prepare();
+  Ligne(d, Avec_Entier(rsnombreinconnues, s.Nb_Inconnues, 8));
+  Ligne(d, Avec_Entier(rstaillematrice, s.Taille_Matrice, 8));
+  // A sensor to be calibrated has its unknowns, and no equation reaches them: the solver
+  // holds them, and they are said once to be no adjusted calibration.
+  for (const Type_Capteur& capteur : d.Capteurs)
+    if (capteur.Calibre) Ligne(d, Formate(rsetalonnage, {capteur.Fichier}));
 
   Recepteur_TMC recepteur(s);
   Contexte_Equations c;
@@ -182,6 +182,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       const bool redondance = s.Nb_Equations > s.Nb_Inconnues;
       const Corrections corr = Mise_A_Jour_Inconnues(d, s);
       if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui, bloquees);
+      etape.reset();
       s.Remise_A_Zero();
       ++d.NumIteration;
       ++serie;
@@ -232,7 +233,6 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Ligne(d, rsresidufinal);
     Ligne(d, "");
     // The residuals after adjustment, before the points go back to projection coordinates.
-    av.Etape("résidus");
     Liste_Residus(d, ui);
     Resultats_Vers_Projection(d);
     av.Etape("coordonnées");

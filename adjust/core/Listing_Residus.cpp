@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Angles.h"
+#include "Avancement.h"
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -32,8 +33,9 @@ struct Copie {
 };
 
 struct Etat_Liste {
-  explicit Etat_Liste(Donnees& donnees) : d(donnees) {}
+  Etat_Liste(Donnees& donnees, Avancement& a) : d(donnees), avancement(a) {}
   Donnees& d;
+  Avancement& avancement;
   // Point numbers by name, as the observation reader found them.
   std::unordered_map<std::string, int32_t> noms;
   int32_t numero = 0;  // the last measure number taken
@@ -211,6 +213,7 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
         continue;
       }
       const int32_t k = ++e.numero;
+      if (k % 1024 == 0) e.avancement.Progres(static_cast<double>(k) / d.NbMesures());
       const Type_Mesure& m = d.Mesures[k];
       if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
         Ligne_Copie(m, e.champs, copie.contenu);
@@ -279,6 +282,9 @@ const char* Marque_Residu(float normalise) {
 std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
 
 void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
+  // The window repaints on the way; a close waits for the listing and the copies.
+  Avancement avancement(ui);
+  avancement.Etape("résidus");
   // 1. The points' sums from their constraints.
   for (Type_Point& p : d.Points) {
     auto carre = [](double ecart, float sigma) {
@@ -314,10 +320,11 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
   d.FichierListing.Ecrit_Ligne("");
   // 4. The observation files.
   if (!d.NomObservations.empty()) {
-    Etat_Liste e(d);
+    Etat_Liste e(d, avancement);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
     Liste_Fichier(e, d.Observations_A_Ouvrir(), d.NomObservations);
+    avancement.Etape("copies des observations");
     const int echecs = Ecrit_Copies(e);
     if (echecs > 0) {
       d.EchecEcriture = true;
@@ -327,4 +334,5 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
   // 5. The images and the frames.
   Liste_Modeles_Photo(d);
   Liste_Referentiels(d);
+  if (avancement.Arret()) d.Fermeture_Demandee = true;
 }

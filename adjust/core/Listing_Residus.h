@@ -26,7 +26,8 @@ inline constexpr const char* rscopiesnonecrites = "%d copie(s) des fichiers d'ob
 // active measure is replaced by its normalised residual: divided by its standard deviation,
 // or, once the inverse is known, by the standard deviation of the residual itself,
 // sqrt(Sigma^2 - VarianceCalculee) (0 when that is not positive). Copies that cannot be
-// written are reported in the listing and in one message box.
+// written are reported in the listing and in one message box. The window's events pass on
+// the way; a close asked meanwhile is noted (Fermeture_Demandee) once the pass is written.
 void Liste_Residus(Donnees& d, Interface_Quilom& ui);
 
 // The field `champ` of a measure line as its copy writes it: right-aligned in 12, with a
