@@ -192,6 +192,12 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   const qint64 fin = horloge.elapsed();
   reponses.stop();
+  // Silent up to the end of the run too.
+  if (derniere_reponse >= 0 && fin - derniere_reponse > plus_long_silence) {
+    plus_long_silence = fin - derniere_reponse;
+    silence_avant = etape_vue;
+    silence_apres = "fin du calcul";
+  }
   EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
