@@ -73,6 +73,9 @@ std::string Utf8_Vers_Cp1252(std::string_view texte) {
     char sortie = '?';
     for (int k = 0; k < 32; ++k)
       if (Zone_80[k] == c) sortie = static_cast<char>(0x80 + k);
+    // The five bytes the code page leaves unused were read as the control characters of the
+    // same numbers: they go back to their bytes.
+    if (c >= 0x80 && c < 0xA0 && Zone_80[c - 0x80] == 0) sortie = static_cast<char>(c);
     r += sortie;
   }
   return r;

@@ -116,7 +116,7 @@ std::string Format_Fixe(double valeur, int largeur, int decimales) {
 std::string Format_Colonne(double valeur, int largeur, int decimales) {
   if (!std::isfinite(valeur)) return std::string(static_cast<size_t>(std::max(largeur, 1)), '*');
   std::string t = Format_Fixe(valeur, largeur, decimales);
-  if (largeur > 0 && static_cast<int>(t.size()) > largeur) return std::string(static_cast<size_t>(largeur), '*');
+  if (largeur > 0 && static_cast<int>(t.size()) > largeur) return ' ' + t;
   return t;
 }
 

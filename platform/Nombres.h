@@ -22,8 +22,9 @@ bool Lit_Entier(std::string_view texte, int32_t& valeur);
 std::string Format_Fixe(double valeur, int largeur, int decimales);
 
 // A number in a column of a listing: Format_Fixe when its text fits in `largeur`
-// characters; a value that is not finite, or whose text would not fit, fills the column
-// with '*', so that the columns after it keep their place.
+// characters. A finite value whose text does not fit widens its column, a blank before it
+// so that it never touches the value before (a national grid's Y in a column made for
+// local coordinates); a value that is not finite fills the column with '*'.
 std::string Format_Colonne(double valeur, int largeur, int decimales);
 
 // "%*d": right-aligned decimal integer.

@@ -4,6 +4,7 @@
 // its own rules about the values.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,5 +64,11 @@ struct Lignes_Projet {
 // otherwise the end of the text fails. The cursor is left after line 9 (after line 8 when
 // there is no origin line).
 bool Lit_Lignes_Projet(Curseur_Projet& c, Lignes_Projet& l, bool fin_vaut_zero);
+
+// The largest size of a coordinate of the projection origin (line 9), in metres: no grid
+// puts a site farther from its own origin, and beyond it the local system of a run loses
+// the digits of its points (or overflows) while its tied points still seem to hold.
+inline constexpr double Origine_Maximale = 1e8;
+inline bool Origine_Valide(double v) { return std::isfinite(v) && std::fabs(v) <= Origine_Maximale; }
 
 }  // namespace plateforme

@@ -113,19 +113,18 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // Nor when an output would replace an input file or the project file, or the project an
   // input file: the user's file would be lost before anything is read.
   {
-    const std::string conflit = Conflit_Noms_Sortie(d);
+    const std::string conflit = Annonce_Sorties(d);
     if (!conflit.empty()) {
       ui.Boite_Message(conflit);
       return Statut_Calcul::Refuse;
     }
   }
 
-  // 5. The project, with the names as typed. Without a given origin it claims none: the
-  // preparation computes one, and the project is written again with it. What it replaces
-  // is kept until the readers have named every file they read: an included file that is
-  // the project gets its own content back.
-  std::string ancien_projet;
-  const bool projet_existant = Lit_Tout(Resout_Nom(d.DossierCourant, d.NomChantier), ancien_projet);
+  // 5. The project, with the names as typed. Without a given origin it claims none: each
+  // run computes it from its own points. What it replaces is kept until the readers have
+  // named every file they read: an included file that is the project gets its own content
+  // back.
+  const Contenu_Avant ancien_projet(Resout_Nom(d.DossierCourant, d.NomChantier));
   auto ecrit_projet = [&d, &demande]() {
     const std::string sortie = d.NomSortie;
     d.NomSortie = demande.Sortie;
@@ -133,7 +132,6 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     d.NomSortie = sortie;
     return ecrit;
   };
-  const bool origine_calculee = !d.OrigineDonnee;
   const auto echec_projet = [&d]() {
     return Texte_Echec_Ecriture("L'écriture du fichier de configuration %s est impossible",
                                 Resout_Nom(d.DossierCourant, d.NomChantier));
@@ -165,18 +163,11 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // Every file read is known now: an output that would replace one of them (an included
   // file) stops the run before anything more is written.
   {
-    const Conflit_Sortie conflit = Conflit_Fichiers_Lus(d);
-    if (!conflit.Message.empty()) {
+    const Garde_Sorties::Refus conflit = d.Garde.Revoit();
+    if (conflit.Refuse()) {
       d.FichierListing.Abandonne();
-      if (conflit.Projet) {
-        const fs::path projet = Resout_Nom(d.DossierCourant, d.NomChantier);
-        if (projet_existant) {
-          Ecrit_Tout(projet, ancien_projet);
-        } else {
-          std::error_code ec;
-          fs::remove(projet, ec);
-        }
-      }
+      if (!d.NomChantier.empty() && d.Garde.Connu(Resout_Nom(d.DossierCourant, d.NomChantier), Garde_Sorties::Lecture))
+        ancien_projet.Rend();
       d.Memo.clear();
       d.MemoOuvert = false;
       ui.Boite_Message(conflit.Message);
@@ -189,17 +180,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     Ecrit_Message(d, rserreurfatale);
   } else {
     Prepare_Donnees(d, ui);
-    if (d.ErreurDonnees) {
-      Ecrit_Message(d, rserreurfatale);
-    } else if (origine_calculee) {
-      // The origin is fixed for this project from now on: every later run of it adjusts
-      // in the same local system, with the same radius.
-      d.OrigineDonnee = true;
-      if (!ecrit_projet()) {
-        d.EchecEcriture = true;
-        ui.Boite_Message(echec_projet());
-      }
-    }
+    if (d.ErreurDonnees) Ecrit_Message(d, rserreurfatale);
   }
 
   // 12. The collected messages.

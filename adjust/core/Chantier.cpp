@@ -53,11 +53,13 @@ bool Lit_Lignes(Donnees& d, plateforme::Curseur_Projet& c, bool& incorrect) {
     d.Origine = {l.Origine[0], l.Origine[1], l.Origine[2]};
     d.OrigineDonnee = true;
   } else {
-    // A project that names no origin has its origin computed from its points, at scale 1;
-    // it never inherits those of a project opened before it from the menu.
-    d.OrigineDonnee = false;
-    d.Echelle = 1;
+    // A project that names no origin has its origin computed from its points by each run;
+    // it never inherits the one of a project opened before it from the menu.
+    Origine_Automatique(d);
   }
+  // Without line 10 (a project of nine lines, as the approximate-coordinates program
+  // writes one) the scale is 1, whatever the project opened before had.
+  d.Echelle = 1;
   if (c.Reste()) {
     double reel;
     if (!c.Reel(reel)) return false;
@@ -101,6 +103,12 @@ void Initialise_Globales(Donnees& d, const std::function<const char*(const char*
 
   const char* cfg = variable("QLMCFG");
   d.NomChantier = cfg && *cfg ? cfg : "##quil##.cfg";
+}
+
+void Origine_Automatique(Donnees& d) {
+  d.OrigineDonnee = false;
+  d.Origine = {0, 0, 0};
+  d.Echelle = 1;
 }
 
 bool Ecrit_Config(Donnees& d) {

@@ -11,11 +11,15 @@
 // `variable` gives the value of an environment variable, nullptr when unset.
 void Initialise_Globales(Donnees& d, const std::function<const char*(const char*)>& variable);
 
+// The origin computed from the points by each run, at scale 1 (a scale factor other than
+// 1 needs a given origin: line 10 of the project can only follow line 9). What "Nouveau"
+// starts from, and what a project without line 9 reads as.
+void Origine_Automatique(Donnees& d);
+
 // Writes the project file `NomChantier`: ten lines when the origin is given
-// (`OrigineDonnee`), else the first eight, so that a project whose origin is still to be
-// computed does not claim one (a scale factor needs the origin's line before it and is
-// then not written either). False when it cannot be written; the previous file is then
-// left as it was.
+// (`OrigineDonnee`), else the first eight, so that a project whose origin each run
+// computes does not claim one. False when it cannot be written; the previous file is
+// then left as it was.
 bool Ecrit_Config(Donnees& d);
 
 // Reads the project file `NomChantier` into the settings and names. Any failure shows

@@ -8,6 +8,7 @@
 #include "Angles.h"
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Projet.h"
 #include "Rotations.h"
 #include "Utilitaires.h"
 
@@ -76,6 +77,24 @@ void Prepare_Calcul(Donnees& d) {
     d.ErreurDonnees = true;
     return;
   }
+  // A computed origin is at scale 1: the project could not keep another scale without it.
+  if (!d.OrigineDonnee && d.Echelle != 1) {
+    Ecrit_Message(d, Formate(rsechellesansorigine, {Reel_Court(d.Echelle)}));
+    d.ErreurDonnees = true;
+    return;
+  }
+  if (d.OrigineDonnee) {
+    const char* axes[3] = {"X", "Y", "Z"};
+    for (int k = 0; k < 3; ++k)
+      if (!plateforme::Origine_Valide(d.Origine[static_cast<size_t>(k)])) {
+        Ecrit_Message(d, Formate(rsorigine, {axes[k], Reel_Court(d.Origine[static_cast<size_t>(k)])}));
+        d.ErreurDonnees = true;
+      }
+    if (d.ErreurDonnees) return;
+  } else {
+    // Computed from this run's points alone, whatever an earlier run computed.
+    d.Origine = {0, 0, 0};
+  }
   const double phi = Sexa_Vers_Radian(d.Latitude);
   if (!Latitude_Valide(d.Latitude)) {
     Ecrit_Message(d, Formate(rslatitude, {Reel(d.Latitude)}));
@@ -105,7 +124,11 @@ void Prepare_Calcul(Donnees& d) {
     d.Origine[2] = 0.0;
   }
 
-  // 3. Points into the local system; the given values follow them.
+  // 3. Points into the local system; the given values follow them. The values read are
+  // kept for the points that no measure will name.
+  d.CoordonneesLues.assign(static_cast<size_t>(d.NbPoints()) + 1, {0, 0, 0});
+  for (int32_t k = 1; k <= d.NbPoints(); ++k)
+    d.CoordonneesLues[static_cast<size_t>(k)] = {d.Points[k].X, d.Points[k].Y, d.Points[k].Z};
   for (Type_Point& p : d.Points) {
     Vers_Local(d, p.X, p.Y, p.Z);
     p.X0 = p.X;

@@ -22,6 +22,10 @@ inline constexpr const char* rslatitude = "Latitude hors des limites de -90 à 9
 inline constexpr const char* rsunite = "Unité angulaire inconnue : %d (1 grades, 2 degrés DD.MMSS, 3 degrés décimaux)";
 inline constexpr const char* rsechelle =
     "Facteur d'échelle %s (ligne 10 du fichier de configuration) hors des limites de 0.9 à 1.1";
+inline constexpr const char* rsorigine =
+    "Origine de la projection %s = %s (ligne 9 du fichier de configuration) hors des limites de -1e8 à 1e8 m";
+inline constexpr const char* rsechellesansorigine =
+    "Facteur d'échelle %s sans origine donnée : un facteur d'échelle autre que 1 demande une origine donnée";
 
 // The scale factors a projection may have at its origin.
 inline constexpr double Echelle_Minimale = 0.9;

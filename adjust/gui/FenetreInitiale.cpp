@@ -170,13 +170,25 @@ void TFInitial::OuvrirChantier1Click() {
 void TFInitial::Nouveau1Click() {
   if (en_calcul_) return;
   // The settings of the new project first, whatever the dialog's answer; then its name.
+  // A new project starts from the origin its runs compute, at scale 1: what the dialog
+  // accepts belongs to it, never the origin of the project open before.
+  const auto origine = d_.Origine;
+  const bool origine_donnee = d_.OrigineDonnee;
+  const double echelle = d_.Echelle;
+  Origine_Automatique(d_);
   Paramtres1Click();
   if (ferme_) return;
   QFileDialog SDChantier(this);
   SDChantier.setObjectName("SDChantier");
   plateforme::Prepare_Dialogue_Fichier(SDChantier, "Sauvegarder le chantier sous", Filtre_Chantier,
                                        Dossier_De(Q(d_.NomChantier)), false, "qlx");
-  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_) return;
+  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_) {
+    // No new project: the open one keeps its origin and its scale.
+    d_.Origine = origine;
+    d_.OrigineDonnee = origine_donnee;
+    d_.Echelle = echelle;
+    return;
+  }
   LEPoint->clear();
   LEMes->clear();
   LELis->clear();

@@ -11,11 +11,15 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "Chantier.h"
 #include "Fenetres.h"
 #include "Nombres.h"
 #include "Preparation.h"
+#include "Projet.h"
 #include "Revue_Residus.h"
 
 namespace {
@@ -75,11 +79,12 @@ TFParametre::TFParametre(QWidget* owner) : QDialog(owner) {
   LEOrigineX = Edit_Nombre("LEOrigineX");
   LEOrigineY = Edit_Nombre("LEOrigineY");
   LEOrigineZ = Edit_Nombre("LEOrigineZ");
-  for (QLineEdit* e : {LEOrigineX, LEOrigineY, LEOrigineZ}) e->setText("0");
+  // Empty edits: the origin that each run computes from its points. Three values make it
+  // given; emptying the three goes back to the computed one.
+  for (QLineEdit* e : {LEOrigineX, LEOrigineY, LEOrigineZ}) e->setPlaceholderText("automatique");
   origine->addRow("X", LEOrigineX);
   origine->addRow("Y", LEOrigineY);
   origine->addRow("Z", LEOrigineZ);
-  // Connected after the form's own "0": only a later change makes the origin given.
   for (QLineEdit* e : {LEOrigineX, LEOrigineY, LEOrigineZ})
     connect(e, &QLineEdit::textChanged, this, &TFParametre::LEOrigineChange);
 
@@ -115,18 +120,21 @@ void TFParametre::Remplit(const Donnees& d) {
   LELatitude->setText(Fixe(d.Latitude, 4));
   LECoefRefrac->setText(Fixe(d.CoefRefraction, 4));
   LEEchelle->setText(Fixe(d.Echelle, 8));
+  echelle_ = d.Echelle;
   if (d.OrigineDonnee) {
     LEOrigineX->setText(Fixe(d.Origine[0], 4));
     LEOrigineY->setText(Fixe(d.Origine[1], 4));
     LEOrigineZ->setText(Fixe(d.Origine[2], 4));
+    for (int k = 0; k < 3; ++k) origine_[k] = d.Origine[static_cast<size_t>(k)];
     origine_remplie_ = true;
   }
+  origine_modifiee_ = false;
   CBListingComplet->setChecked(false);
   // What the filling wrote is not the person's: only later edits are read back.
   for (QLineEdit* e : {LELatitude, LECoefRefrac, LEEchelle, LEOrigineX, LEOrigineY, LEOrigineZ}) e->setModified(false);
 }
 
-void TFParametre::LEOrigineChange() { origine_donnee_ = true; }
+void TFParametre::LEOrigineChange() { origine_modifiee_ = true; }
 
 bool TFParametre::Valeur(QLineEdit* edit, const QString& champ, double& v) {
   const std::string texte = S(edit->text().trimmed());
@@ -166,14 +174,45 @@ bool TFParametre::Verifie() {
     if (!std::isfinite(static_cast<float>(refraction_)))
       return hors_limites(LECoefRefrac, "Coefficient de réfraction", "la valeur est trop grande");
   }
+  // The origin: three empty edits for the computed one, three values for a given one.
+  QLineEdit* edits[3] = {LEOrigineX, LEOrigineY, LEOrigineZ};
+  const char* noms[3] = {"X", "Y", "Z"};
+  int vides = 0;
+  for (QLineEdit* e : edits)
+    if (e->text().trimmed().isEmpty()) ++vides;
+  if (vides > 0 && vides < 3) {
+    QLineEdit* vide = *std::find_if(std::begin(edits), std::end(edits),
+                                    [](QLineEdit* e) { return e->text().trimmed().isEmpty(); });
+    plateforme::Message(this, "Paramètres",
+                        "« Origine de la projection » : donnez X, Y et Z, ou videz les trois champs "
+                        "pour l'origine calculée sur les points.",
+                        QMessageBox::Warning);
+    vide->setFocus();
+    return false;
+  }
+  origine_donnee_ = vides == 0;
   if (origine_donnee_) {
-    QLineEdit* edits[3] = {LEOrigineX, LEOrigineY, LEOrigineZ};
-    const char* noms[3] = {"X", "Y", "Z"};
     for (int k = 0; k < 3; ++k) {
-      // The edits of an origin that was not shown are read whole: they show what is taken.
-      if (origine_remplie_ && !edits[k]->isModified()) continue;
-      if (!Valeur(edits[k], QString("Origine de la projection ") + noms[k], origine_[k])) return false;
+      const QString champ = QString("Origine de la projection ") + noms[k];
+      // An edit that shows the origin of the settings and was left alone keeps its exact
+      // value; the others are read whole.
+      if (!origine_remplie_ || edits[k]->isModified())
+        if (!Valeur(edits[k], champ, origine_[k])) return false;
+      if (!plateforme::Origine_Valide(origine_[k]))
+        return hors_limites(edits[k], champ,
+                            "une coordonnée de l'origine est comprise entre -100000000 et 100000000 m");
     }
+  } else if (echelle_ != 1) {
+    // The project keeps a scale factor only on the line after its origin's.
+    QLineEdit* edit = LEEchelle->isModified() || !origine_modifiee_ ? LEEchelle : LEOrigineX;
+    plateforme::Message(this, "Paramètres",
+                        QString("« Facteur d'échelle » : un facteur d'échelle autre que 1 (%1) demande une "
+                                "origine donnée ; donnez l'origine de la projection, ou remettez le facteur à 1.")
+                            .arg(LEEchelle->text().trimmed()),
+                        QMessageBox::Warning);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
   }
   return true;
 }
@@ -193,10 +232,10 @@ void TFParametre::Prend_Valeurs(Donnees& d) const {
   if (LECoefRefrac->isModified()) d.CoefRefraction = static_cast<float>(refraction_);
   if (LEEchelle->isModified()) d.Echelle = echelle_;
   if (origine_donnee_) {
-    const QLineEdit* edits[3] = {LEOrigineX, LEOrigineY, LEOrigineZ};
-    for (int k = 0; k < 3; ++k)
-      if (!origine_remplie_ || edits[k]->isModified()) d.Origine[static_cast<size_t>(k)] = origine_[k];
+    for (int k = 0; k < 3; ++k) d.Origine[static_cast<size_t>(k)] = origine_[k];
     d.OrigineDonnee = true;
+  } else {
+    Origine_Automatique(d);
   }
   d.ListingComplet = CBListingComplet->isChecked();
 }

@@ -21,13 +21,15 @@ class TFParametre : public QDialog {
   explicit TFParametre(QWidget* owner);
 
   // The controls from the settings: the reals in "%12.4f" ("%12.8f" for the scale), the
-  // origin only when it is given, "Listing complet" unchecked.
+  // origin only when it is given (empty edits for the origin each run computes), "Listing
+  // complet" unchecked.
   void Remplit(const Donnees& d);
   // After OK: the unit, the digits, "Listing complet", and the reals of the edits the
   // person changed (an edit left alone keeps the full value it showed rounded).
   void Prend_Valeurs(Donnees& d) const;
 
-  // OK closes only when every edit holds a value the run can use; Cancel, Esc and the
+  // OK closes only when every edit holds a value the run can use: an origin of three
+  // coordinates within 1e8 m, or none, and then a scale factor of 1. Cancel, Esc and the
   // close box change nothing.
   void done(int resultat) override;
   void reject() override;
@@ -55,8 +57,9 @@ class TFParametre : public QDialog {
   bool Valeur(QLineEdit* edit, const QString& champ, double& v);
   bool Verifie();
 
-  bool origine_donnee_ = false;   // an origin edit changed, or the filling showed the origin
-  bool origine_remplie_ = false;  // the edits show the origin of the settings
+  bool origine_donnee_ = false;    // after the check: the three edits give the origin
+  bool origine_remplie_ = false;   // the edits show the origin of the settings
+  bool origine_modifiee_ = false;  // an origin edit changed since the filling
   double latitude_ = 0, echelle_ = 0, refraction_ = 0;
   double origine_[3] = {};
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "Angles.h"
 #include "Cp1252.h"
 #include "Geometrie.h"
+#include "Initialisation.h"
 #include "Methodes.h"
 #include "Nombres.h"
 #include "Visees.h"
@@ -47,6 +49,16 @@ struct Calcul {
     }
   }
 
+  // A departure known in part only (a point of the coordinate file whose height or plan
+  // position did not convert, or a point left half done by an earlier run) is completed first
+  // where it can be: what hangs on its missing part follows from it.
+  void Complete_Depart(int32_t L) {
+    const Type_Point_Approche& p = d.Points[d.Depart];
+    if (p.Statut != Statut_Inconnu || !(p.PlaniConnue || p.AltiConnue)) return;
+    bool complete = false;
+    Essaie(d.Depart, L, true, complete);
+  }
+
   // One scan of the start point S at level L; true when it completed a point.
   bool Scan(int32_t S, int32_t L, bool collecte) {
     bool complete = false;
@@ -72,6 +84,7 @@ struct Calcul {
             break;
           }
       int32_t S = k == 0 ? d.Depart : d.Determinations[k].Point;
+      if (k == 0) Complete_Depart(L);
       for (;;) {
         while (Scan(S, L, true)) {
         }
@@ -98,6 +111,35 @@ struct Calcul {
 };
 
 std::string Champ_13(double v) { return plateforme::Format_Fixe(v, 13, 1); }
+
+// The bearing that sight v's direction gives: its round's orientation plus its reading; false
+// when it has no direction or its round is not oriented.
+bool Gisement_Observe(const Donnees& d, const Type_Visee& v, double& G) {
+  if (v.NumAzimut == 0) return false;
+  const Type_Azimut& direction = d.Azimuts[v.NumAzimut];
+  if (direction.Tour <= 0 || !d.Tours[direction.Tour].Connue) return false;
+  G = d.Tours[direction.Tour].Orientation + direction.Valeur;
+  return std::isfinite(G);
+}
+
+// The horizontal distance that sight v's distance record gives: as measured, or a slope
+// distance reduced with the sight's zenith angle, failing that with its height difference.
+bool Distance_Observee(const Donnees& d, const Type_Visee& v, double& H) {
+  if (v.NumDistance == 0) return false;
+  const Type_Distance& m = d.Distances[v.NumDistance];
+  if (m.Horizontale) {
+    H = m.Valeur;
+  } else if (v.NumZenithale != 0) {
+    Distance_Horizontale(m.Valeur, d.Zenithales[v.NumZenithale].Valeur, H);
+  } else {
+    if (!v.DeniveleeConnue) return false;
+    const double dh = v.Denivelee + m.HauteurVise - m.HauteurStation;
+    const double q = m.Valeur * m.Valeur - dh * dh;
+    if (!(q > 0)) return false;
+    H = std::sqrt(q);
+  }
+  return std::isfinite(H);
+}
 
 }  // namespace
 
@@ -149,13 +191,16 @@ void Ecrit_Ecarts(Donnees& d, int32_t i) {
     bool avec_angle = false, avec_distance = false, avec_hauteur = false;
     double a = 0, e = 0, h = 0, Gc = 0, Dc = 0;
     if (autre.PlaniConnue) {
+      // Against the observations, not the sight's values: the propagation replaces those by
+      // the ones of the computed points, which would hide a blunder.
       Gisement_Distance_Points(F.X, F.Y, T.X, T.Y, Gc, Dc);
-      if (v.NumAzimut != 0 && v.GisementConnu) {
-        a = Normalise_Angle(v.Gisement - Gc);
+      double G, H;
+      if (Gisement_Observe(d, v, G)) {
+        a = Normalise_Angle(G - Gc);
         avec_angle = true;
       }
-      if (v.NumDistance != 0 && v.DistanceConnue) {
-        e = v.DistanceHorizontale - Dc;
+      if (Distance_Observee(d, v, H)) {
+        e = H - Dc;
         avec_distance = true;
       }
     }
@@ -178,7 +223,9 @@ void Ecrit_Ecarts(Donnees& d, int32_t i) {
     for (int32_t k = x.DebutStation; k <= x.FinStation; ++k) ligne(d.ListeStation[static_cast<size_t>(k)]);
 }
 
-void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
+namespace {
+
+void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
   d.Depart = Cherche_Depart(d, nom);
   if (d.Depart == 0 || d.NbIndexPoints() < d.NbPoints()) return;
   d.Determinations.Efface();
@@ -194,6 +241,16 @@ void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom)
   }
   for (const Type_Point_Approche& p : d.Points)
     if (!p.PlaniConnue || !p.AltiConnue) ui.Affiche("Point : " + Nom_Compte(p.Nom) + " non calculé", Rouge);
+}
+
+}  // namespace
+
+void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
+  try {
+    Calcule_Depuis_Depart(d, ui, nom);
+  } catch (const std::bad_alloc&) {
+    Manque_Memoire(d, ui);
+  }
 }
 
 }  // namespace zav

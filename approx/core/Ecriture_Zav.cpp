@@ -1,6 +1,8 @@
 #include "Ecriture_Zav.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 #include "Cp1252.h"
 #include "Fichiers.h"
@@ -14,8 +16,10 @@ namespace zav {
 std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
   using plateforme::Format_Fixe;
   const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
+  // The code tells the adjustment program what the coordinate file gave: the rest was
+  // computed here.
   std::string t = " ";
-  t += p.Statut == Statut_Fichier ? "1" : "0";
+  t += static_cast<char>('0' + std::clamp<int32_t>(p.Contrainte, Contrainte_Libre, Contrainte_Z));
   t += ' ';
   t += plateforme::A_Droite(p.Nom, 8);
   for (double v : {p.X, p.Y, p.Z}) {
@@ -31,7 +35,9 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
   return t;
 }
 
-bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
+namespace {
+
+bool Ecrit_Fichiers(Donnees& d, Interface_Zav& ui) {
   if (d.NbPoints() == 0) return true;
   const std::string nom = Nom_Fichier_New(d.NomSortie);
   const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
@@ -64,6 +70,44 @@ bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
     }
   if (aucun) l.Ecrit_Ligne(plateforme::Utf8_Vers_Cp1252("All the points are calculated / Tous les points sont calculés"));
   return true;
+}
+
+}  // namespace
+
+bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
+  try {
+    return Ecrit_Fichiers(d, ui);
+  } catch (const std::bad_alloc&) {
+    // The ".new" begun is dropped with its temporary file.
+    Manque_Memoire(d, ui);
+    return false;
+  }
+}
+
+bool Terminer(Donnees& d, Interface_Zav& ui) {
+  switch (d.Etat) {
+    case Etat_Donnees::Vides:
+      return true;
+    case Etat_Donnees::Abandonnees:
+      ui.Affiche(rsinitialisationdabord, Rouge);
+      return false;
+    case Etat_Donnees::Chargees:
+      break;
+  }
+  // Without a point computed, the ".new" would hold the known points only: the last result
+  // (which the adjustment reads) would lose every computed point.
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_New(d.NomSortie));
+  const std::string nom = chemin.lexically_normal().string();
+  const bool calcule = std::any_of(d.Points.begin(), d.Points.end(),
+                                   [](const Type_Point_Approche& p) { return p.Statut == Statut_Calcule; });
+  std::error_code ec;
+  if (!calcule && std::filesystem::exists(chemin, ec) && !ui.Question(plateforme::Formate(rsterminersanscalcul, {nom}))) {
+    Ferme_Listing(d, ui);
+    Abandonne_Donnees(d, ui);
+    ui.Affiche(plateforme::Formate(rsnewconserve, {nom}), Rouge);
+    return false;
+  }
+  return Ecrit_Coordonnees(d, ui);
 }
 
 }  // namespace zav

@@ -15,7 +15,16 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres);
 
 // Writes the ".new" file and the list. False when the file could not be written (a message
 // box when it cannot be created, a red line when it could not be completed; the old file is
-// kept either way, and nothing goes to the listing): the window then stays open.
+// kept either way, and nothing goes to the listing): the window then stays open, unless an
+// allocation failed (Fin_Programme).
 bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui);
+
+// "Terminer" and "Quitter": true when the window may close. Nothing loaded yet: nothing is
+// written. Data dropped since the last "Initialisation": nothing is written and the account
+// says in red that "Initialisation" comes first. Otherwise the ".new" and the list; when no
+// point was computed since "Initialisation" and the ".new" exists, the person is asked
+// first: "Non" keeps it, closes the listing and drops the data, and the account says that
+// nothing was written.
+bool Terminer(Donnees& d, Interface_Zav& ui);
 
 }  // namespace zav

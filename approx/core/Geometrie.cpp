@@ -9,12 +9,20 @@ namespace {
 
 bool Fini(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
-// Distance from (Xc, Yc) to (X, Y) or bearing, as the control asks.
-bool Controle_Trilateration(int32_t type, double Xc, double Yc, double v, double X, double Y) {
+// The gap between the control and the point (X, Y): of the distance from (Xc, Yc) (type 1)
+// or of the bearing from it (type 2); 0 for any other type. True when the point passes.
+bool Controle_Trilateration(int32_t type, double Xc, double Yc, double v, double X, double Y, double& ecart) {
   double G, D;
   Gisement_Distance_Points(Xc, Yc, X, Y, G, D);
-  if (type == 1) return std::fabs(D - v) < Tol_Controle_Distance;
-  if (type == 2) return std::fabs(Normalise_Angle(G - v)) < Tol_Controle_Gisement;
+  ecart = 0;
+  if (type == 1) {
+    ecart = std::fabs(D - v);
+    return ecart < Tol_Controle_Distance;
+  }
+  if (type == 2) {
+    ecart = std::fabs(Normalise_Angle(G - v));
+    return ecart < Tol_Controle_Gisement;
+  }
   return true;
 }
 
@@ -23,9 +31,9 @@ bool Controle_Trilateration(int32_t type, double Xc, double Yc, double v, double
 double Normalise_Angle(double a) {
   if (!std::isfinite(a)) return a;
   // A turn at a time, as far as that makes sense; beyond, in one step.
-  if (std::fabs(a) > 1e6) a = std::remainder(a, Deux_Pi_Zav);
-  while (a < -Pi_Zav) a += Deux_Pi_Zav;
-  while (a > Pi_Zav) a -= Deux_Pi_Zav;
+  if (std::fabs(a) > 1e6) a = std::remainder(a, Deux_Pi);
+  while (a < -Pi) a += Deux_Pi;
+  while (a > Pi) a -= Deux_Pi;
   return a;
 }
 
@@ -35,8 +43,8 @@ void Gisement_Distance(double dX, double dY, double& G, double& D) {
   if (std::fabs(D) < 1e-4) return;
   // Both components count: a line a little off east–west keeps its own bearing.
   G = std::atan2(dX, dY);
-  if (G < 0) G += Deux_Pi_Zav;
-  if (G >= Deux_Pi_Zav) G = 0;
+  if (G < 0) G += Deux_Pi;
+  if (G >= Deux_Pi) G = 0;
 }
 
 void Gisement_Distance_Points(double X1, double Y1, double X2, double Y2, double& G, double& D) {
@@ -61,7 +69,7 @@ void Denivelee_Inclinee(double D, double z, double hs, double ht, double& dh) {
 
 void Denivelee_Horizontale(double H, double z, double hs, double ht, double& dh) {
   const double h = H / 1000.0;
-  dh = H * std::tan(Pi_Zav / 2 - z) + hs - ht + h * h / 15.0;
+  dh = H * std::tan(Pi / 2 - z) + hs - ht + h * h / 15.0;
 }
 
 void Distance_Horizontale(double D, double z, double& H) { H = D * std::sin(z); }
@@ -80,8 +88,8 @@ double Maximum3(double a, double b, double c) {
 bool Controle_Intersection(double G1, double G2) {
   double c = std::fabs(G1 - G2);
   if (!std::isfinite(c)) return false;
-  c = std::fmod(c, Pi_Zav);  // the sense of either line does not matter
-  if (c > Pi_Zav / 2) c -= Pi_Zav;
+  c = std::fmod(c, Pi);  // the sense of either line does not matter
+  if (c > Pi / 2) c -= Pi;
   return std::fabs(c) > Tol_Intersection;
 }
 
@@ -113,7 +121,7 @@ bool Point_Triangule(double XA, double YA, double XB, double YB, double omega, d
   const double s = std::sin(omega) * dB / D;
   if (!(std::fabs(s) <= 1)) return false;
   double alpha = std::asin(s);
-  if (dB * dB > dA * dA + D * D) alpha = Pi_Zav - alpha;
+  if (dB * dB > dA * dA + D * D) alpha = Pi - alpha;
   double x, y;
   Point_Rayonne(XA, YA, dA, G + alpha, x, y);
   if (!Fini(x, y)) return false;
@@ -132,7 +140,7 @@ bool Point_Excentre(double XA, double YA, double XB, double YB, double rA, doubl
   if (!(std::fabs(s) <= 1)) return false;
   const double beta = std::asin(s);
   double x, y;
-  Point_Rayonne(XA, YA, dA, G + (Pi_Zav - (beta + h)), x, y);
+  Point_Rayonne(XA, YA, dA, G + (Pi - (beta + h)), x, y);
   if (!Fini(x, y)) return false;
   X = x;
   Y = y;
@@ -143,7 +151,7 @@ bool Controle_Releve(double X1, double Y1, double X2, double Y2, double X3, doub
                      double r3) {
   auto ecart = [](double a, double b) {
     double d = std::fabs(a - b);
-    if (d > Pi_Zav) d = Deux_Pi_Zav - d;
+    if (d > Pi) d = Deux_Pi - d;
     return d;
   };
   const double d12 = ecart(r1, r2), d23 = ecart(r2, r3), d31 = ecart(r3, r1);
@@ -170,12 +178,12 @@ bool Controle_Releve(double X1, double Y1, double X2, double Y2, double X3, doub
     Gisement_Distance_Points(XB, YB, XA, YA, g1, d);
     Gisement_Distance_Points(XB, YB, Sx / (2 * det), Sy / (2 * det), g2, d);
     double u = std::fabs(g1 - g2);
-    if (u > Pi_Zav) u = Deux_Pi_Zav - u;
-    t = Pi_Zav / 2 - u;
+    if (u > Pi) u = Deux_Pi - u;
+    t = Pi / 2 - u;
   }
   // On the circle the largest observed angle is the inscribed angle t, or its supplement
   // when the station is on the other arc.
-  if (std::fabs(M - t) < Tol_Cercle_Dangereux || std::fabs((Pi_Zav - M) - t) < Tol_Cercle_Dangereux) return false;
+  if (std::fabs(M - t) < Tol_Cercle_Dangereux || std::fabs((Pi - M) - t) < Tol_Cercle_Dangereux) return false;
   const int petits = (d12 < Tol_Angle_Releve) + (d23 < Tol_Angle_Releve) + (d31 < Tol_Angle_Releve);
   return petits < 2;
 }
@@ -221,9 +229,14 @@ bool Point_Trilatere(int32_t type, double X1, double Y1, double X2, double Y2, d
   Point_Rayonne(X1, Y1, d1, G + alpha, xp, yp);
   Point_Rayonne(X1, Y1, d1, G - alpha, xm, ym);
   if (!Fini(xp, yp) || !Fini(xm, ym)) return false;
-  const bool plus = Controle_Trilateration(type, Xc, Yc, v, xp, yp);
-  const bool moins = Controle_Trilateration(type, Xc, Yc, v, xm, ym);
-  if (plus && moins && std::hypot(xp - xm, yp - ym) > Tol_Controle_Distance) return false;
+  double ecart_plus, ecart_moins;
+  bool plus = Controle_Trilateration(type, Xc, Yc, v, xp, yp, ecart_plus);
+  const bool moins = Controle_Trilateration(type, Xc, Yc, v, xm, ym, ecart_moins);
+  if (plus && moins) {
+    if (std::hypot(xp - xm, yp - ym) > Tol_Controle_Distance) return false;
+    // Both near the control: the one nearer to it.
+    plus = ecart_plus <= ecart_moins;
+  }
   if (plus) {
     X = xp;
     Y = yp;

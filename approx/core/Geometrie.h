@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace zav {
+#include "Angles.h"
 
-inline constexpr double Pi_Zav = 3.141592653589793;
-inline constexpr double Deux_Pi_Zav = 6.283185307179586;
+namespace zav {
 
 // Tolerances of the acceptance tests.
 inline constexpr double Tol_Intersection = 0.015707963267948967;      // 1 gon
@@ -59,9 +58,10 @@ bool Controle_Releve(double X1, double Y1, double X2, double Y2, double X3, doub
 bool Point_Releve(double X1, double Y1, double X2, double Y2, double X3, double Y3, double r1, double r2, double r3,
                   double& X, double& Y);
 // The point at d1 from 1 and d2 from 2, of the two mirror solutions the one that meets the
-// control (type 1: horizontal distance v from (Xc, Yc); type 2: bearing v from it). False
-// when the base is empty, the triangle does not close, neither solution meets the control, or
-// both do while lying further apart than the distance tolerance.
+// control (type 1: horizontal distance v from (Xc, Yc); type 2: bearing v from it), the one
+// with the smaller gap when both do. False when the base is empty, the triangle does not
+// close, neither solution meets the control, or both do while lying further apart than the
+// distance tolerance.
 bool Point_Trilatere(int32_t type, double X1, double Y1, double X2, double Y2, double d1, double d2, double Xc,
                      double Yc, double v, double& X, double& Y);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fichiers.h"
+#include "Garde_Sorties.h"
 #include "Tableau.h"
 
 namespace zav {
@@ -24,8 +25,20 @@ inline constexpr size_t Longueur_Nom = 8;
 // Statut of a point.
 enum : int32_t { Statut_Inconnu = 0, Statut_Calcule = 1, Statut_Fichier = 9 };
 
+// What the coordinate file gave of a point, as the adjustment program's constraint code that
+// the ".new" hands on: nothing, X, Y and Z, X and Y, Z.
+enum : int32_t { Contrainte_Libre = 0, Contrainte_XYZ = 1, Contrainte_XY = 2, Contrainte_Z = 3 };
+
 // Colours of the account.
 enum : int32_t { Noir = 0, Rouge = 1, Vert = 2 };
+
+// What the tables hold for "Terminer": nothing yet, the data of the last "Initialisation",
+// or nothing since they were dropped (a refused "Initialisation", a project opened or
+// created).
+enum class Etat_Donnees { Vides, Chargees, Abandonnees };
+
+// The kinds of the outputs of an "Initialisation", for its guard.
+enum Sorte_Sortie : plateforme::Garde_Sorties::Sorte { Sortie_Projet = 1, Sortie_Listing, Sortie_New };
 
 struct Type_Point_Approche {
   std::string Nom;
@@ -34,6 +47,7 @@ struct Type_Point_Approche {
   bool PlaniConnue = false;
   bool AltiConnue = false;
   double SigmaPlani = 0, SigmaAlti = 0;
+  int32_t Contrainte = Contrainte_Libre;  // the parts given by the coordinate file
 };
 
 struct Type_Distance {
@@ -128,10 +142,16 @@ struct Donnees {
 
   // The listing, open from "Initialisation" to the close of the main window.
   plateforme::Fichier_Sortie FichierListing;
+  // Every file the last "Initialisation" read and the outputs it named: the one judge of
+  // whether an output would replace one of them.
+  plateforme::Garde_Sorties Garde;
 
   Limites_Zav Limites;
   // A full table was met: the program ends after its message box.
   bool Fin_Programme = false;
+  Etat_Donnees Etat = Etat_Donnees::Vides;
+  // The program ended that way: it ends with a failure status, since it wrote no ".new".
+  bool Fin_Sans_New = false;
 
   // The output files (project, listing, ".new") whose last write failed, by their keys: the
   // program then ends with a failure status. A later write of the same file that succeeds
@@ -139,7 +159,7 @@ struct Donnees {
   std::set<std::string> SortiesManquees;
   void Note_Ecriture(const std::filesystem::path& chemin, bool ecrit);
   // The status the program ends with: 1 when an output is missing, else 0.
-  int Code_Sortie() const { return SortiesManquees.empty() ? 0 : 1; }
+  int Code_Sortie() const { return SortiesManquees.empty() && !Fin_Sans_New ? 0 : 1; }
 
   Tableau<Type_Point_Approche> Points;
   Tableau<Type_Distance> Distances;
@@ -151,12 +171,13 @@ struct Donnees {
   Tableau<Type_Visee> Visees;
   Tableau<Type_Index_Point> IndexPoints;
   std::vector<int32_t> ListeVise, ListeStation;  // 1-based: position 0 unused
-  // For each position i of ListeVise (a sight a aiming at P), the later positions of P's
-  // range in ListeVise whose sight has a's station (the same pair), then the positions of P's
-  // range in ListeStation whose sight goes back to a's station, each list in order:
-  // positions Partages[DebutPartage[i]] up to the one before DebutPartage[i + 1], the first
-  // NbMemePaire[i] of them in ListeVise. Built with the index; the sharing reads them.
-  std::vector<int32_t> DebutPartage, Partages, NbMemePaire;
+  // The sights between two points P <= Q, both ways: a couple of points. The sharing spreads
+  // values only between the sights of one couple, and so may take the couples one at a time.
+  // Couple c holds the positions DebutCouple[c] up to before DebutCouple[c + 1] of
+  // ViseesCouple: first the NbVersP[c] sights from Q to P, then those from P to Q, each run in
+  // sight order (all of them in the first run when P = Q). CoupleDeVisee gives each sight its
+  // couple (1-based by sight). Built with the index.
+  std::vector<int32_t> DebutCouple, ViseesCouple, NbVersP, CoupleDeVisee;
 
   // Computation log.
   Tableau<Type_Determination> Determinations;

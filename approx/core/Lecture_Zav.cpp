@@ -64,6 +64,8 @@ void Lit_Fichier(Lecture& l, const std::filesystem::path& chemin, const std::str
     sorte.ouverture_impossible(l, complet);
     return;
   }
+  // A file read: no output of the program may replace it.
+  l.d.Garde.Lit(chemin);
   std::string texte;
   while (!l.d.Fin_Programme) {
     if (!fichier.Lit_Ligne(texte)) {
@@ -122,6 +124,8 @@ void Ligne_Point(Lecture& l) {
   }
   if (p.AltiConnue) p.Z = v[2];
   p.Statut = p.PlaniConnue && p.AltiConnue ? Statut_Fichier : Statut_Inconnu;
+  p.Contrainte = p.PlaniConnue ? (p.AltiConnue ? Contrainte_XYZ : Contrainte_XY)
+                               : (p.AltiConnue ? Contrainte_Z : Contrainte_Libre);
   p.SigmaPlani = bon[3] ? v[3] : 0.001;
   p.SigmaAlti = bon[4] ? v[4] : 0.001;
   const int32_t numero = d.Points.Ajoute(p);
@@ -180,7 +184,9 @@ void Ligne_Observation(Lecture& l, const std::string& complet) {
   if (l.Champ(2).size() > Longueur_Nom) Erreur_Champ_Mesure(l, complet, 2);
   m.vise = Nom_Court(l.Champ(3));
   if (l.Champ(3).size() > Longueur_Nom) Erreur_Champ_Mesure(l, complet, 3);
-  if (!plateforme::Lit_Reel(l.Champ(4), m.valeur)) {
+  // A horizontal distance below 0 is as bad as a value that does not convert: taken as it
+  // is, it would put the target on the other side of its station.
+  if (!plateforme::Lit_Reel(l.Champ(4), m.valeur) || (m.code == 2 && m.valeur < 0)) {
     Erreur_Champ_Mesure(l, complet, 4);
     m.valeurs_bonnes = false;
   }

@@ -75,7 +75,7 @@ int32_t Calcul_Rayonne(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& refere
     Pour_Visees_Depuis(d, i, [&](int32_t s) {
       const Type_Visee& v = d.Visees[s];
       if (!v.GisementConnu || !v.DistanceConnue || !Vise(d, v).PlaniConnue) return false;
-      R = v.Vise, G = v.Gisement + Pi_Zav, D = v.DistanceHorizontale;
+      R = v.Vise, G = v.Gisement + Pi, D = v.DistanceHorizontale;
       return true;
     });
   if (R == 0) return 0;

@@ -73,14 +73,22 @@ struct Carnet {
 
   Noeud* NoeudStation = nullptr;    // under which new measurements go
   Noeud* NoeudSelection = nullptr;  // the node last opened from the tree
-  std::string DerniereStation;
-  bool NouvelleStation = false;
   bool EnModification = false;
   bool MesureValidee = true;
   bool ImprimeEnregistre = true;    // nothing typed, imported or changed since the last save
 
   std::string Repertoire;           // the working folder, without a trailing separator
 
+  // Whether the current station node is that of `station` (its name as typed or read).
+  bool Est_Station_Courante(const std::string& station) const {
+    return NoeudStation && NoeudStation->Texte == station;
+  }
+  // The station node under which a new measurement of `station` goes: the current one
+  // when its text is that name, else a new station node of that text at the end of the
+  // tree, which becomes current. A measurement is never filed under the node of another
+  // station, so that a station edit or a renaming reaches every record of its station
+  // through the nodes.
+  Noeud& Station_De(const std::string& station);
   // Deletes a node (and its children), clearing every reference to what goes.
   void Supprime_Noeud(Noeud& n);
   // Deletes every node, from the last to the first.

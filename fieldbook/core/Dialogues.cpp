@@ -1,5 +1,6 @@
 #include "Dialogues.h"
 
+#include "Blancs.h"
 #include "Nombres.h"
 
 std::array<std::string, 3> Textes_Tolerances(const Tolerances& t) {
@@ -19,10 +20,8 @@ bool Lit_Tolerances(const std::array<std::string, 3>& textes, Tolerances& t) {
 
 namespace {
 
-bool Vide(const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; }
-
 bool Facultatif(const std::string& t, double& v) {
-  if (Vide(t)) {
+  if (plateforme::Que_Des_Blancs(t)) {
     v = 0;
     return true;
   }

@@ -214,14 +214,10 @@ bool ChargeImprime(Carnet& c, Interface_Carnex& ui, const std::filesystem::path&
     const std::string station = plateforme::Cp1252_Vers_Utf8(r.InfoStation.NomStation.Texte());
     const std::string vise = plateforme::Cp1252_Vers_Utf8(r.InfoVisee.NomVise.Texte());
     c.ListePoints.Ajoute(station);
-    // A station node that was deleted makes the next record's station new.
-    c.NouvelleStation = station != c.DerniereStation || c.NoeudStation == nullptr;
-    c.DerniereStation = station;
     c.ListePoints.Ajoute(vise);
-    if (c.NouvelleStation) c.NoeudStation = &c.ListeMesures.Ajoute_Station(station);
     auto m = std::make_unique<TMesure>();
     CopieMesure(*m, r);
-    c.ListeMesures.Ajoute_Mesure(*c.NoeudStation, vise, std::move(m));
+    c.ListeMesures.Ajoute_Mesure(c.Station_De(station), vise, std::move(m));
   }
   if (erreur.empty() && contenu.size() % Taille_Enregistrement != 0)
     erreur = "Le fichier " + nom + " est tronqué : " + std::to_string(contenu.size() % Taille_Enregistrement) +

@@ -2,18 +2,13 @@
 
 #include <cmath>
 
+#include "Blancs.h"
+#include "Formate.h"
 #include "Nombres.h"
 
 namespace {
 
-bool Vide(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string Sans_Blancs(std::string_view t) {
-  size_t a = t.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = t.find_last_not_of(' ');
-  return std::string(t.substr(a, b - a + 1));
-}
+using plateforme::Que_Des_Blancs;
 
 // A 32-bit value from a text; false when it does not convert or leaves the float range.
 bool Lit_Flottant(const std::string& t, float& v) {
@@ -27,7 +22,7 @@ bool Lit_Flottant(const std::string& t, float& v) {
 
 void Lecture(Etendu& lect, uint8_t& lu, const std::string& texte, bool& invalide) {
   invalide = false;
-  if (Vide(texte)) {
+  if (Que_Des_Blancs(texte)) {
     lu = 0;
     return;
   }
@@ -36,7 +31,8 @@ void Lecture(Etendu& lect, uint8_t& lu, const std::string& texte, bool& invalide
     lect = Etendu::De(v);
     lu = 1;
   } else {
-    // A reading that does not convert is absent; the edit shows it as invalid.
+    // A reading that does not convert is absent until it is mended: the edit shows it as
+    // invalid, and the validation refuses it.
     lu = 0;
     invalide = true;
   }
@@ -102,7 +98,7 @@ void Applique_Champ(Carnet& c, Champ champ) {
     case Champ::CstePrisme: {
       invalide = false;
       float v;
-      if (Vide(texte))
+      if (Que_Des_Blancs(texte))
         m.Distances.ConstPrisme = 0;
       else if (Lit_Flottant(texte, v))
         m.Distances.ConstPrisme = v;
@@ -130,31 +126,17 @@ void Montre(Carnet& c, Champ champ, std::string texte) {
   c.Form.Invalide[i] = false;
 }
 
-std::string Formate_Message(const char* modele, const std::string& a, const std::string& b = {}) {
-  std::string r;
-  int k = 0;
-  for (const char* p = modele; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's') {
-      r += k++ == 0 ? a : b;
-      ++p;
-    } else {
-      r += *p;
-    }
-  }
-  return r;
-}
-
 }  // namespace
 
 std::string CorrigeSaisie(std::string_view texte) {
-  std::string t = Sans_Blancs(texte);
+  std::string t(plateforme::Sans_Blancs(texte));
   for (char& ch : t)
     if (ch == '/') ch = '.';
   return t;
 }
 
 std::string Nom_Refuse(std::string_view nom) {
-  if (Vide(nom)) return "Entrer une station et un point visé";
+  if (Que_Des_Blancs(nom)) return "Entrer une station et un point visé";
   for (unsigned char ch : nom)
     if (ch <= ' ' || ch == 0x7F || ch == ',' || ch == '"' || ch == '*')
       return "Le nom de point « " + std::string(nom) +
@@ -332,15 +314,17 @@ bool Noms_Refuses(Interface_Carnex& ui, std::initializer_list<const std::string*
 bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
   Formulaire& f = c.Form;
   TMesure& m = c.MesureCourante;
-  if (Vide(f.Station) || Vide(f.Vise)) {
+  if (Que_Des_Blancs(f.Station) || Que_Des_Blancs(f.Vise)) {
     ui.Boite_Message("Entrer une station et un point visé");
     return false;
   }
   if (Noms_Refuses(ui, {&f.Station, &f.Vise})) return false;
-  if (Champ_Invalide(c, ui, {Champ::ha, Champ::hv, Champ::HPrec1, Champ::Hprec2, Champ::VPrec1, Champ::VPrec2,
-                             Champ::CstePrisme, Champ::DPrec1, Champ::DPrec2}))
+  // A reading, a height or a precision that does not convert is refused, never dropped.
+  if (Champ_Invalide(c, ui, {Champ::ha, Champ::hv, Champ::HorCG, Champ::HorCD, Champ::HPrec1, Champ::Hprec2,
+                             Champ::VertCG, Champ::VertCD, Champ::VPrec1, Champ::VPrec2, Champ::DMesure1,
+                             Champ::DMesure2, Champ::DMesure3, Champ::CstePrisme, Champ::DPrec1, Champ::DPrec2}))
     return false;
-  const bool hauteurs = !Vide(f.Texte(Champ::ha)) && !Vide(f.Texte(Champ::hv));
+  const bool hauteurs = !Que_Des_Blancs(f.Texte(Champ::ha)) && !Que_Des_Blancs(f.Texte(Champ::hv));
   // A block read needs its instrument precision, and the zenith angle and the distance
   // need both heights; the tests against 0 are exact.
   const char* refus = nullptr;
@@ -360,28 +344,28 @@ bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
   }
   c.MesureValidee = true;
   c.ListePoints.Ajoute(f.Station);
-  // A station node that was deleted makes the next station new, whatever the last name.
-  c.NouvelleStation = f.Station != c.DerniereStation || c.NoeudStation == nullptr;
-  c.DerniereStation = f.Station;
   m.InfoStation.NomStation.Affecte_Utf8(f.Station);
   c.ListePoints.Ajoute(f.Vise);
   m.InfoVisee.NomVise.Affecte_Utf8(f.Vise);
   if (c.EnModification && c.NoeudSelection && !c.NoeudSelection->Est_Station()) {
     Noeud& n = *c.NoeudSelection;
     c.ListeMesures.Change_Texte(n, f.Vise);
-    c.ListeMesures.Change_Texte(*n.Parent, f.Station);
     CopieMesure(*n.Mesure, m);
+    // A new station name is that of the whole set-up: the node and every record under it.
+    Noeud& station = *n.Parent;
+    if (station.Texte != f.Station) {
+      c.ListeMesures.Change_Texte(station, f.Station);
+      for (const auto& e : station.Enfants) e->Mesure->InfoStation.NomStation.Affecte_Utf8(f.Station);
+    }
     c.EnModification = false;
   } else {
     c.EnModification = false;
-    if (c.NouvelleStation) {
-      if (c.NoeudStation) c.ListeMesures.Deplie(*c.NoeudStation, false);
-      c.NoeudStation = &c.ListeMesures.Ajoute_Station(f.Station);
-    }
+    if (!c.Est_Station_Courante(f.Station) && c.NoeudStation) c.ListeMesures.Deplie(*c.NoeudStation, false);
+    Noeud& station = c.Station_De(f.Station);
     auto nouvelle = std::make_unique<TMesure>();
     CopieMesure(*nouvelle, m);
-    c.ListeMesures.Ajoute_Mesure(*c.NoeudStation, f.Vise, std::move(nouvelle));
-    c.ListeMesures.Deplie(*c.NoeudStation, true, true);
+    c.ListeMesures.Ajoute_Mesure(station, f.Vise, std::move(nouvelle));
+    c.ListeMesures.Deplie(station, true, true);
   }
   EffaceTout(c);
   c.ImprimeEnregistre = false;
@@ -390,7 +374,7 @@ bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
 
 bool ValideStation(Carnet& c, Interface_Carnex& ui) {
   Formulaire& f = c.Form;
-  if (Vide(f.Station)) {
+  if (Que_Des_Blancs(f.Station)) {
     ui.Boite_Message("Entrer une station et un point visé");
     return false;
   }
@@ -437,11 +421,11 @@ void ListeMesuresClick(Carnet& c, Interface_Carnex& ui, Noeud* selection) {
 void Supprimer1Click(Carnet& c, Interface_Carnex& ui, Noeud* selection) {
   if (!selection) return;
   if (selection->Est_Station()) {
-    if (!ui.Avertissement(Formate_Message("On efface vraiment toute la station %s ?", selection->Texte))) return;
+    if (!ui.Avertissement(plateforme::Formate("On efface vraiment toute la station %s ?", {selection->Texte}))) return;
     c.Supprime_Noeud(*selection);
   } else {
     Noeud* station = selection->Parent;
-    if (!ui.Confirmation(Formate_Message("On efface vraiment la visée de %s sur %s ?", station->Texte, selection->Texte)))
+    if (!ui.Confirmation(plateforme::Formate("On efface vraiment la visée de %s sur %s ?", {station->Texte, selection->Texte})))
       return;
     c.Supprime_Noeud(*selection);
     if (station->Enfants.empty()) c.Supprime_Noeud(*station);
@@ -471,12 +455,16 @@ bool Renomme_Point(Carnet& c, Interface_Carnex& ui, const std::string& ancien, c
     }
     if (station) c.ListeMesures.Change_Texte(*s, nouveau);
   }
-  // The form and the last station follow, so that the next measurement keeps its station.
-  if (c.DerniereStation == ancien) c.DerniereStation = nouveau;
+  // The form follows, so that the next measurement keeps its station.
   if (c.Form.Station == ancien) c.Form.Station = nouveau;
   if (c.Form.Vise == ancien) c.Form.Vise = nouveau;
   c.ImprimeEnregistre = false;
   return true;
+}
+
+Noeud& Carnet::Station_De(const std::string& station) {
+  if (!Est_Station_Courante(station)) NoeudStation = &ListeMesures.Ajoute_Station(station);
+  return *NoeudStation;
 }
 
 void Carnet::Oublie(const Noeud& parti) {

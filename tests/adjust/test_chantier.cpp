@@ -139,15 +139,18 @@ TEST_F(Chantier_Test, Projet_De_Neuf_Lignes_Du_Programme_Approche) {
   EXPECT_TRUE(d.OrigineDonnee);
   EXPECT_EQ(d.Origine[0], 100);
   EXPECT_EQ(d.Origine[1], -20);
-  EXPECT_EQ(d.Echelle, 0.9996);  // unchanged: the nine-line form has no scale
+  // The nine-line form has no scale line: scale 1, whatever the project read before had.
+  EXPECT_EQ(d.Echelle, 1.0);
 }
 
 TEST_F(Chantier_Test, Huit_Lignes_Sans_Origine_Et_Fins_LF) {
   d.Origine = {7, 8, 9};
+  d.Echelle = 0.9996;
   ASSERT_TRUE(Lit("1\n1\n3\n45\n0.125\na.cor\nb.obs\nc\n"));
+  // The origin each run computes, at scale 1: nothing of the project read before.
   EXPECT_FALSE(d.OrigineDonnee);
-  EXPECT_EQ(d.Origine[0], 7);
-  EXPECT_EQ(d.Origine[2], 9);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ(d.Echelle, 1.0);
   EXPECT_EQ(d.NomSortie, "c");
   // The last line may have no end, and blanks and empty lines may stand before a number.
   ASSERT_TRUE(Lit("  1\r\n\r\n 2 \r\n3\r\n45.1\r\n0.1\r\na\r\nb\r\nc"));

@@ -111,8 +111,9 @@ TEST_F(Pannes_Quilom, Sans_Panne_Chaque_Sortie_Passe_Par_Un_Fichier_Temporaire) 
       EXPECT_TRUE(ecrits.count(f)) << f;
     }
   }
-  // The project twice: names first, then the origin the preparation computed.
-  EXPECT_EQ(pannes.Traces().at("projet.qlx").Versions.size(), 2u);
+  // The project once, before the readers: an origin the preparation computes is not
+  // written into it.
+  EXPECT_EQ(pannes.Traces().at("projet.qlx").Versions.size(), 1u);
 }
 
 // A run stopped by a close during the review still closes its listing: when that fails,

@@ -275,6 +275,7 @@ TEST_F(Preparation_Test, Echelle_Hors_De_0_9_A_1_1) {
     Donnees f;
     ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
     f.Points.Ajoute(Type_Point{});
+    f.OrigineDonnee = true;  // the project keeps a scale factor after its origin only
     f.Echelle = e;
     Prepare_Calcul(f);
     EXPECT_EQ(f.ErreurDonnees, refusee) << e;

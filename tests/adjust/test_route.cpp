@@ -220,38 +220,192 @@ INSTANTIATE_TEST_SUITE_P(Route, Declarations, ::testing::ValuesIn(Cas_Declaratio
                          [](const auto& info) { return std::string(info.param.nom); });
 
 // ---------------------------------------------------------------------------------------
-// The origin of a project: computed by the first run when none is given, kept by the
-// project that run wrote, so that the next start of the project adjusts the same way.
+// The origin of a project: given when the person typed it or the project's line 9 holds
+// it, otherwise computed by each run from its own points. Whatever was run or opened
+// before, a run gives what a fresh project on the same data gives, or stops with an error
+// of the data; no file ever holds a not-a-number.
 
-TEST_F(Route_Test, Projet_Sans_Origine_Deux_Calculs_De_Suite_Donnent_Le_Meme_Resultat) {
-  // A national grid: the points lie some hundred kilometres from its origin.
-  dossier.Ecrit("reseau.cor", Exemple_Deplace(600000, 2200000));
-  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
-  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
-  const float sigma_1 = d->Sigma0;
-  EXPECT_NEAR(sigma_1, 0.50, 0.01);
-  EXPECT_EQ(d->Origine[0], 601000);
-  EXPECT_EQ(d->Origine[1], 2202000);
-  const std::map<std::string, Point_New> points_1 = Points_New("res.new");
-  const std::string projet = Lit("chantier.qlx");
-  EXPECT_NE(projet.find("\r\n 6.0100000000000000E+005 2.2020000000000000E+006 0.0000000000000000E+000\r\n"
-                        " 1.0000000000000000E+000\r\n"),
-            std::string::npos)
-      << projet;
-
-  ASSERT_EQ(Rouvre_Et_Lance(), Statut_Calcul::Termine);
-  EXPECT_TRUE(d->OrigineDonnee);
-  EXPECT_EQ(d->Sigma0, sigma_1);
-  const std::map<std::string, Point_New> points_2 = Points_New("res.new");
-  ASSERT_EQ(points_2.size(), 5u);
-  for (const auto& [nom, p] : points_1) {
-    const Point_New& q = points_2.at(nom);
-    EXPECT_EQ(q.X, p.X) << nom;
-    EXPECT_EQ(q.Y, p.Y) << nom;
-    EXPECT_EQ(q.Z, p.Z) << nom;
-  }
-  EXPECT_EQ(Lit("chantier.qlx"), projet);
+// The first eight lines of a project (angles in grades, 3 decimals, latitude 45).
+std::string Projet_Huit_Lignes(const std::string& cor, const std::string& obs, const std::string& sortie) {
+  return "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\n" + cor + "\r\n" + obs + "\r\n" + sortie + "\r\n";
 }
+// Line 9 for the origin (601000, 2202000, 0), the example moved onto a national grid.
+const std::string Ligne_Origine = " 6.0100000000000000E+005 2.2020000000000000E+006 0.0000000000000000E+000\r\n";
+const std::string Ligne_Echelle = " 9.9960000000000004E-001\r\n";
+
+// How a case ends: the run's status and, for a run that ends well, the data and the lines
+// after line 8 of the fresh project that must give the same result.
+struct Fin_Origine {
+  Statut_Calcul Statut;
+  std::string Coordonnees, Projet;
+  std::string Lignes_Origine;  // lines 9 and 10 of the fresh project, empty for none
+};
+
+struct Origines;
+struct Cas_Origine {
+  const char* nom;
+  Fin_Origine (*scenario)(Origines& t);
+};
+
+struct Origines : Route_Test, ::testing::WithParamInterface<Cas_Origine> {
+  void SetUp() override {
+    Route_Test::SetUp();
+    dossier.Ecrit("site1.cor", Exemple_Deplace(600000, 2200000));
+    // Another site of the same firm, 300 km east, measured alike.
+    dossier.Ecrit("site2.cor", Exemple_Deplace(900000, 2200000));
+    dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  }
+  // A start of the program on the project `nom`, read from the menu.
+  void Ouvre(const std::string& nom, const std::string& contenu) {
+    Demarre();
+    dossier.Ecrit(nom, contenu);
+    d->NomChantier = nom;
+    EXPECT_TRUE(Lit_Config(*d, ui));
+  }
+  // The project open at this moment, named again: "calcul" with the names it filled in,
+  // the coordinate file replaced by `cor` when one is given.
+  Statut_Calcul Calcul_Du_Projet(const std::string& cor = "") {
+    return Calcule(cor.empty() ? d->NomCoordonnees : cor, d->NomObservations,
+                   plateforme::Sans_Extension(d->NomSortie), {});
+  }
+};
+
+const Cas_Origine Cas_Origines[] = {
+    {"Deux_Calculs_De_Suite",
+     [](Origines& t) {
+       EXPECT_EQ(t.Lance("site1.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+       EXPECT_EQ(t.d->Origine, (std::array<double, 3>{601000, 2202000, 0}));
+       EXPECT_FALSE(t.d->OrigineDonnee);
+       return Fin_Origine{t.Rouvre_Et_Lance(), "site1.cor", "chantier.qlx", ""};
+     }},
+    {"Autre_Site_Dans_Le_Meme_Projet",
+     [](Origines& t) {
+       EXPECT_EQ(t.Lance("site1.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+       t.Demarre();
+       EXPECT_TRUE(Lit_Config(*t.d, t.ui));
+       return Fin_Origine{t.Calcul_Du_Projet("site2.cor"), "site2.cor", "chantier.qlx", ""};
+     }},
+    {"Nouveau_Apres_Une_Origine_Et_Une_Echelle_Donnees",
+     [](Origines& t) {
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + Ligne_Origine + Ligne_Echelle);
+       EXPECT_EQ(t.Calcul_Du_Projet(), Statut_Calcul::Termine);
+       // "Nouveau": the computed origin at scale 1, then the new project's name.
+       t.Demarre();
+       EXPECT_TRUE(Lit_Config(*t.d, t.ui));
+       Origine_Automatique(*t.d);
+       t.d->NomChantier = "neuf.qlx";
+       return Fin_Origine{t.Calcule("site2.cor", "reseau.obs", "res", {}), "site2.cor", "neuf.qlx", ""};
+     }},
+    {"Echelle_Avec_Origine_Donnee_Deux_Calculs",
+     [](Origines& t) {
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + Ligne_Origine + Ligne_Echelle);
+       EXPECT_EQ(t.Calcul_Du_Projet(), Statut_Calcul::Termine);
+       return Fin_Origine{t.Rouvre_Et_Lance(), "site1.cor", "chantier.qlx", Ligne_Origine + Ligne_Echelle};
+     }},
+    {"Projet_De_Neuf_Lignes_Apres_Un_Projet_A_Echelle",
+     [](Origines& t) {
+       t.Ouvre("echelle.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + Ligne_Origine + Ligne_Echelle);
+       // Opened from the menu after it, as the approximate-coordinates program writes one:
+       // its origin, no scale line.
+       t.dossier.Ecrit("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") +
+                                           " 6.0100000000E+0005  2.2020000000E+0006  0.0000000000E+0000\r\n");
+       t.d->NomChantier = "chantier.qlx";
+       EXPECT_TRUE(Lit_Config(*t.d, t.ui));
+       EXPECT_EQ(t.d->Echelle, 1.0);
+       return Fin_Origine{t.Calcul_Du_Projet(), "site1.cor", "chantier.qlx", Ligne_Origine +
+                                                                              " 1.0000000000000000E+000\r\n"};
+     }},
+    {"Projet_De_Huit_Lignes_Apres_Un_Projet_A_Echelle",
+     [](Origines& t) {
+       t.Ouvre("echelle.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + Ligne_Origine + Ligne_Echelle);
+       t.dossier.Ecrit("chantier.qlx", Projet_Huit_Lignes("site2.cor", "reseau.obs", "res"));
+       t.d->NomChantier = "chantier.qlx";
+       EXPECT_TRUE(Lit_Config(*t.d, t.ui));
+       return Fin_Origine{t.Calcul_Du_Projet(), "site2.cor", "chantier.qlx", ""};
+     }},
+    {"Echelle_Sans_Origine_Donnee",
+     [](Origines& t) {
+       // What the settings could hold before the dialog refused it: the project cannot
+       // keep that scale, so no run takes it.
+       t.Demarre();
+       t.d->Echelle = 0.9996;
+       return Fin_Origine{t.Calcule("site1.cor", "reseau.obs", "res", {}), "", "chantier.qlx", ""};
+     }},
+    {"Origine_Z_1e154",
+     [](Origines& t) {
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") +
+                                   " 6.0100000000000000E+005 2.2020000000000000E+006 1.0000000000000000E+154\r\n");
+       return Fin_Origine{t.Calcul_Du_Projet(), "", "chantier.qlx", ""};
+     }},
+    {"Origine_X_1e20",
+     [](Origines& t) {
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + " 1e20 2202000 0\r\n");
+       return Fin_Origine{t.Calcul_Du_Projet(), "", "chantier.qlx", ""};
+     }},
+    {"Origine_Y_1e9",
+     [](Origines& t) {
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + " 601000 1e9 0\r\n");
+       return Fin_Origine{t.Calcul_Du_Projet(), "", "chantier.qlx", ""};
+     }},
+    {"Origine_X_Moins_1e15_Apres_Un_Bon_Calcul",
+     [](Origines& t) {
+       EXPECT_EQ(t.Lance("site1.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
+       fs::remove(t.dossier / "res.new");
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + " -1e15 2202000 0\r\n");
+       return Fin_Origine{t.Calcul_Du_Projet(), "", "chantier.qlx", ""};
+     }},
+};
+
+TEST_P(Origines, Resultat_D_Un_Projet_Neuf_Ou_Erreur_Des_Donnees) {
+  const Fin_Origine fin = GetParam().scenario(*this);
+  EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
+  if (fin.Coordonnees.empty()) {
+    // An origin or a scale that no run can use: an error of the data, status 1, nothing
+    // written but the listing that names it and the project.
+    EXPECT_EQ(fin.Statut, Statut_Calcul::Erreur_Donnees);
+    EXPECT_EQ(Code_Sortie(fin.Statut), 1);
+    const std::string listing = Lit("res.qlm");
+    EXPECT_TRUE(listing.find("(ligne 9 du fichier de configuration) hors des limites") != std::string::npos ||
+                listing.find("demande une origine donnée") != std::string::npos)
+        << listing;
+    EXPECT_FALSE(Existe("res.new"));
+    return;
+  }
+  ASSERT_EQ(fin.Statut, Statut_Calcul::Termine) << Lit("res.qlm");
+  const float sigma = d->Sigma0;
+  const std::string nouveau = Lit("res.new");
+  // The project the run wrote: eight lines without a given origin, ten with one.
+  EXPECT_EQ(Lignes(Lit(fin.Projet)).size(), fin.Lignes_Origine.empty() ? 8u : 10u) << Lit(fin.Projet);
+
+  // A fresh project on the same data.
+  Demarre();
+  dossier.Ecrit("frais.qlx", Projet_Huit_Lignes(fin.Coordonnees, "reseau.obs", "frais") + fin.Lignes_Origine);
+  d->NomChantier = "frais.qlx";
+  ASSERT_TRUE(Lit_Config(*d, ui));
+  ASSERT_EQ(Calcule(fin.Coordonnees, "reseau.obs", "frais", {}), Statut_Calcul::Termine);
+  EXPECT_EQ(d->Sigma0, sigma);
+  EXPECT_EQ(nouveau, Lit("frais.new"));
+  if (fin.Lignes_Origine.empty()) {
+    // And the truth: the example, adjusted where it lies, moved with its site (an origin
+    // computed to the kilometre moves with it; the radius is the same).
+    EXPECT_NEAR(d->Sigma0, 0.502, 0.001);
+    const std::map<std::string, Point_New> site = Points_New("frais.new");
+    dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+    ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "base"), Statut_Calcul::Termine);
+    EXPECT_EQ(d->Sigma0, sigma);
+    const double dx = fin.Coordonnees == "site1.cor" ? 600000 : 900000;
+    const std::map<std::string, Point_New> base = Points_New("base.new");
+    ASSERT_EQ(site.size(), base.size());
+    for (const auto& [nom, p] : base) {
+      EXPECT_NEAR(site.at(nom).X - dx, p.X, 0.0006) << nom;
+      EXPECT_NEAR(site.at(nom).Y - 2200000, p.Y, 0.0006) << nom;
+      EXPECT_NEAR(site.at(nom).Z, p.Z, 0.0006) << nom;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, Origines, ::testing::ValuesIn(Cas_Origines),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(Route_Test, Calcul_Arrete_Par_Une_Erreur_Laisse_Un_Projet_Sans_Origine) {
   dossier.Ecrit("reseau.cor", Exemple_Deplace(600000, 2200000));
@@ -633,23 +787,63 @@ const Cas_Hostile Cas_Projets_Hostiles[] = {
 INSTANTIATE_TEST_SUITE_P(Route, Projets_Hostiles, ::testing::ValuesIn(Cas_Projets_Hostiles),
                          [](const auto& info) { return std::string(info.param.nom); });
 
-// A value that does not fit its column fills it with '*': every column keeps its place.
-TEST_F(Route_Test, Valeur_Trop_Large_Remplit_Sa_Colonne_D_Etoiles) {
+// A finite value that does not fit its column widens it, a blank before it; '*' is for
+// what is not a number.
+TEST_F(Route_Test, Valeur_Trop_Large_Elargit_Sa_Colonne) {
   dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
   dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + "1 A1 C3 360.7672 1e30 0 1.550 1.600\r\n");
   ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res", Avec_Inverse()), Statut_Calcul::Termine);
   const std::vector<std::string> lignes = Lignes(Lit("res.qlm"));
   std::vector<std::string> distances, hostiles;
+  // The standard deviation in millimetres, from its 32-bit value.
+  const std::string sigma = " " + plateforme::Format_Fixe(1000.0 * static_cast<double>(1e30f), 0, 1);
   for (const std::string& l : lignes)
-    if (l.rfind("      A1        C3  Dist", 0) == 0) (l.find("*********") != std::string::npos ? hostiles : distances).push_back(l);
-  ASSERT_EQ(hostiles.size(), 1u);
+    if (l.rfind("      A1        C3  Dist", 0) == 0) (l.find(sigma) != std::string::npos ? hostiles : distances).push_back(l);
+  ASSERT_EQ(hostiles.size(), 1u) << ::testing::PrintToString(distances);
   ASSERT_FALSE(distances.empty());
-  // Sigma in columns 25 to 33; the computed value, the residual, the normalised residual
-  // and the redundancy after it, where they stand on the line of the same measure with an
-  // ordinary sigma.
-  EXPECT_EQ(hostiles[0].substr(24, 9), "*********") << hostiles[0];
-  EXPECT_EQ(hostiles[0].size(), distances.back().size()) << hostiles[0] << "\n" << distances.back();
-  EXPECT_EQ(hostiles[0].substr(33, 12), distances.back().substr(33, 12));
+  // Sigma from column 25 on, whole, a blank before it; the computed value after it is the
+  // one on the line of the same measure with an ordinary sigma.
+  EXPECT_EQ(hostiles[0].substr(24, sigma.size()), sigma) << hostiles[0];
+  EXPECT_EQ(hostiles[0].find('*'), std::string::npos) << hostiles[0];
+  EXPECT_EQ(hostiles[0].substr(24 + sigma.size(), 12), distances.back().substr(33, 12))
+      << hostiles[0] << "\n" << distances.back();
+}
+
+// The shipped example: its scanner is set up on the national grid, and the position its
+// frame gives to an inactive point shows whole (it once showed "**********").
+TEST_F(Route_Test, Exemple_Livre_Sans_Etoiles) {
+  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
+    if (e.is_regular_file()) dossier.Ecrit(e.path().filename().string(), Dossier_Test::Lit_Fichier(e.path()));
+  // The scanner's two points of the network set aside, as a person checks them.
+  std::string scan = Lit("scan.xyz");
+  for (const char* point : {"S10", "S11"}) {
+    const size_t p = scan.find(" 0.005", scan.find(point));
+    ASSERT_NE(p, std::string::npos);
+    scan.replace(p, 6, " -0.005");
+  }
+  dossier.Ecrit("scan.xyz", scan);
+  Demarre();
+  d->NomChantier = "reseau.qlx";
+  ASSERT_TRUE(Lit_Config(*d, ui));
+  ASSERT_EQ(Calcule(d->NomCoordonnees, d->NomObservations, "res", Avec_Inverse()), Statut_Calcul::Termine)
+      << Lit("res.qlm");
+  const std::string listing = Lit("res.qlm");
+  EXPECT_EQ(listing.find("*******"), std::string::npos) << listing;
+  // The inactive points of the scanner: the frame's X, Y, Z for them, in projection.
+  int inactifs = 0;
+  for (const std::string& l : Lignes(listing)) {
+    if (l.rfind("     S10", 0) != 0 && l.rfind("     S11", 0) != 0) continue;
+    if (l.find("     ---") == std::string::npos) continue;
+    ++inactifs;
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    ASSERT_GE(n, 3);
+    double y;
+    ASSERT_TRUE(plateforme::Lit_Reel(champs[static_cast<size_t>(n) - 2], y)) << l;
+    EXPECT_NEAR(y, 6862000, 2000) << l;
+  }
+  EXPECT_EQ(inactifs, 2) << listing;
 }
 
 // The listing title counts its characters, not the bytes of their UTF-8 form.
@@ -792,6 +986,99 @@ TEST_F(Route_Test, Reseau_Sans_Point_Connu_Divergence_Nomme_Les_Points) {
 }
 
 // ---------------------------------------------------------------------------------------
+// A site coordinate file shared by several observation campaigns: the points that no
+// measure of this campaign names neither lower the redundancy nor change anything of the
+// others; they are written to the ".new" as they were read and named once.
+
+// `n` points that the example's measures do not name, around its site (so that the origin
+// computed to the kilometre stays the same), every fifth one tied.
+std::string Points_Du_Site(int n, const char* prefixe) {
+  std::string r;
+  for (int k = 0; k < n; ++k) {
+    const double x = 600 + (k * 7919 % 800) + 0.125, y = 1600 + (k * 104729 % 800) + 0.375, z = 90 + k % 37;
+    r += (k % 5 == 0 ? "1 " : "0 ") + std::string(prefixe) + std::to_string(k) + " " + plateforme::Format_Fixe(x, 0, 3) +
+         " " + plateforme::Format_Fixe(y, 0, 3) + " " + plateforme::Format_Fixe(z, 0, 3) +
+         (k % 5 == 0 ? " 0.0100 0.0200\r\n" : " 0 0\r\n");
+  }
+  return r;
+}
+
+TEST_F(Route_Test, Points_Non_Observes_Ne_Changent_Rien_Aux_Autres) {
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("seul.cor", Exemple("reseau.cor"));
+  ASSERT_EQ(Lance("seul.cor", "reseau.obs", "seul", Avec_Inverse()), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  EXPECT_NEAR(sigma, 0.502, 0.001);
+  // 3000 more, before, among and after the example's points.
+  const std::vector<std::string> lignes = Lignes(Exemple("reseau.cor"));
+  std::string site = Points_Du_Site(1000, "U") + lignes[0] + "\r\n" + lignes[1] + "\r\n" + lignes[2] + "\r\n" +
+                     lignes[3] + "\r\n" + Points_Du_Site(1000, "V");
+  for (size_t k = 4; k < lignes.size(); ++k) site += lignes[k] + "\r\n";
+  site += Points_Du_Site(1000, "W");
+  dossier.Ecrit("site.cor", site);
+  ASSERT_EQ(Lance("site.cor", "reseau.obs", "site", Avec_Inverse()), Statut_Calcul::Termine);
+  EXPECT_EQ(d->Sigma0, sigma);
+  EXPECT_EQ(d->NbPoints(), 3005);
+
+  // The ".new": the observed points' lines byte for byte, the others as read.
+  const std::vector<std::string> seul = Lignes(Lit("seul.new")), tous = Lignes(Lit("site.new"));
+  ASSERT_EQ(tous.size(), 3005u);
+  std::vector<std::string> observes;
+  std::map<std::string, std::vector<std::string>> lus;
+  for (const std::string& l : Lignes(site)) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    if (n == 7) lus[champs[1]] = champs;
+  }
+  for (const std::string& l : tous) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    ASSERT_EQ(n, 7) << l;
+    const char c = champs[1][0];
+    if (c != 'U' && c != 'V' && c != 'W') {
+      observes.push_back(l);
+      continue;
+    }
+    const std::vector<std::string>& lu = lus.at(champs[1]);
+    for (size_t k : {0u, 2u, 3u, 4u, 5u, 6u}) {
+      double a, b;
+      ASSERT_TRUE(plateforme::Lit_Reel(champs[k], a) && plateforme::Lit_Reel(lu[k], b)) << l;
+      EXPECT_EQ(a, b) << l << " / " << lu[k];
+    }
+  }
+  EXPECT_EQ(observes, seul);
+
+  // The listing: the same bytes but the count of points and one line per point not
+  // observed, under the heading of the points not determined.
+  std::string listing = Lit("site.qlm");
+  const std::string compte = "Nombre de points                 :     3005\r\n";
+  ASSERT_NE(listing.find(compte), std::string::npos);
+  listing.replace(listing.find(compte), compte.size(), "Nombre de points                 :        5\r\n");
+  int nommes = 0;
+  for (size_t p = listing.find("Point "); p != std::string::npos; p = listing.find("Point ", p)) {
+    const size_t fin = listing.find("\r\n", p) + 2;
+    if (listing.compare(p, fin - p, "Point " + listing.substr(p + 6, listing.find(' ', p + 6) - p - 6) +
+                                        " : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu\r\n") == 0) {
+      listing.erase(p, fin - p);
+      ++nommes;
+    } else {
+      p = fin;
+    }
+  }
+  EXPECT_EQ(nommes, 3000);
+  const std::string bloc = "\r\nPoints non déterminés\r\n\r\n";
+  ASSERT_NE(listing.find(bloc), std::string::npos);
+  listing.erase(listing.find(bloc), bloc.size());
+  // The names of the files differ; the rest does not.
+  std::string attendu = Lit("seul.qlm");
+  for (auto [de, vers] : {std::pair<std::string, std::string>{"site.cor", "seul.cor"}})
+    for (size_t p = listing.find(de); p != std::string::npos; p = listing.find(de, p)) listing.replace(p, de.size(), vers);
+  EXPECT_EQ(listing, attendu);
+}
+
+// ---------------------------------------------------------------------------------------
 // Many included files, nested or side by side, are read, listed and copied (their speed is
 // measured by the benchmark bench_inclusions).
 
@@ -830,5 +1117,29 @@ TEST_P(Inclusions, Trois_Mille_Fichiers_Lus_Et_Copies) {
 
 INSTANTIATE_TEST_SUITE_P(Route, Inclusions, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Imbriques" : "Cote_A_Cote"); });
+
+// ---------------------------------------------------------------------------------------
+// Only the outputs that a run writes are checked against its files.
+
+// The coordinate file as the approximate-coordinates program writes it ("approche.new")
+// and the output "approche": a run without "Compenser" writes no ".new" and goes on; with
+// "Compenser" its ".new" would replace the coordinate file, and the run is refused.
+TEST_F(Route_Test, Sans_Compenser_Le_New_Qui_N_Est_Pas_Ecrit_Ne_Refuse_Rien) {
+  const std::string approche = Exemple("reseau.cor");
+  dossier.Ecrit("approche.new", approche);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  Options_Calcul residus;
+  residus.Compenser = false;
+  EXPECT_EQ(Lance("approche.new", "reseau.obs", "approche", residus), Statut_Calcul::Termine);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{});
+  EXPECT_NE(Lit("approche.qlm").find("Résidus avant compensation"), std::string::npos);
+  EXPECT_TRUE(Existe("new/reseau.obs"));
+  EXPECT_EQ(Lit("approche.new"), approche);
+
+  EXPECT_EQ(Lance("approche.new", "reseau.obs", "approche"), Statut_Calcul::Refuse);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(Occurrences(ui.Boites[0], (dossier / "approche.new").string()), 2) << ui.Boites[0];
+  EXPECT_EQ(Lit("approche.new"), approche);
+}
 
 }  // namespace

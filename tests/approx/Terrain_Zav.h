@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Calcul_Depart.h"
+#include "Ecriture_Zav.h"
 #include "Initialisation.h"
 #include "Outils_Zav.h"
 
@@ -108,6 +110,14 @@ struct Chantier_Zav {
     dossier.Ecrit("mes.obs", t.Observations());
     return zav::Initialisation(d, ui, {"pts.cor", "mes.obs", "res"}) == zav::Statut_Initialisation::Charge;
   }
+  // The departure point chosen, then "Terminer": the ".new" and the listing written.
+  bool Calcule_Et_Termine(const std::string& depart) {
+    zav::Calcul_Depuis_Depart(d, ui, depart);
+    return Termine();
+  }
+  bool Termine() { return zav::Ecrit_Coordonnees(d, ui) && zav::Ferme_Listing(d, ui); }
+  std::string New() const { return dossier.Lit("res.new"); }
+  std::string Listing() const { return dossier.Lit("res.zav"); }
   const zav::Type_Point_Approche* Point(const std::string& nom) const {
     for (const auto& p : d.Points)
       if (p.Nom == nom) return &p;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace zav;
 
-constexpr double Gon = Pi_Zav / 200;
+constexpr double Gon = Pi / 200;
 
 struct Cas_Gisement {
   const char* nom;
@@ -26,16 +26,16 @@ TEST_P(Gisement_Cas, Bearing_Et_Distance) {
   EXPECT_NEAR(G, c.G, 1e-15) << c.nom;
   EXPECT_DOUBLE_EQ(D, c.D);
   EXPECT_GE(G, 0);
-  EXPECT_LT(G, Deux_Pi_Zav);
+  EXPECT_LT(G, Deux_Pi);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, Gisement_Cas,
     ::testing::Values(Cas_Gisement{"Nul", 0, 0, 0, 0}, Cas_Gisement{"Sous_1e4", 0.00005, 0, 0, 0.00005},
-                      Cas_Gisement{"Est", 10, 0, Pi_Zav / 2, 10}, Cas_Gisement{"Ouest", -10, 0, 3 * Pi_Zav / 2, 10},
-                      Cas_Gisement{"Nord", 0, 10, 0, 10}, Cas_Gisement{"Sud", 0, -10, Pi_Zav, 10},
-                      Cas_Gisement{"Sud_Est", 1, -1, 3 * Pi_Zav / 4, std::sqrt(2.0)},
-                      Cas_Gisement{"Nord_Ouest", -1, 1, 7 * Pi_Zav / 4, std::sqrt(2.0)},
+                      Cas_Gisement{"Est", 10, 0, Pi / 2, 10}, Cas_Gisement{"Ouest", -10, 0, 3 * Pi / 2, 10},
+                      Cas_Gisement{"Nord", 0, 10, 0, 10}, Cas_Gisement{"Sud", 0, -10, Pi, 10},
+                      Cas_Gisement{"Sud_Est", 1, -1, 3 * Pi / 4, std::sqrt(2.0)},
+                      Cas_Gisement{"Nord_Ouest", -1, 1, 7 * Pi / 4, std::sqrt(2.0)},
                       // Both components count: a line a hair off east–west keeps its bearing.
                       Cas_Gisement{"Presque_Est_1e5", 10, 0.00001, std::atan2(10.0, 0.00001), std::hypot(10.0, 0.00001)},
                       Cas_Gisement{"Presque_Est_4cm", 10, 0.04, std::atan2(10.0, 0.04), std::hypot(10.0, 0.04)},
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Gisement_Distance, Exactement_Est_Et_Quatre_Centimetres) {
   double G, D;
   Gisement_Distance(10, 0, G, D);
-  EXPECT_EQ(G, Pi_Zav / 2);
+  EXPECT_EQ(G, Pi / 2);
   Gisement_Distance(10, 0.04, G, D);
   EXPECT_NEAR(G / Gon, 99.7454, 5e-5);
   // At 1 km, 0.44 m off east–west is 0.028 gon off.
@@ -54,30 +54,30 @@ TEST(Gisement_Distance, Exactement_Est_Et_Quatre_Centimetres) {
 }
 
 TEST(Normalise_Angle, Dans_Moins_Pi_Pi) {
-  EXPECT_DOUBLE_EQ(Normalise_Angle(3 * Pi_Zav / 2), -Pi_Zav / 2);
-  EXPECT_DOUBLE_EQ(Normalise_Angle(-3 * Pi_Zav / 2), Pi_Zav / 2);
-  EXPECT_EQ(Normalise_Angle(Pi_Zav), Pi_Zav);
-  EXPECT_EQ(Normalise_Angle(-Pi_Zav), -Pi_Zav);
-  EXPECT_NEAR(Normalise_Angle(1e9), std::remainder(1e9, Deux_Pi_Zav), 1e-6);
+  EXPECT_DOUBLE_EQ(Normalise_Angle(3 * Pi / 2), -Pi / 2);
+  EXPECT_DOUBLE_EQ(Normalise_Angle(-3 * Pi / 2), Pi / 2);
+  EXPECT_EQ(Normalise_Angle(Pi), Pi);
+  EXPECT_EQ(Normalise_Angle(-Pi), -Pi);
+  EXPECT_NEAR(Normalise_Angle(1e9), std::remainder(1e9, Deux_Pi), 1e-6);
 }
 
 TEST(Controle_Intersection, Un_Gon_Au_Moins) {
-  EXPECT_FALSE(Controle_Intersection(0, Pi_Zav));
-  EXPECT_FALSE(Controle_Intersection(0, Pi_Zav / 200));
+  EXPECT_FALSE(Controle_Intersection(0, Pi));
+  EXPECT_FALSE(Controle_Intersection(0, Pi / 200));
   EXPECT_TRUE(Controle_Intersection(0, 1.01 * Gon));
   EXPECT_TRUE(Controle_Intersection(0, 1.5 * Gon));
   EXPECT_FALSE(Controle_Intersection(0.3, 0.3 + 200 * Gon));
-  EXPECT_TRUE(Controle_Intersection(0, Pi_Zav / 2));
+  EXPECT_TRUE(Controle_Intersection(0, Pi / 2));
 }
 
 TEST(Denivelees, Courbure_Et_Refraction) {
   double dh;
-  Denivelee_Horizontale(1000, Pi_Zav / 2, 1.5, 1.5, dh);
+  Denivelee_Horizontale(1000, Pi / 2, 1.5, 1.5, dh);
   EXPECT_NEAR(dh, 1.0 / 15, 1e-12);
-  Denivelee_Inclinee(100, Pi_Zav / 2, 1.5, 1.6, dh);
+  Denivelee_Inclinee(100, Pi / 2, 1.5, 1.6, dh);
   EXPECT_NEAR(dh, -0.1 + 0.01 / 15, 1e-12);
   double H;
-  Distance_Horizontale(100, Pi_Zav / 2, H);
+  Distance_Horizontale(100, Pi / 2, H);
   EXPECT_DOUBLE_EQ(H, 100);
 }
 
@@ -124,7 +124,7 @@ TEST(Point_Triangule, Angle_En_P_Et_Deux_Distances) {
   EXPECT_NEAR(X, Px, 1e-6);
   EXPECT_NEAR(Y, Py, 1e-6);
   EXPECT_FALSE(Point_Triangule(Ax, Ay, Ax, Ay, omega, 10, 10, X, Y));
-  EXPECT_FALSE(Point_Triangule(0, 0, 10, 0, Pi_Zav / 2, 5, 50, X, Y));  // sin ω · dB > |AB|
+  EXPECT_FALSE(Point_Triangule(0, 0, 10, 0, Pi / 2, 5, 50, X, Y));  // sin ω · dB > |AB|
   EXPECT_FALSE(Point_Triangule(Ax, Ay, Bx, By, omega, 0, 10, X, Y));   // a zero distance
 }
 
@@ -193,7 +193,7 @@ TEST(Point_Trilatere, La_Solution_Qui_Passe_Le_Controle) {
   EXPECT_NEAR(X, 250, 1e-6);
   EXPECT_NEAR(Y, -180, 1e-6);
   // A bearing control given across north (a value below 0 for a bearing near 2π) still decides.
-  ASSERT_TRUE(Point_Trilatere(2, X1, Y1, X2, Y2, d1, d2, 400, -900, Gis(400, -900, 250, -180) - Deux_Pi_Zav, X, Y));
+  ASSERT_TRUE(Point_Trilatere(2, X1, Y1, X2, Y2, d1, d2, 400, -900, Gis(400, -900, 250, -180) - Deux_Pi, X, Y));
   EXPECT_NEAR(X, 250, 1e-6);
   EXPECT_NEAR(Y, -180, 1e-6);
 }

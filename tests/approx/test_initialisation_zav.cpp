@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Ecriture_Zav.h"
 #include "Initialisation.h"
 #include "Outils_Zav.h"
 #include "Projet_Zav.h"
@@ -120,6 +121,28 @@ TEST_F(Initialisation_Zav, New_Sur_Un_Fichier_D_Entree) {
   EXPECT_FALSE(fs::exists(dossier / "essai.qlx"));
 }
 
+// A refused "Initialisation" takes none of its names and drops what the one before loaded:
+// "Terminer" then writes nothing, not even over the input ".new" that the box protected.
+TEST_F(Initialisation_Zav, Refusee_Ne_Laisse_Rien_A_Terminer) {
+  ASSERT_EQ(Lance("pts.cor", "mes.obs", "res"), Statut_Initialisation::Charge);
+  EXPECT_EQ(d.Etat, zav::Etat_Donnees::Chargees);
+  const std::string entree = "1 A 0 0 0 0 0\r\n";
+  dossier.Ecrit("res.new", entree);
+  EXPECT_EQ(Lance("res.new", "mes.obs", "res"), Statut_Initialisation::Refuse);
+  EXPECT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(d.Etat, zav::Etat_Donnees::Abandonnees);
+  EXPECT_EQ(d.NbPoints(), 0);
+  EXPECT_TRUE(ui.Departs.empty());
+  EXPECT_EQ(d.NomCoordonnees, "pts.cor");
+  EXPECT_FALSE(zav::Terminer(d, ui));
+  EXPECT_EQ(dossier.Lit("res.new"), entree);
+  // A missing file refuses as well.
+  ASSERT_EQ(Lance("pts.cor", "mes.obs", "res"), Statut_Initialisation::Charge);
+  EXPECT_EQ(Lance("pts.cor", "absent.obs", "res"), Statut_Initialisation::Refuse);
+  EXPECT_EQ(d.Etat, zav::Etat_Donnees::Abandonnees);
+  EXPECT_EQ(d.NbPoints(), 0);
+}
+
 TEST_F(Initialisation_Zav, Sans_Projet_Ou_Listing_Impossible) {
   d.NomChantier.clear();
   EXPECT_EQ(Lance("pts.cor", "mes.obs", "res"), Statut_Initialisation::Erreur_Entree_Sortie);
@@ -232,5 +255,44 @@ TEST(Parametres_Zav, Nombre_Illisible_Arrete_La_Reprise) {
   EXPECT_EQ(d.CoefRefraction, 0.12);
   EXPECT_EQ(d.Origine[0], 0.0);
 }
+
+// Zav writes line 9 too: an origin that the adjustment would refuse as an error of its
+// project is refused here, the origin left as it was. 1e8 m is still an origin.
+struct Cas_Origine_Zav {
+  const char* nom;
+  const char* texte;
+  bool prise;
+};
+class Origine_Zav : public ::testing::TestWithParam<Cas_Origine_Zav> {};
+
+TEST_P(Origine_Zav, Refusee_Au_Dela_De_1e8) {
+  const Cas_Origine_Zav& c = GetParam();
+  zav::Donnees d;
+  Interface_Zav_Test ui;
+  d.OrigineDonnee = true;
+  d.Origine = {600000, 2200000, 0};
+  const zav::Saisie_Parametres vu = zav::Parametres_Affiches(d);
+  zav::Saisie_Parametres s = vu;
+  s.Origine[1] = c.texte;
+  EXPECT_EQ(zav::Reprend_Parametres(d, ui, vu, s), c.prise);
+  if (c.prise) {
+    EXPECT_TRUE(ui.Boites.empty());
+    EXPECT_NE(d.Origine[1], 2200000.0);
+  } else {
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_NE(ui.Boites[0].find(c.texte), std::string::npos) << ui.Boites[0];
+    EXPECT_NE(ui.Boites[0].find("1e8"), std::string::npos) << ui.Boites[0];
+    EXPECT_EQ(d.Origine[1], 2200000.0);
+  }
+  EXPECT_EQ(d.Origine[0], 600000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parametres_Zav, Origine_Zav,
+                         ::testing::Values(Cas_Origine_Zav{"Un_Milliard", "1e9", false},
+                                           Cas_Origine_Zav{"Moins_1e20", "-1e20", false},
+                                           Cas_Origine_Zav{"Y_De_1e154", "1e154", false},
+                                           Cas_Origine_Zav{"Juste_1e8", "1e8", true},
+                                           Cas_Origine_Zav{"Moins_1e8", "-100000000", true}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // reader run over an exported file.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,4 +43,19 @@ inline void Relit_Observations(Donnees& d, const Dossier_Test& dossier, const st
   d.NomObservations = obs;
   Lit_Observations(d);
   d.FichierListing.Ferme();
+}
+
+// The horizontal directions of an observation file read by quilom that no round takes: a
+// direction (code 5) belongs to the round opened last (code 7) at its station, and quilom
+// stops at one that comes before any. Each as "station > target".
+inline std::vector<std::string> Directions_Sans_Tour(const Donnees& d) {
+  std::set<int32_t> ouvertes;
+  std::vector<std::string> r;
+  for (const Type_Mesure& m : d.Mesures) {
+    if (m.Code == Mes_Reference)
+      ouvertes.insert(m.Station);
+    else if (m.Code == Mes_Direction && !ouvertes.count(m.Station))
+      r.push_back(d.Points[m.Station].Nom + " > " + d.Points[m.Vise].Nom);
+  }
+  return r;
 }

@@ -89,6 +89,7 @@ TEST_F(Import_Test, DC_Exporte_Et_Relu_Par_Quilom) {
   EXPECT_TRUE(d.Memo.empty());
   EXPECT_EQ(d.NbMesures(), 6);
   EXPECT_EQ(d.NbTours(), 1);
+  EXPECT_EQ(Directions_Sans_Tour(d), std::vector<std::string>{});
 }
 
 TEST_F(Import_Test, Deux_Fois_La_Meme_Face_Fait_Deux_Mesures) {
@@ -172,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Cas_Ligne_Mauvaise{"Lecture_Mal_Formee", D9("F1", "S1", "P", "12.5x", "100", "50"),
                            " (« 12.5x » n'est pas un nombre)", "S1\n  P\n  Q\n"},
-        Cas_Ligne_Mauvaise{"Hauteur_Station", Enregistrement_Fixe("E0NM", {{5, "S2", true}, {21, "1,5", true}}),
-                           " (« 1,5 » n'est pas un nombre)", "S1\nS2\n  Q\n"},
+        Cas_Ligne_Mauvaise{"Hauteur_Station", Enregistrement_Fixe("E0NM", {{5, "S1", true}, {21, "1,5", true}}),
+                           " (« 1,5 » n'est pas un nombre)", "S1\nS1\n  Q\n"},
         Cas_Ligne_Mauvaise{"Hauteur_Vise", Enregistrement_Fixe("77NM", {{5, "1.3m", true}, {21, "0"}}),
                            " (« 1.3m » n'est pas un nombre)", "S1\n  Q\n"},
         Cas_Ligne_Mauvaise{"Code", D9("F1", "S1", "P", "", "", "50", "x"), " (« x » n'est pas un entier)",
@@ -342,6 +343,45 @@ TEST_F(Import_Test, SDR33_Donne_Ses_Mesures) {
   EXPECT_FLOAT_EQ(r.Hz.PrecInstr, 1.0f);
   EXPECT_FLOAT_EQ(r.V.PrecInstr, 1.5f);
   EXPECT_FLOAT_EQ(r.Distances.PrecCste, 3.0f);
+}
+
+// SDR33 stations: where no target carries code 5 in column 101, the first target opens
+// the round; where one does, it alone does. The export of a file whose station A has no
+// code 5 opens a round at each station when quilom reads it.
+TEST_F(Import_Test, SDR33_Un_Tour_Par_Station) {
+  auto visee = [](const char* station, const char* vise, const char* hz, const char* code) {
+    return Enregistrement_Fixe("09F1", {{5, station, true}, {21, vise, true}, {37, "50.0000"}, {53, "100.0000"},
+                                         {69, hz}, {101, code, false, 1}});
+  };
+  auto station = [](const char* nom) { return Enregistrement_Fixe("02TP", {{5, nom, true}, {69, "1.500", true}}); };
+  std::vector<std::string> f = {"00NMSDR33 V04-04.02", "10NMCHANTIER",       station("A"),
+                                visee("A", "P1", "10.0000", ""),           visee("A", "P2", "20.0000", ""),
+                                station("B"),                              visee("B", "P1", "30.0000", "5"),
+                                visee("B", "P2", "40.0000", ""),           visee("B", "P3", "50.0000", "")};
+  ImporteSDR(c, ui, {Ecrit("a.crd", Lignes(f))});
+  ASSERT_EQ(Arbre_Texte(c), "A\n  P1\n  P2\nB\n  P1\n  P2\n  P3\n");
+  EXPECT_TRUE(Mesure(0, 0).Hz.Reference);
+  EXPECT_FALSE(Mesure(0, 1).Hz.Reference);
+  EXPECT_TRUE(Mesure(1, 0).Hz.Reference);
+  EXPECT_FALSE(Mesure(1, 1).Hz.Reference);
+  EXPECT_FALSE(Mesure(1, 2).Hz.Reference);
+  ASSERT_TRUE(ExporteObservations(c, ui, dossier / "a.obs"));
+  Donnees d;
+  Relit_Observations(d, dossier,
+                     "1 A 0 0 0 0.01 0.01\r\n1 B 100 0 0 0.01 0.01\r\n0 P1 10 0 0 0 0\r\n0 P2 0 10 0 0 0\r\n"
+                     "0 P3 10 10 0 0 0\r\n",
+                     "a.obs");
+  EXPECT_FALSE(d.ErreurDonnees);
+  EXPECT_TRUE(d.Memo.empty()) << d.Memo.front();
+  EXPECT_EQ(d.NbTours(), 2);
+  EXPECT_EQ(Directions_Sans_Tour(d), std::vector<std::string>{});
+  // Code 5 on a later target of a station: that target alone opens the round.
+  Carnet k;
+  ImporteSDR(k, ui, {Ecrit("b.crd", Lignes({f[0], f[1], station("C"), visee("C", "P1", "10.0000", ""),
+                                            visee("C", "P2", "20.0000", "5")}))});
+  ASSERT_EQ(Arbre_Texte(k), "C\n  P1\n  P2\n");
+  EXPECT_FALSE(k.ListeMesures.Stations()[0]->Enfants[0]->Mesure->Hz.Reference);
+  EXPECT_TRUE(k.ListeMesures.Stations()[0]->Enfants[1]->Mesure->Hz.Reference);
 }
 
 // A reading stored with no instrument precision (none read, none typed) is reported once

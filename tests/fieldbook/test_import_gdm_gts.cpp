@@ -26,7 +26,7 @@ TEST_F(Libelles_Test, Geodimeter_Donne_Ses_Mesures) {
   EXPECT_EQ(p1.Distances.ConstPrisme, -30.0f);
   EXPECT_EQ(p1.InfoStation.HApp, 1.55f);
   EXPECT_EQ(p1.InfoVisee.HVise, 1.3f);
-  EXPECT_FALSE(p1.Hz.Reference);
+  EXPECT_TRUE(p1.Hz.Reference);  // the first target of the station opens its round
   EXPECT_EQ(c.ListePoints.Noms(), (std::vector<std::string>{"S1"}));  // stations only
   ASSERT_EQ(Compte(), (std::vector<std::string>{"Lignes de libellé 51 ignorées : 1 (ligne 3)"}));
 }
@@ -94,9 +94,61 @@ TEST_F(Libelles_Test, GTS7_Donne_Ses_Mesures) {
 
 TEST_F(Libelles_Test, GTS7_Champs_Entre_Guillemets_Et_Noms_Longs) {
   ImporteGTS(c, ui, {Ecrit("a.gts7", Lignes({"STN     \"STATION_NORD\" , 1.5", "SS      \"A\"\"B\",2", "HV      1,2"}))});
-  EXPECT_EQ(Arbre_Texte(c), "STATION_\n  A\"B\n");
-  EXPECT_EQ(c.ListePoints.Noms(), (std::vector<std::string>{"STATION_"}));
+  // The names are kept whole in the tree and the list, cut to 8 characters in the record.
+  EXPECT_EQ(Arbre_Texte(c), "STATION_NORD\n  A\"B\n");
+  EXPECT_EQ(Mesure(0, 0).InfoStation.NomStation.Texte(), "STATION_");
+  EXPECT_EQ(c.ListePoints.Noms(), (std::vector<std::string>{"STATION_NORD"}));
 }
+
+// Targets and stations whose names share their first 8 characters stay apart: each
+// target keeps its own readings, each station its node; the file's account names them.
+struct Cas_Noms_Longs {
+  const char* nom;
+  void (*importe)(Carnet&, Interface_Carnex&, const std::vector<fs::path>&);
+  const char* fichier;
+  std::vector<std::string> lignes;
+};
+
+class Noms_Longs : public Libelles_Test, public ::testing::WithParamInterface<Cas_Noms_Longs> {};
+
+TEST_P(Noms_Longs, Ne_Se_Confondent_Pas) {
+  const Cas_Noms_Longs& k = GetParam();
+  k.importe(c, ui, {Ecrit(k.fichier, Lignes(k.lignes))});
+  ASSERT_EQ(Arbre_Texte(c), "STATION01\n  ABCDEFGH1\n  ABCDEFGH2\nSTATION02\n  P\n");
+  const TMesure& a = Mesure(0, 0);
+  const TMesure& b = Mesure(0, 1);
+  EXPECT_EQ(a.InfoVisee.NomVise.Texte(), "ABCDEFGH");
+  EXPECT_EQ(a.InfoStation.NomStation.Texte(), "STATION0");
+  // ABCDEFGH1 in face left only: 10 gon and 20 m; ABCDEFGH2 in face right only:
+  // 250 - 200 = 50 gon and 40 m.
+  EXPECT_TRUE(a.Hz.Present(CG) && !a.Hz.Present(CD));
+  EXPECT_NEAR(a.Hz.Moy.Valeur(), 10.0, 1e-12);
+  EXPECT_NEAR(a.Distances.Moy.Valeur(), 20.0, 1e-12);
+  EXPECT_TRUE(b.Hz.Present(CD) && !b.Hz.Present(CG));
+  EXPECT_NEAR(b.Hz.Moy.Valeur(), 50.0, 1e-12);
+  EXPECT_NEAR(b.Distances.Moy.Valeur(), 40.0, 1e-12);
+  EXPECT_TRUE(a.Hz.Reference);
+  EXPECT_FALSE(b.Hz.Reference);
+  EXPECT_TRUE(Mesure(1, 0).Hz.Reference);
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Les points ABCDEFGH1 et ABCDEFGH2 ont les mêmes 8 premiers caractères : ils sont exportés "
+                          "sous le même nom ABCDEFGH",
+                          "Les points STATION01 et STATION02 ont les mêmes 8 premiers caractères : ils sont exportés "
+                          "sous le même nom STATION0"}));
+  EXPECT_EQ(c.ListePoints.Noms(), (std::vector<std::string>{"STATION01", "STATION02"}));  // stations only
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Noms_Longs,
+    ::testing::Values(Cas_Noms_Longs{"Geodimeter", ImporteGDM, "a.job",
+                                     {"2=STATION01", "3=1.5", "5=ABCDEFGH1", "6=1.3", "7=10", "8=100", "9=20",
+                                      "5=ABCDEFGH2", "7=250", "8=300", "9=40", "2=STATION02", "5=P", "7=0",
+                                      "8=100"}},
+                      Cas_Noms_Longs{"GTS7", ImporteGTS, "a.gts7",
+                                     {"STN     STATION01,1.5", "SS      ABCDEFGH1,1.3", "SD      10,100,20",
+                                      "SS      ABCDEFGH2", "SD      250,300,40", "STN     STATION02,1.5",
+                                      "SS      P", "HV      0,100"}}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(Libelles_Test, GTS7_Lignes_Courtes_Signalees_Et_Passees) {
   std::vector<std::string> f = {"STN     S1,1.5", "SS      P1", "HV      12.5", "SD      1,2", "HV      1x,2",
@@ -126,6 +178,20 @@ TEST_F(Libelles_Test, Exportes_Et_Relus_Par_Quilom) {
   EXPECT_TRUE(d.Memo.empty()) << d.Memo.front();
   EXPECT_EQ(d.NbMesures(), 8);
   EXPECT_DOUBLE_EQ(d.Mesures[3].Valeur, 152.345);  // the prism constant back on the distance
+  // The first target of each station opens its round: one round per station.
+  EXPECT_EQ(d.NbTours(), 2);
+  EXPECT_EQ(Directions_Sans_Tour(d), std::vector<std::string>{});
+}
+
+// A job whose first target has no horizontal direction (a label 62): the round is opened
+// by the first target that has one.
+TEST_F(Libelles_Test, Geodimeter_Tour_Ouvert_Par_La_Premiere_Direction) {
+  ImporteGDM(c, ui, {Ecrit("a.job", Lignes({"2=S1", "5=P1", "62=", "7=5", "8=100", "5=P2", "7=10", "8=100",
+                                            "5=P3", "7=20", "8=100"}))});
+  EXPECT_EQ(Arbre_Texte(c), "S1\n  P1\n  P2\n  P3\n");
+  EXPECT_FALSE(Mesure(0, 0).Hz.Reference);
+  EXPECT_TRUE(Mesure(0, 1).Hz.Reference);
+  EXPECT_FALSE(Mesure(0, 2).Hz.Reference);
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ TEST_F(GSI_Test, Exporte_Et_Relu_Par_Quilom) {
   EXPECT_FALSE(d.ErreurDonnees);
   EXPECT_TRUE(d.Memo.empty());
   EXPECT_EQ(d.NbMesures(), 6);
+  EXPECT_EQ(d.NbTours(), 1);
+  EXPECT_EQ(Directions_Sans_Tour(d), std::vector<std::string>{});
 }
 
 }  // namespace

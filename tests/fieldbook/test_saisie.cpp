@@ -2,6 +2,7 @@
 // deleting, renaming, and the point list.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "Outils_Carnet.h"
@@ -97,6 +98,53 @@ INSTANTIATE_TEST_SUITE_P(Cas, Champ_Invalide,
                          [](const auto& info) {
                            std::string n = std::to_string(static_cast<int>(info.param.champ));
                            return "Champ_" + n;
+                         });
+
+// A typo in a reading: the reading is absent while it stands, the validation refuses and
+// names the field, which keeps what was typed until it is mended.
+class Lecture_Invalide : public Saisie_Test, public ::testing::WithParamInterface<Cas_Invalide> {};
+
+TEST_P(Lecture_Invalide, Refuse_La_Validation_Et_Garde_Le_Texte) {
+  const Cas_Invalide& k = GetParam();
+  const Saisie_Essai s{"S1", "P1"};
+  Tape(c, k.champ, "323.45.67");
+  EXPECT_TRUE(c.Form.Invalide[static_cast<int>(k.champ)]);
+  c.Form.Station = s.station;
+  c.Form.Vise = s.vise;
+  for (auto [champ, texte] : {std::pair{Champ::ha, s.ha}, {Champ::hv, s.hv}, {Champ::HPrec1, s.prec_hz},
+                              {Champ::VPrec1, s.prec_v}, {Champ::DPrec1, s.prec_d}})
+    Tape(c, champ, texte);
+  EXPECT_FALSE(MesureValideClick(c, ui));
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(ui.Boites[0], std::string("Erreur de saisie numérique : ") + k.nom);
+  EXPECT_TRUE(c.ListeMesures.Vide());
+  EXPECT_EQ(c.Form.Texte(k.champ), "323.45.67");
+  Tape(c, k.champ, "323.4567");
+  EXPECT_TRUE(MesureValideClick(c, ui)) << ui.Boites.back();
+  ASSERT_EQ(c.ListeMesures.Nombre_Mesures(), 1u);
+  const TMesure& m = Mesure(0, 0);
+  const Etendu* lue = nullptr;
+  switch (k.champ) {
+    case Champ::HorCG: case Champ::HorCD: lue = &m.Hz.Lect[k.champ == Champ::HorCG ? CG : CD]; break;
+    case Champ::VertCG: case Champ::VertCD: lue = &m.V.Lect[k.champ == Champ::VertCG ? CG : CD]; break;
+    default: lue = &m.Distances.Lect[static_cast<int>(k.champ) - static_cast<int>(Champ::DMesure1)]; break;
+  }
+  EXPECT_EQ(lue->Valeur(), 323.4567);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Lecture_Invalide,
+                         ::testing::Values(Cas_Invalide{Champ::HorCG, "Horizontal C G"},
+                                           Cas_Invalide{Champ::HorCD, "Horizontal C D"},
+                                           Cas_Invalide{Champ::VertCG, "Vertical C G"},
+                                           Cas_Invalide{Champ::VertCD, "Vertical C D"},
+                                           Cas_Invalide{Champ::DMesure1, "Distance Mes 1"},
+                                           Cas_Invalide{Champ::DMesure2, "Distance 2"},
+                                           Cas_Invalide{Champ::DMesure3, "Distance 3"}),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = Nom_Champ(info.param.champ); *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+                           return n;
                          });
 
 // The checks in their order, each with its message; nothing enters the tree.

@@ -180,6 +180,24 @@ TEST_F(Fenetre_Carnex, Champ_Invalide_Refuse_La_Validation) {
   QTest::mouseClick(f.MesureValide, Qt::LeftButton);
   EXPECT_EQ(vu, QString::fromUtf8("Erreur de saisie numérique : H visé"));
   EXPECT_EQ(f.ListeMesures->topLevelItemCount(), 0);
+  // A typo in a reading is refused the same way, and the field keeps it to be mended.
+  Tape(f.Edit(Champ::hv), "1.5");
+  Tape(f.Edit(Champ::HPrec1), "2");
+  Tape(f.Edit(Champ::HorCG), "123.4567");
+  Tape(f.Edit(Champ::HorCD), "323.45.67");
+  EXPECT_TRUE(f.Edit(Champ::HorCD)->styleSheet().contains("255,200,200"));
+  automate.Puis([&](QWidget* w) {
+    vu = Texte_Boite(w);
+    static_cast<QDialog*>(w)->accept();
+  });
+  QTest::mouseClick(f.MesureValide, Qt::LeftButton);
+  EXPECT_EQ(vu, QString::fromUtf8("Erreur de saisie numérique : Horizontal C D"));
+  EXPECT_EQ(f.ListeMesures->topLevelItemCount(), 0);
+  EXPECT_EQ(f.Edit(Champ::HorCD)->text(), "323.45.67");
+  Tape(f.Edit(Champ::HorCD), "323.4567");
+  QTest::mouseClick(f.MesureValide, Qt::LeftButton);
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 1);
+  EXPECT_TRUE(f.Donnees().ListeMesures.Stations()[0]->Enfants[0]->Mesure->Hz.Present(CD));
 }
 
 TEST_F(Fenetre_Carnex, Supprimer_Demande_Et_Efface) {

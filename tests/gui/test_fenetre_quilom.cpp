@@ -231,8 +231,15 @@ TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
   f.LEPoint->setText("a.cor");
   f.LEMes->setText("a.obs");
   f.LELis->setText("a");
+  // The project open before had its own origin and scale: the new one starts from the
+  // origin its runs compute, at scale 1.
+  d.OrigineDonnee = true;
+  d.Origine = {601000, 2202000, 0};
+  d.Echelle = 0.9996;
   Scenario s;
   s.Quand<TFParametre>([](TFParametre* p) {
+    for (QLineEdit* e : {p->LEOrigineX, p->LEOrigineY, p->LEOrigineZ}) EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(p->LEEchelle->text(), "  1.00000000");
     p->Unites[2]->click();
     QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
   });
@@ -248,6 +255,9 @@ TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
   f.Nouveau1->trigger();
   EXPECT_TRUE(Joue(s));
   EXPECT_EQ(d.UniteAngle, 3);
+  EXPECT_FALSE(d.OrigineDonnee);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{0, 0, 0}));
+  EXPECT_EQ(d.Echelle, 1.0);
   EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("neuf.qlx")));
   EXPECT_TRUE(f.LEPoint->text().isEmpty());
   EXPECT_TRUE(f.LEMes->text().isEmpty());
@@ -255,13 +265,20 @@ TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
   // Nothing is written before the next run.
   EXPECT_FALSE(fs::exists(Chemin("neuf.qlx")));
 
-  // The settings cancelled, the name still asked; that dialog cancelled too: no change.
+  // The settings cancelled, the name still asked; that dialog cancelled too: no change,
+  // the open project keeps its origin and scale.
   f.LEPoint->setText("b.cor");
+  d.OrigineDonnee = true;
+  d.Origine = {601000, 2202000, 0};
+  d.Echelle = 0.9996;
   s.Quand<TFParametre>([](TFParametre* p) { QTest::mouseClick(p->BitBtn2, Qt::LeftButton); });
   s.Quand<QFileDialog>([](QFileDialog* sd) { sd->reject(); });
   f.Nouveau1->trigger();
   EXPECT_TRUE(s.Fini()) << s.Etat();
   EXPECT_EQ(f.LEPoint->text(), "b.cor");
+  EXPECT_TRUE(d.OrigineDonnee);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{601000, 2202000, 0}));
+  EXPECT_EQ(d.Echelle, 0.9996);
   EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("neuf.qlx")));
   EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
 }

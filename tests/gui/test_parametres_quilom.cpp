@@ -113,15 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
     Parametres, Parametres_Affiches,
     ::testing::Values(
         Cas_Affichage{"Au_Depart", 1, 3, 45.0f, 0.125f, 1.0, false, {0, 0, 0}, "     45.0000", "      0.1250", "  1.00000000",
-                      {"0", "0", "0"}},
+                      {"", "", ""}},
         // A DD.MMSS latitude with more than four decimals is shown rounded, not lost.
         Cas_Affichage{"Latitude_Sexagesimale_Fine", 2, 5, 45.301234f, 0.13f, 0.99960012345, true,
                       {600000.123456, -200000.5, 300.25}, "     45.3012", "      0.1300", "  0.99960012",
                       {" 600000.1235", "-200000.5000", "    300.2500"}},
         Cas_Affichage{"Degres_Decimaux", 3, 0, -12.5f, -0.2f, 1.0000004, true, {0, 0, 0}, "    -12.5000", "     -0.2000",
                       "  1.00000040", {"      0.0000", "      0.0000", "      0.0000"}},
-        Cas_Affichage{"Grands_Nombres", 1, 10, 89.59599f, 0.125f, 1.1, true, {12345678.98765, 1e12, -0.00005},
-                      "     89.5960", "      0.1250", "  1.10000000", {"12345678.9876", "1000000000000.0000", "     -0.0001"}}),
+        Cas_Affichage{"Grands_Nombres", 1, 10, 89.59599f, 0.125f, 1.1, true, {12345678.98765, 1e8, -0.00005},
+                      "     89.5960", "      0.1250", "  1.10000000", {"12345678.9876", "100000000.0000", "     -0.0001"}}),
     [](const ::testing::TestParamInfo<Cas_Affichage>& i) { return std::string(i.param.nom); });
 
 TEST_F(Fenetre_Test, Les_Valeurs_Tapees_Sont_Prises) {
@@ -181,8 +181,11 @@ TEST_F(Fenetre_Test, L_Origine_N_Est_Donnee_Que_Si_On_La_Tape) {
   TFInitial f(d);
   f.show();
   Scenario s;
-  // The form's own "0" in the edits gives no origin.
-  s.Quand<TFParametre>([](TFParametre* p) { QTest::mouseClick(p->BitBtn1, Qt::LeftButton); });
+  // Empty edits: the origin each run computes.
+  s.Quand<TFParametre>([](TFParametre* p) {
+    for (QLineEdit* e : {p->LEOrigineX, p->LEOrigineY, p->LEOrigineZ}) EXPECT_TRUE(e->text().isEmpty());
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+  });
   f.Paramtres1->trigger();
   EXPECT_TRUE(s.Fini()) << s.Etat();
   EXPECT_FALSE(d.OrigineDonnee);
@@ -194,17 +197,111 @@ TEST_F(Fenetre_Test, L_Origine_N_Est_Donnee_Que_Si_On_La_Tape) {
   f.Paramtres1->trigger();
   EXPECT_TRUE(s.Fini()) << s.Etat();
   EXPECT_FALSE(d.OrigineDonnee);
-  // Typed and confirmed: the origin is what the three edits show.
+  // X alone is refused, the dialog waiting on Y; the three typed and confirmed: the origin
+  // is what the three edits show.
   d.Origine = {7, 8, 9};
+  QString message;
   s.Quand<TFParametre>([](TFParametre* p) {
     Tape(p->LEOrigineX, "600000");
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->focusWidget(), p->LEOrigineY);
+    Tape(p->LEOrigineY, "2200000");
+    Tape(p->LEOrigineZ, "0");
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+  });
+  s.Message(&message);
+  f.Paramtres1->trigger();
+  EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(message.contains("videz les trois champs")) << message.toStdString();
+  EXPECT_TRUE(d.OrigineDonnee);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{600000, 2200000, 0}));
+  // The way back: the three edits emptied give the computed origin again.
+  s.Quand<TFParametre>([](TFParametre* p) {
+    EXPECT_EQ(p->LEOrigineX->text(), " 600000.0000");
+    for (QLineEdit* e : {p->LEOrigineX, p->LEOrigineY, p->LEOrigineZ}) Tape(e, "");
     QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
   });
   f.Paramtres1->trigger();
   EXPECT_TRUE(s.Fini()) << s.Etat();
-  EXPECT_TRUE(d.OrigineDonnee);
-  EXPECT_EQ(d.Origine, (std::array<double, 3>{600000, 0, 0}));
+  EXPECT_FALSE(d.OrigineDonnee);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{0, 0, 0}));
   EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+}
+
+// A scale factor other than 1 is kept by the project only after a given origin: the
+// dialog never leaves one with the computed origin.
+struct Cas_Echelle {
+  const char* nom;
+  bool origine_donnee;
+  double echelle;
+  const char* echelle_tapee;  // nullptr: the edit left alone
+  bool vide_l_origine;
+  const char* focus;  // the edit the refusal waits on; nullptr: accepted
+};
+
+class Echelle_Et_Origine : public Fenetre_Test, public ::testing::WithParamInterface<Cas_Echelle> {};
+
+TEST_P(Echelle_Et_Origine, Une_Echelle_Demande_Une_Origine_Donnee) {
+  const Cas_Echelle& c = GetParam();
+  d.OrigineDonnee = c.origine_donnee;
+  d.Origine = c.origine_donnee ? std::array<double, 3>{600000, 2200000, 0} : std::array<double, 3>{0, 0, 0};
+  d.Echelle = c.echelle;
+  TFInitial f(d);
+  f.show();
+  const Reglages avant = Reglages::De(d);
+  QString message;
+  Scenario s;
+  s.Quand<TFParametre>([&](TFParametre* p) {
+    if (c.echelle_tapee) Tape(p->LEEchelle, c.echelle_tapee);
+    if (c.vide_l_origine)
+      for (QLineEdit* e : {p->LEOrigineX, p->LEOrigineY, p->LEOrigineZ}) Tape(e, "");
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+    if (!c.focus) return;
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->focusWidget(), p->findChild<QLineEdit*>(c.focus));
+    QTest::mouseClick(p->BitBtn2, Qt::LeftButton);
+  });
+  if (c.focus) s.Message(&message);
+  f.Paramtres1->trigger();
+  EXPECT_TRUE(Joue(s));
+  if (c.focus) {
+    EXPECT_TRUE(message.contains("demande une origine donnée")) << message.toStdString();
+    EXPECT_EQ(Reglages::De(d), avant);
+  } else {
+    EXPECT_FALSE(d.OrigineDonnee);
+    EXPECT_EQ(d.Echelle, 1.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parametres, Echelle_Et_Origine,
+    ::testing::Values(Cas_Echelle{"Echelle_Tapee_Sans_Origine", false, 1.0, "0.9996", false, "LEEchelle"},
+                      Cas_Echelle{"Origine_Videe_Sous_Une_Echelle", true, 0.9996, nullptr, true, "LEOrigineX"},
+                      Cas_Echelle{"Origine_Videe_Et_Echelle_Tapee", true, 1.0, "1.0004", true, "LEEchelle"},
+                      Cas_Echelle{"Origine_Videe_Et_Echelle_Remise_A_1", true, 0.9996, "1", true, nullptr}),
+    [](const ::testing::TestParamInfo<Cas_Echelle>& i) { return std::string(i.param.nom); });
+
+// An origin read from a project that no run can use is not accepted untouched either.
+TEST_F(Fenetre_Test, Origine_Absurde_Du_Projet_Refusee_Par_OK) {
+  d.OrigineDonnee = true;
+  d.Origine = {601000, 2202000, 1e154};
+  TFInitial f(d);
+  f.show();
+  QString message;
+  Scenario s;
+  s.Quand<TFParametre>([](TFParametre* p) {
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->focusWidget(), p->LEOrigineZ);
+    Tape(p->LEOrigineZ, "0");
+    QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+  });
+  s.Message(&message);
+  f.Paramtres1->trigger();
+  EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(message.contains("« Origine de la projection Z »")) << message.toStdString();
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{601000, 2202000, 0}));
 }
 
 TEST_F(Fenetre_Test, Une_Origine_Tapee_Est_Ecrite_Dans_Le_Chantier_Par_Le_Calcul) {
@@ -291,7 +388,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Cas_Refus{"Echelle_Sans_Projection", "LEEchelle", "1.2", "Facteur d'échelle"},
                       Cas_Refus{"Echelle_Trop_Petite", "LEEchelle", "0.8999", "Facteur d'échelle"},
                       Cas_Refus{"Origine_X_Texte", "LEOrigineX", "x", "Origine de la projection X"},
-                      Cas_Refus{"Origine_Y_Infinie", "LEOrigineY", "-inf", "Origine de la projection Y"}),
+                      Cas_Refus{"Origine_Y_Infinie", "LEOrigineY", "-inf", "Origine de la projection Y"},
+                      Cas_Refus{"Origine_Y_Incomplete", "LEOrigineY", "", "Origine de la projection"},
+                      Cas_Refus{"Origine_X_1e20", "LEOrigineX", "1e20", "Origine de la projection X"},
+                      Cas_Refus{"Origine_Y_Un_Milliard", "LEOrigineY", "1e9", "Origine de la projection Y"},
+                      Cas_Refus{"Origine_Z_1e154", "LEOrigineZ", "1e154", "Origine de la projection Z"}),
     [](const ::testing::TestParamInfo<Cas_Refus>& i) { return std::string(i.param.nom); });
 
 }  // namespace

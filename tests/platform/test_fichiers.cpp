@@ -7,36 +7,12 @@
 #include <vector>
 
 #include "Cp1252.h"
+#include "Dossier_Plateforme.h"
 #include "Fichiers.h"
 #include "Pannes_Sortie.h"
 
 namespace fs = std::filesystem;
 using namespace plateforme;
-
-namespace {
-
-struct Dossier {
-  fs::path p;
-  Dossier() {
-    // Named after the test and the moment, so that two builds testing at once never share it.
-    p = fs::temp_directory_path() /
-        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-  }
-  ~Dossier() { fs::remove_all(p); }
-  void Ecrit(const std::string& nom, const std::string& contenu) {
-    fs::create_directories((p / nom).parent_path());
-    std::ofstream(p / nom, std::ios::binary) << contenu;
-  }
-  std::string Lit(const std::string& nom) {
-    std::ifstream f(p / nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-};
-
-}  // namespace
 
 TEST(Fichiers, Noms_Resolus_Sans_Casse_Et_Avec_Barres_Inverses) {
   Dossier d;
@@ -257,6 +233,14 @@ TEST(Cp1252, Aller_Retour) {
   EXPECT_EQ(Utf8_Vers_Cp1252(utf8), cp);
   EXPECT_EQ(Utf8_Vers_Cp1252("漢"), "?");
   EXPECT_EQ(Utf8_Vers_Cp1252("\xE9t\xE9"), "\xE9t\xE9");  // already in the code page
+}
+
+TEST(Cp1252, Chaque_Octet_Revient) {
+  // The five bytes the code page leaves unused included.
+  for (int b = 1; b < 256; ++b) {
+    const std::string octet(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8_Vers_Cp1252(Cp1252_Vers_Utf8(octet)), octet) << b;
+  }
 }
 
 namespace {

@@ -82,16 +82,33 @@ TEST(Nombres, Independants_De_La_Locale) {
   std::setlocale(LC_ALL, sauve.c_str());
 }
 
-TEST(Nombres, Colonne_D_Etoiles_Pour_Ce_Qui_Ne_Tient_Pas) {
+TEST(Nombres, Colonne_Elargie_Pour_Un_Nombre_Etoiles_Pour_Le_Reste) {
   struct {
     double valeur;
     int largeur, decimales;
-    const char* attendu;
+    std::string attendu;
   } cas[] = {
-      {1.5, 8, 2, "    1.50"},        {-0.004, 8, 2, "   -0.00"},    {12345.678, 8, 2, "12345.68"},
-      {123456.78, 8, 2, "********"},  {-5e10, 8, 2, "********"},     {1e300, 12, 4, "************"},
-      {HUGE_VAL, 8, 2, "********"},   {-HUGE_VAL, 9, 1, "*********"}, {std::nan(""), 7, 1, "*******"},
+      {1.5, 8, 2, "    1.50"},          {-0.004, 8, 2, "   -0.00"},      {12345.678, 8, 2, "12345.68"},
+      {123456.78, 8, 2, " 123456.78"},  {-5e10, 8, 2, " -50000000000.00"},
+      {6862123.4567, 10, 3, " 6862123.457"}, {1e30, 9, 1, " 1000000000000000019884624838656.0"},
+      {1e300, 12, 4, std::string(1, ' ').append(Format_Fixe(1e300, 0, 4))},
+      {HUGE_VAL, 8, 2, "********"},     {-HUGE_VAL, 9, 1, "*********"},  {std::nan(""), 7, 1, "*******"},
       {-9999999.9, 10, 1, "-9999999.9"}, {0.0, 15, 3, "          0.000"},
   };
   for (const auto& c : cas) EXPECT_EQ(Format_Colonne(c.valeur, c.largeur, c.decimales), c.attendu) << c.valeur;
+}
+
+#include "Blancs.h"
+
+// Blanks are spaces: a tab or a control character stays part of the text.
+TEST(Blancs, Espaces_Aux_Deux_Bouts) {
+  EXPECT_EQ(Sans_Blancs("  12/5 "), "12/5");
+  EXPECT_EQ(Sans_Blancs("a b"), "a b");
+  EXPECT_EQ(Sans_Blancs("   "), "");
+  EXPECT_EQ(Sans_Blancs(""), "");
+  EXPECT_EQ(Sans_Blancs("\t5 "), "\t5");
+  EXPECT_TRUE(Que_Des_Blancs(""));
+  EXPECT_TRUE(Que_Des_Blancs("   "));
+  EXPECT_FALSE(Que_Des_Blancs(" \t "));
+  EXPECT_FALSE(Que_Des_Blancs(" x"));
 }

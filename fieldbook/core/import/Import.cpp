@@ -2,17 +2,11 @@
 
 #include <cmath>
 
+#include "Blancs.h"
 #include "Cp1252.h"
 #include "Nombres.h"
 
 namespace {
-
-std::string Sans_Blancs(std::string_view t) {
-  size_t a = t.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = t.find_last_not_of(' ');
-  return std::string(t.substr(a, b - a + 1));
-}
 
 // A line as a message shows it: in the windows' characters, and not endless.
 std::string Montrable(std::string_view ligne) {
@@ -88,7 +82,7 @@ void Import_Fichiers::Fin_Fichier(bool lu) {
 std::string Import_Fichiers::Colonnes(int premiere, int longueur) const {
   size_t debut = static_cast<size_t>(premiere - 1);
   if (premiere < 1 || longueur <= 0 || debut >= LigneCourante.size()) return {};
-  return Sans_Blancs(std::string_view(LigneCourante).substr(debut, static_cast<size_t>(longueur)));
+  return std::string(plateforme::Sans_Blancs(std::string_view(LigneCourante).substr(debut, static_cast<size_t>(longueur))));
 }
 
 bool Import_Fichiers::Convertit(std::string_view texte, double& valeur) {
@@ -136,7 +130,7 @@ void Import_Fichiers::Ignore(const std::string& motif) {
   ignorees_.push_back({motif, 1, NumeroLigne});
 }
 
-void Import_Fichiers::Point(const std::string& nom) {
+void Import_Fichiers::Nom_Lu(const std::string& nom) {
   const std::string complet = plateforme::Cp1252_Vers_Utf8(nom);
   // Two names that differ after their 8th character are not averaged together, but the
   // records and the export hold them under the same name: the person is told.
@@ -145,11 +139,32 @@ void Import_Fichiers::Point(const std::string& nom) {
     Signale_Texte("Les points " + place->second + " et " + complet +
                   " ont les mêmes 8 premiers caractères : ils sont exportés sous le même nom " +
                   plateforme::Cp1252_Vers_Utf8(nom.substr(0, 8)));
-  c_.ListePoints.Ajoute(complet);
+}
+
+void Import_Fichiers::Point(const std::string& nom) {
+  Nom_Lu(nom);
+  c_.ListePoints.Ajoute(plateforme::Cp1252_Vers_Utf8(nom));
+}
+
+void Import_Fichiers::Ferme_Station() {
+  if (nouvelles_.empty()) return;
+  const Noeud* station = c_.NoeudStation;
+  bool ouvre = false;
+  if (station)
+    for (const auto& n : station->Enfants)
+      if (n->Mesure->Hz.Reference && n->Mesure->Hz.Une_Lecture()) ouvre = true;
+  if (!ouvre)
+    for (TMesure* m : nouvelles_)
+      if (m->Hz.Une_Lecture()) {
+        m->Hz.Reference = 1;
+        break;
+      }
+  nouvelles_.clear();
 }
 
 void Import_Fichiers::Station(const std::string& nom) {
   if (nom.empty()) Signale("station sans nom");
+  Ferme_Station();
   Point(nom);
   c_.NoeudStation = &c_.ListeMesures.Ajoute_Station(plateforme::Cp1252_Vers_Utf8(nom));
   debut_recherche_ = c_.NoeudStation;
@@ -164,6 +179,18 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
   if (!Flottant(o.HApp) || !Flottant(o.HVise) || !Flottant(o.Prisme)) {
     Signale("hauteur ou constante de prisme hors limites");
     return false;
+  }
+  // A measurement goes under a node of its own station: an observation that names another
+  // station than the current one opens a station of that name.
+  const std::string station = plateforme::Cp1252_Vers_Utf8(o.Station);
+  if (station.empty() && !c_.Est_Station_Courante(station)) {
+    Signale("observation sans nom de station");
+    return false;
+  }
+  if (!c_.Est_Station_Courante(station)) {
+    Signale("observation de la station " + station + " après la station " + c_.NoeudStation->Texte +
+            " : elle est rangée sous une station " + station);
+    Station(o.Station);
   }
   if (o.Vise.empty()) Signale("point visé sans nom");
   const int slot = o.Cote;
@@ -203,6 +230,7 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
     r.Distances.PrecPpm = static_cast<float>(p.PrecDistPpm);
     r.Distances.ConstPrisme = static_cast<float>(o.Prisme);
     m = c_.ListeMesures.Ajoute_Mesure(*c_.NoeudStation, complet, std::move(nouvelle)).Mesure.get();
+    nouvelles_.push_back(m);
   }
   m->Hz.Lect[slot] = Etendu::De(o.Hz.Valeur);
   m->Hz.Lu[slot] = o.Hz.Lu;
@@ -223,10 +251,12 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
     }
   c_.MesureImport = m;
   ++ajouts_;
-  // Instruments record slope distances.
-  CalculHorizontal(*m, c_.Tol, c_.Form.Resultats);
-  CalculVertical(*m, c_.Tol, c_.Form.Resultats);
-  CalculDistance(*m, c_.Tol, c_.Form.Resultats, 0);
+  // Instruments record slope distances. The result boxes stay those of the measurement
+  // the form shows.
+  Etiquettes_Resultat ailleurs;
+  CalculHorizontal(*m, c_.Tol, ailleurs);
+  CalculVertical(*m, c_.Tol, ailleurs);
+  CalculDistance(*m, c_.Tol, ailleurs, 0);
   return true;
 }
 
@@ -239,4 +269,5 @@ void Importe(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem:
     bool lu = lecteur(run);
     run.Fin_Fichier(lu);
   }
+  run.Ferme_Station();
 }

@@ -75,12 +75,19 @@ class Import_Fichiers {
   // A station record: the name (file bytes) goes to the point list, a station node is
   // added and becomes current, and the search for the other face starts under it.
   void Station(const std::string& nom);
+  // The station being filled is complete: when none of its measurements opens a round
+  // with a horizontal direction, the first one this run made with a horizontal direction
+  // does (`Reference`), so that its export gives the adjustment a round there. The run
+  // calls it at its end; a station record calls it for the station before.
+  void Ferme_Station();
   // Stores one face observation; false when it is left out (reported): there is no
   // current station node, or a height or the prism constant is beyond 32 bits. The faces pair when the stored target names match in full and the face's slot is
   // free in all three blocks.
   bool RangeMesure(const Observation_Face& o);
-  // Adds a name read from the file to the point list; a name whose first 8 characters
-  // are those of another point is reported.
+  // A name read from the file (bytes, in full): one whose first 8 characters are those of
+  // another point is reported, since the records and the export hold both under the same
+  // name. `Point` also adds it to the point list.
+  void Nom_Lu(const std::string& nom);
   void Point(const std::string& nom);
 
   Carnet& Donnees() { return c_; }
@@ -110,6 +117,7 @@ class Import_Fichiers {
   std::vector<Ignorees> ignorees_;
   size_t ajouts_ = 0;  // stations and measurements the file gave
   Noeud* debut_recherche_ = nullptr;  // the station whose targets are the first candidates
+  std::vector<TMesure*> nouvelles_;   // the measurements this run made in the station being filled
 };
 
 // A reader of one file, over the framework; the run calls it for each file after opening.

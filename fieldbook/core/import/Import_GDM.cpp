@@ -2,6 +2,7 @@
 // height, 5 target, 6 target height, 7 horizontal direction, 8 zenith angle, 9 slope
 // distance, 33 prism constant (m), 50 and 53 the job, 62 no horizontal direction for the
 // rest of this target.
+#include "Blancs.h"
 #include "Cp1252.h"
 #include "Import_Libelles.h"
 #include "Nombres.h"
@@ -17,10 +18,7 @@ bool Decoupe(const std::string& ligne, std::string& libelle, std::string& valeur
   return true;
 }
 
-bool Libelle(const std::string& texte, int32_t& n) {
-  size_t b = texte.find_last_not_of(' ');
-  return plateforme::Lit_Entier(b == std::string::npos ? std::string() : texte.substr(0, b + 1), n);
-}
+bool Libelle(const std::string& texte, int32_t& n) { return plateforme::Lit_Entier(plateforme::Sans_Blancs(texte), n); }
 
 // The job's name, read ahead up to the first station or target line, for the caption
 // of the precision dialog.
@@ -44,7 +42,7 @@ std::string Titre(const std::filesystem::path& chemin) {
 void Ligne(Import_Fichiers& f, Etat_Libelles& e) {
   std::string libelle, valeur;
   if (!Decoupe(f.LigneCourante, libelle, valeur)) {
-    if (f.LigneCourante.find_first_not_of(' ') != std::string::npos) f.Ignore("lignes sans « = »");
+    if (!plateforme::Que_Des_Blancs(f.LigneCourante)) f.Ignore("lignes sans « = »");
     return;
   }
   int32_t n;
@@ -54,10 +52,7 @@ void Ligne(Import_Fichiers& f, Etat_Libelles& e) {
   }
   auto nombre = [&](double& cible) {
     double v;
-    std::string t = valeur;
-    size_t b = t.find_last_not_of(' ');
-    t = b == std::string::npos ? std::string() : t.substr(0, b + 1);
-    if (!f.Convertit(t, v)) return false;
+    if (!f.Convertit(plateforme::Sans_Blancs(valeur), v)) return false;
     cible = v;
     return true;
   };

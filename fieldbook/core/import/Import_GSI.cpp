@@ -5,6 +5,7 @@
 // millimetres. The face is told by the zenith angle.
 #include <memory>
 
+#include "Blancs.h"
 #include "Cp1252.h"
 #include "Fichiers.h"
 #include "Import.h"
@@ -15,7 +16,6 @@ namespace {
 struct Etat_GSI {
   std::string Station;
   bool Station_En_Attente = false;
-  bool Premiere_Visee = false;
   double HApp = 0, HVise = 0;
   Lecture_Import Hz, V, Distance;
 };
@@ -91,8 +91,7 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   std::string nom(mot.size() > 7 ? mot.substr(7) : std::string_view());
   size_t zeros = nom.find_first_not_of('0');
   nom.erase(0, zeros == std::string::npos ? nom.size() : zeros);
-  size_t a = nom.find_first_not_of(' '), b = nom.find_last_not_of(' ');
-  nom = a == std::string::npos ? std::string() : nom.substr(a, b - a + 1);
+  nom = std::string(plateforme::Sans_Blancs(nom));
   if (nom.empty()) {
     f.Ignore("lignes dont le numéro de point est vide");
     return;
@@ -105,7 +104,6 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   if (e.Station_En_Attente) {
     f.Station(e.Station);
     e.Station_En_Attente = false;
-    e.Premiere_Visee = true;
     if (ligne_station) return;
   }
   double v;
@@ -131,9 +129,7 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   o.Station = e.Station;
   o.HApp = e.HApp;
   o.HVise = e.HVise;
-  o.Reference = e.Premiere_Visee;
   if (f.RangeMesure(o)) f.Point(nom);
-  e.Premiere_Visee = false;
 }
 
 }  // namespace

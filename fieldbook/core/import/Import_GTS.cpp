@@ -1,6 +1,7 @@
 // Topcon GTS-7 files: a keyword in the first 8 characters, then comma-separated fields.
 // "STN" station and instrument height, "BS", "SS", "FS" a target and its height, "HV"
 // horizontal direction and zenith angle, "SD" the same and the slope distance, "JOB" the job.
+#include "Blancs.h"
 #include "Cp1252.h"
 #include "Fichiers.h"
 #include "Import_Libelles.h"
@@ -8,9 +9,7 @@
 namespace {
 
 std::string Mot_Cle(const std::string& ligne) {
-  std::string m = ligne.substr(0, 8);
-  size_t a = m.find_first_not_of(' '), b = m.find_last_not_of(' ');
-  return a == std::string::npos ? std::string() : m.substr(a, b - a + 1);
+  return std::string(plateforme::Sans_Blancs(std::string_view(ligne).substr(0, 8)));
 }
 
 // The fields from column 9 as comma text: commas, and blanks or control characters

@@ -2,12 +2,7 @@
 
 #include <memory>
 
-std::string Nom_Coupe(std::string_view texte) {
-  size_t a = texte.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = texte.find_last_not_of(' ');
-  return std::string(texte.substr(a, b - a + 1).substr(0, 8));
-}
+#include "Blancs.h"
 
 void Range_Visee(Import_Fichiers& f, Etat_Libelles& e, bool avec_prisme) {
   if (!e.En_Attente) return;
@@ -25,19 +20,19 @@ void Range_Visee(Import_Fichiers& f, Etat_Libelles& e, bool avec_prisme) {
   o.Station = e.Station;
   o.HApp = e.HApp;
   o.HVise = e.HVise;
-  f.RangeMesure(o);
+  if (f.RangeMesure(o)) f.Nom_Lu(o.Vise);
 }
 
 void Station_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom, bool avec_prisme) {
   Range_Visee(f, e, avec_prisme);
-  e.Station = Nom_Coupe(nom);
+  e.Station = plateforme::Sans_Blancs(nom);
   f.Station(e.Station);
 }
 
 void Visee_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom, bool avec_prisme) {
   Range_Visee(f, e, avec_prisme);
   e.En_Attente = true;
-  e.Vise = Nom_Coupe(nom);
+  e.Vise = plateforme::Sans_Blancs(nom);
   e.Hz.Lu = e.V.Lu = e.Distance.Lu = false;
 }
 

@@ -10,7 +10,7 @@
 #include "Import.h"
 
 struct Etat_Libelles {
-  std::string Station, Vise;  // cut to 8 characters when read
+  std::string Station, Vise;  // whole, as read: a record cuts them to 8 characters
   double HApp = 0, HVise = 0, Prisme = 0;
   Lecture_Import Hz, V, Distance;
   bool CG = false;            // the face told by the last zenith angle read
@@ -31,5 +31,3 @@ void Visee_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom
 void Importe_Libelles(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers,
                       std::string (*titre)(const std::filesystem::path&),
                       void (*ligne)(Import_Fichiers&, Etat_Libelles&), bool avec_prisme);
-// The first 8 characters of a name, without blanks at its ends.
-std::string Nom_Coupe(std::string_view texte);

@@ -1,7 +1,6 @@
 // Angle units of the projects: grades, sexagesimal degrees written DD.MMSSss and decimal
-// degrees. Angles are held in radians and converted on input and output only. These
-// conversions know nothing of the adjustment's tables: the approximate-coordinates program
-// uses them as they are.
+// degrees. Angles are held in radians and converted on input and output only. The adjustment
+// and the approximate-coordinates programs share these conversions and the constant π.
 #pragma once
 
 #include <cstdint>
