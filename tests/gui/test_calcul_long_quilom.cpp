@@ -200,7 +200,8 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
   }
   EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(f.Code_Sortie(), 0);
+  // A stopped run ends the program with 1, a run gone to its end with 0.
+  EXPECT_EQ(f.Code_Sortie(), cas.Fermer == Quand_Fermer::Jamais ? 0 : 1);
 
   // The window answered all along.
   EXPECT_LT(plus_long_silence, 500) << "run of " << fin - debut << " ms, silent from « "
