@@ -241,6 +241,22 @@ TEST_F(GSI_Test, Unites_Inconnues_Signalees_Une_Fois) {
                           "1 (ligne 4)"}));
 }
 
+// The second face of a target read with another target height: the measurement keeps the
+// first face's height, and the file's account says that its zenith mean mixes the two.
+TEST_F(GSI_Test, Hauteur_De_La_Deuxieme_Face_Differente_Signalee) {
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Mot(11, "0001", "#S1"),
+                                            Observation("P1", "09123456", "09512340", "00052345", "00001300"),
+                                            Observation("P2", "19876543", "10012345", "", "00001300"),
+                                            Observation("P1", "29123496", "30487700", "00052347", "00001400"),
+                                            Observation("P2", "39876543", "29987655", "", "00001300")}))});
+  ASSERT_EQ(Arbre_Texte(c), "S1\n  P1\n  P2\n");
+  EXPECT_EQ(Mesure(0, 0).InfoVisee.HVise, 1.3f);
+  EXPECT_TRUE(Mesure(0, 0).V.Present(CD));
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Ligne 4 : la hauteur visée de P1 en CD (1.400 m) n'est pas celle "
+                                                 "de sa face CG (1.300 m) ; la mesure garde la première, et sa moyenne "
+                                                 "zénithale mêle les deux hauteurs"}));
+}
+
 TEST_F(GSI_Test, Distance_En_Millimetres) {
   ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Observation("P", "1", "10000000", "00012345")}))});
   EXPECT_NEAR(Mesure(0, 0).Distances.Lect[CG].Valeur(), 12.345, 1e-12);
