@@ -254,6 +254,8 @@ std::string Sans_Extension(std::string_view nom) {
   return std::string(nom.substr(0, nom.size() - Extension(nom).size()));
 }
 
+std::string Nom_Fichier_New(std::string_view nom_sortie) { return Sans_Extension(nom_sortie) + ".new"; }
+
 // ---------------------------------------------------------------------------
 
 Lecteur_Lignes::~Lecteur_Lignes() { Ferme(); }

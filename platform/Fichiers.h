@@ -85,6 +85,9 @@ std::string Partie_Dossier(std::string_view nom);
 std::string Partie_Fichier(std::string_view nom);
 std::string Extension(std::string_view nom);
 std::string Sans_Extension(std::string_view nom);
+// The coordinate output file that both programs write for an output name: its extension
+// replaced by ".new" (added when it has none).
+std::string Nom_Fichier_New(std::string_view nom_sortie);
 
 // Reads a text file line by line as bytes. A line ends at CR LF, at LF or at a lone CR
 // (CR CR LF ends two lines); the last line may have no end. A line over

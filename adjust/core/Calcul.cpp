@@ -106,7 +106,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // Nor when an output would replace an input file or the project file, or the project an
   // input file: the user's file would be lost before anything is read.
   {
-    const std::string conflit = Conflit_Noms_Sortie(d);
+    const std::string conflit = Annonce_Sorties(d);
     if (!conflit.empty()) {
       ui.Boite_Message(conflit);
       return Statut_Calcul::Refuse;
@@ -117,8 +117,7 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // run computes it from its own points. What it replaces is kept until the readers have
   // named every file they read: an included file that is the project gets its own content
   // back.
-  std::string ancien_projet;
-  const bool projet_existant = Lit_Tout(Resout_Nom(d.DossierCourant, d.NomChantier), ancien_projet);
+  const Contenu_Avant ancien_projet(Resout_Nom(d.DossierCourant, d.NomChantier));
   auto ecrit_projet = [&d, &demande]() {
     const std::string sortie = d.NomSortie;
     d.NomSortie = demande.Sortie;
@@ -157,18 +156,11 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   // Every file read is known now: an output that would replace one of them (an included
   // file) stops the run before anything more is written.
   {
-    const Conflit_Sortie conflit = Conflit_Fichiers_Lus(d);
-    if (!conflit.Message.empty()) {
+    const Garde_Sorties::Refus conflit = d.Garde.Revoit();
+    if (conflit.Refuse()) {
       d.FichierListing.Abandonne();
-      if (conflit.Projet) {
-        const fs::path projet = Resout_Nom(d.DossierCourant, d.NomChantier);
-        if (projet_existant) {
-          Ecrit_Tout(projet, ancien_projet);
-        } else {
-          std::error_code ec;
-          fs::remove(projet, ec);
-        }
-      }
+      if (!d.NomChantier.empty() && d.Garde.Connu(Resout_Nom(d.DossierCourant, d.NomChantier), Garde_Sorties::Lecture))
+        ancien_projet.Rend();
       d.Memo.clear();
       d.MemoOuvert = false;
       ui.Boite_Message(conflit.Message);

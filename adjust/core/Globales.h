@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Fichiers.h"
+#include "Garde_Sorties.h"
 #include "Gros_Residus.h"
 #include "Tableau.h"
 
@@ -39,6 +40,18 @@ enum : int32_t {
 };
 
 enum : int32_t { Unite_Grade = 1, Unite_Sexa = 2, Unite_Degre = 3 };
+
+// The kinds of the outputs of a run, for its guard: an output may replace only a file of its
+// own kind (the project written twice, a frame file read to be rewritten).
+enum Sorte_Sortie : plateforme::Garde_Sorties::Sorte {
+  Sortie_Projet = 1,
+  Sortie_Listing,
+  Sortie_New,
+  Sortie_Inverse,
+  Sortie_Copie,
+  Sortie_Apx,
+  Sortie_Repere,
+};
 
 constexpr int32_t Max_Points = 100000;
 constexpr int32_t Max_Mesures = 100000;
@@ -217,11 +230,9 @@ struct Donnees {
   const std::string& Observations_A_Ouvrir() const {
     return CheminObservations.empty() ? NomObservations : CheminObservations;
   }
-  // Every file the readers of the run read, the included ones too: no output of the run
-  // may replace one of them.
-  plateforme::Ensemble_Fichiers FichiersLus;
-  // The same before the frame files were read: what a frame file's rewrite must not touch.
-  plateforme::Ensemble_Fichiers FichiersLusAvantReperes;
+  // Every file the run reads, the included ones too, and every output it writes: the one
+  // judge of whether an output would replace one of them (kinds: Sorte_Sortie).
+  plateforme::Garde_Sorties Garde;
 
   // The folder that the run makes current; relative names are taken against it.
   std::filesystem::path DossierCourant;

@@ -65,7 +65,7 @@ bool Entre_Fichier(Etat_Lecture& l, const std::string& nom, const Origine_Inclus
     l.pile.Sort_Fichier();
     return false;
   }
-  d.FichiersLus.Ajoute(chemin);
+  d.Garde.Lit(chemin);
   return true;
 }
 
@@ -350,7 +350,6 @@ void Lit_Coordonnees(Donnees& d) {
   d.Reperes.Efface();
   d.MesuresRepere.Efface();
   d.IndexNoms.clear();
-  d.FichiersLus.Efface();
 
   Lit_Fichier_Coordonnees(l, Nom_Lu{d.Coordonnees_A_Ouvrir(), d.NomCoordonnees}, Origine_Inclusion{});
 

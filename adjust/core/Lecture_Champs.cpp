@@ -62,7 +62,7 @@ void Liste_Point(Donnees& d, const Type_Point& p) {
 }
 
 bool Fichier_Texte::Ouvre() {
-  if (Ouvre_Fichier(d_, nom_, fichier_) != 0) return false;
+  if (Ouvre_Fichier(d_, nom_, fichier_, sorte_) != 0) return false;
   Lit_Avance();
   return true;
 }

@@ -35,7 +35,9 @@ void Liste_Point(Donnees& d, const Type_Point& p);
 // last one. Numbers can also be taken one by one across lines ("bare" numbers).
 class Fichier_Texte {
  public:
-  Fichier_Texte(Donnees& d, std::string nom) : d_(d), nom_(std::move(nom)) {}
+  // `sorte`: what the file is to the run's guard (a frame file is read to be rewritten).
+  Fichier_Texte(Donnees& d, std::string nom, plateforme::Garde_Sorties::Sorte sorte = plateforme::Garde_Sorties::Lecture)
+      : d_(d), nom_(std::move(nom)), sorte_(sorte) {}
   // Ouvre_Fichier: false, after its message, when the file cannot be opened.
   bool Ouvre();
   // The next line into Ligne and Champs; false at the end of the file. The fields taken
@@ -63,6 +65,7 @@ class Fichier_Texte {
   void Lit_Avance();
   Donnees& d_;
   std::string nom_;
+  plateforme::Garde_Sorties::Sorte sorte_;
   plateforme::Lecteur_Lignes fichier_;
   std::string suivante_;
   bool a_suivante_ = false;

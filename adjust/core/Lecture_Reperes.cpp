@@ -18,7 +18,8 @@ void Lit_Repere(Donnees& d, Etat_Reperes& e, int32_t numero) {
   Type_Repere& r = d.Reperes[numero];
   if (d.ListingComplet) d.FichierListing.Ecrit_Ligne(rsrepere + plateforme::Nom_Complet(d.DossierCourant, r.Fichier));
   r.PremiereMesure = d.NbMesuresRepere() + 1;
-  Fichier_Texte f(d, r.Fichier);
+  // Read to be rewritten with the adjusted station and rotation of its frame.
+  Fichier_Texte f(d, r.Fichier, Sortie_Repere);
   if (f.Ouvre()) {
     while (!d.ErreurDonnees && f.Ligne_Suivante()) {
       const int32_t n = f.Nombre();
@@ -66,7 +67,6 @@ void Lit_Repere(Donnees& d, Etat_Reperes& e, int32_t numero) {
 }  // namespace
 
 void Lit_Reperes(Donnees& d) {
-  d.FichiersLusAvantReperes = d.FichiersLus;
   if (d.NbReperes() == 0) return;
   d.MesuresRepere.Efface();
   Etat_Reperes e;

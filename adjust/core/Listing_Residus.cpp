@@ -39,7 +39,6 @@ struct Etat_Liste {
   int32_t numero = 0;  // the last measure number taken
   Pile_Fichiers pile;
   plateforme::Cache_Noms dossiers;  // folders listed once for the names written in other cases
-  plateforme::Ensemble_Fichiers sources;
   std::vector<Copie> copies;
   std::vector<std::string> champs;
   std::string ligne;
@@ -162,7 +161,7 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
     e.pile.Sort_Fichier();
     return;
   }
-  e.sources.Ajoute(chemin);
+  d.Garde.Lit(chemin);
   Copie copie;
   copie.source = chemin;
   copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new", &e.dossiers);
@@ -223,14 +222,11 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
   e.copies.push_back(std::move(copie));
 }
 
-// Writes the copies; a copy that would replace a file read by the run (by this pass or by
-// the readers, included files too), the listing or the project, or that cannot be written,
+// Writes the copies; a copy that the run's guard refuses (it would replace a file read by
+// the run, by this pass or by the readers, or another output), or that cannot be written,
 // is reported. Returns the number of copies not written.
 int Ecrit_Copies(Etat_Liste& e) {
   Donnees& d = e.d;
-  plateforme::Ensemble_Fichiers& proteges = e.sources;
-  for (const std::string* nom : {&d.Coordonnees_A_Ouvrir(), static_cast<const std::string*>(&d.NomSortie), static_cast<const std::string*>(&d.NomChantier)})
-    if (!nom->empty()) proteges.Ajoute(plateforme::Resout_Nom(d.DossierCourant, *nom));
   int echecs = 0;
   auto signale = [&](const std::string& texte) {
     Saut_Page(d, 1);
@@ -243,8 +239,8 @@ int Ecrit_Copies(Etat_Liste& e) {
       signale(Formate(rscopiedouteuse, {nom_cible}));
       continue;
     }
-    if (proteges.Contient(c.cible) || d.FichiersLus.Contient(c.cible)) {
-      signale(Formate(rscopiesource, {nom_cible}));
+    if (const std::string refus = d.Garde.Sortie(c.cible, Sortie_Copie, rscopiesource); !refus.empty()) {
+      signale(refus);
       continue;
     }
     std::error_code ec;

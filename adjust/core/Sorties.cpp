@@ -41,66 +41,24 @@ int32_t Relations_Hors_Contraintes(const Type_Point& p) {
   return m;
 }
 
-std::string Nom_Fichier_New(const std::string& nom_sortie) {
-  return plateforme::Sans_Extension(nom_sortie) + ".new";
-}
-
 std::string Nom_Listing(const std::string& nom_sortie) {
   return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".qlm" : nom_sortie;
 }
 
-namespace {
-
-// The outputs of a run, each with the message that refuses it.
-struct Sortie_Du_Calcul {
-  std::string nom;
-  const char* modele;
-};
-
-std::vector<Sortie_Du_Calcul> Sorties_Du_Calcul(const Donnees& d) {
-  std::vector<Sortie_Du_Calcul> r = {{Nom_Listing(d.NomSortie), rslistingsurdonnees},
-                                      {Nom_Fichier_New(d.NomSortie), rsnewsurlisting}};
-  if (d.SauveInverse) r.push_back({Nom_Fichier_Inverse, rsinversesurdonnees});
-  return r;
-}
-
-}  // namespace
-
-std::string Conflit_Noms_Sortie(const Donnees& d) {
-  const fs::path& dossier = d.DossierCourant;
-  auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
-  const std::string& coordonnees = d.Coordonnees_A_Ouvrir();
-  const std::string& observations = d.Observations_A_Ouvrir();
-  // What the run reads, and the outputs written before each later one.
-  std::vector<const std::string*> ecrits = {&coordonnees, &observations, &d.NomChantier};
-  for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d)) {
-    for (const std::string* autre : ecrits)
-      if (plateforme::Meme_Fichier(dossier, s.nom, *autre)) return Formate(s.modele, {complet(s.nom), complet(*autre)});
-    ecrits.push_back(&s.nom);
-  }
-  for (const std::string* donnee : {&coordonnees, &observations})
-    if (plateforme::Meme_Fichier(dossier, d.NomChantier, *donnee))
-      return Formate(rsprojetsurdonnees, {complet(d.NomChantier), complet(*donnee)});
-  return {};
-}
-
-Conflit_Sortie Conflit_Fichiers_Lus(const Donnees& d) {
-  Conflit_Sortie c;
-  auto cherche = [&d](const std::string& nom) {
-    return d.FichiersLus.Cherche(plateforme::Resout_Nom(d.DossierCourant, nom));
-  };
-  for (const Sortie_Du_Calcul& s : Sorties_Du_Calcul(d))
-    if (const fs::path* lu = cherche(s.nom)) {
-      c.Message = Formate(s.modele, {plateforme::Nom_Complet(d.DossierCourant, s.nom), lu->lexically_normal().string()});
-      return c;
-    }
-  if (!d.NomChantier.empty())
-    if (const fs::path* lu = cherche(d.NomChantier)) {
-      c.Message = Formate(rsprojetsurdonnees,
-                          {plateforme::Nom_Complet(d.DossierCourant, d.NomChantier), lu->lexically_normal().string()});
-      c.Projet = true;
-    }
-  return c;
+std::string Annonce_Sorties(Donnees& d) {
+  using plateforme::Resout_Nom;
+  auto chemin = [&d](const std::string& nom) { return Resout_Nom(d.DossierCourant, nom); };
+  plateforme::Garde_Sorties& g = d.Garde;
+  g.Efface();
+  g.Lit(chemin(d.Coordonnees_A_Ouvrir()));
+  if (!d.Observations_A_Ouvrir().empty()) g.Lit(chemin(d.Observations_A_Ouvrir()));
+  std::string refus;
+  if (!d.NomChantier.empty()) refus = g.Sortie(chemin(d.NomChantier), Sortie_Projet, rsprojetsurdonnees);
+  if (refus.empty()) refus = g.Sortie(chemin(Nom_Listing(d.NomSortie)), Sortie_Listing, rslistingsurdonnees);
+  if (refus.empty() && d.Compenser) refus = g.Sortie(chemin(Nom_Fichier_New(d.NomSortie)), Sortie_New, rsnewsurlisting);
+  if (refus.empty() && d.Compenser && d.Inverser && d.SauveInverse)
+    refus = g.Sortie(chemin(Nom_Fichier_Inverse), Sortie_Inverse, rsinversesurdonnees);
+  return refus;
 }
 
 std::string Ligne_Coordonnees_New(const Type_Point& p, int32_t chiffres) {

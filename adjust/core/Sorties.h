@@ -29,28 +29,19 @@ inline constexpr const char* rsprojetsurdonnees =
 int32_t Relations_Hors_Contraintes(const Type_Point& p);
 
 // The output name with its extension replaced by ".new" (added when it has none).
-std::string Nom_Fichier_New(const std::string& nom_sortie);
+using plateforme::Nom_Fichier_New;
 
 // The listing name that a run will write: the output name, with ".qlm" when it has no
 // extension.
 std::string Nom_Listing(const std::string& nom_sortie);
 
-// Before anything is written: no output of the run may replace one of the main files it
-// reads, nor another of its outputs. The listing must not be the coordinate file, the
-// observation file or the project file; the ".new" file none of these nor the listing;
-// the list of unknowns (with "Sauvegarder l'inverse") none of them; the project neither
-// input file. Names are taken against the run's current folder (the inputs by the names
-// the readers open), letters compared without case, links seen through. Empty when the
-// names are safe; else the message to show.
-std::string Conflit_Noms_Sortie(const Donnees& d);
-
-// Once the readers have returned: an output of the run that is one of the files they read
-// (an included file). `Projet` tells that the project file, already written, is that file.
-struct Conflit_Sortie {
-  std::string Message;  // empty when there is no conflict
-  bool Projet = false;
-};
-Conflit_Sortie Conflit_Fichiers_Lus(const Donnees& d);
+// Before anything is written: the run's guard is told its two main files and asked for the
+// outputs that the run writes whatever its data, each of which may replace neither a main
+// file nor an output asked for before it: the project, the listing, and with "Compenser"
+// the ".new" file and, with "Sauvegarder l'inverse", the list of unknowns. Names are taken
+// against the run's current folder (the inputs by the names the readers open). Empty when
+// the guard accepts them all; else the message of the first one it refuses.
+std::string Annonce_Sorties(Donnees& d);
 
 // The ".new" line of point `p` with `chiffres` decimals: constraint, name (quoted when it
 // holds a blank or another separator), X, Y, Z, the two standard deviations; a positive standard deviation too small for its decimals gets as

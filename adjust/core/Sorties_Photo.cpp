@@ -52,17 +52,6 @@ std::string Nom_Capteur_Relatif(const fs::path& dossier, const std::string& fich
   return t;
 }
 
-// An output of this module that would replace a file read by the run (or the run's main
-// outputs) is not written.
-bool Lu_Par_Le_Calcul(const Donnees& d, const fs::path& chemin) {
-  if (d.FichiersLus.Contient(chemin)) return true;
-  const std::string autres[] = {d.NomCoordonnees, d.NomObservations, d.NomChantier, Nom_Listing(d.NomSortie),
-                                Nom_Fichier_New(d.NomSortie)};
-  for (const std::string& nom : autres)
-    if (!nom.empty() && plateforme::Meme_Fichier(plateforme::Resout_Nom(d.DossierCourant, nom), chemin)) return true;
-  return false;
-}
-
 void Signale(Donnees& d, const std::string& texte) {
   Saut_Page(d, 1);
   Ligne(d, texte);
@@ -229,8 +218,7 @@ bool Ecrit_Apx_New(Donnees& d, Interface_Quilom& ui) {
   const int c = Chiffres(d);
   const std::string nom = Nom_Fichier_Apx_New(d.NomSortie);
   const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
-  if (Lu_Par_Le_Calcul(d, chemin)) {
-    const std::string texte = Formate(rsapxsurdonnees, {chemin.lexically_normal().string()});
+  if (const std::string texte = d.Garde.Sortie(chemin, Sortie_Apx, rsapxsurdonnees); !texte.empty()) {
     d.EchecEcriture = true;
     Signale(d, texte);
     ui.Boite_Message(texte);
@@ -311,21 +299,15 @@ std::string Remplace_Bloc_Station(const std::string& contenu, const std::vector<
 
 bool Ecrit_Fichiers_Reperes(Donnees& d, Interface_Quilom& ui) {
   std::vector<std::string> echecs;
-  // A frame file rewrites only its own file: not one that the run read as another input
-  // (those were read before the frame files), nor one of the run's other outputs.
-  plateforme::Ensemble_Fichiers autres = d.FichiersLusAvantReperes;
-  for (const std::string& nom :
-       {Nom_Listing(d.NomSortie), Nom_Fichier_New(d.NomSortie), Nom_Fichier_Apx_New(d.NomSortie)})
-    autres.Ajoute(plateforme::Resout_Nom(d.DossierCourant, nom));
   for (int32_t i = 1; i <= d.NbReperes(); ++i) {
     const Type_Repere& r = d.Reperes[i];
     const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, r.Fichier);
     std::string contenu;
     if (!plateforme::Lit_Tout(chemin, contenu)) continue;  // reported by the reader
-    std::string texte;
-    if (autres.Contient(chemin)) {
-      texte = Formate(rsreperesurdonnees, {chemin.lexically_normal().string()});
-    } else {
+    // A frame file rewrites only its own file: not one that the run read as another input,
+    // nor one of the run's other outputs.
+    std::string texte = d.Garde.Sortie(chemin, Sortie_Repere, rsreperesurdonnees);
+    if (texte.empty()) {
       plateforme::Fichier_Sortie f;
       bool bon = f.Cree(chemin);
       if (bon) {

@@ -117,11 +117,12 @@ std::string Nom_Inclus(std::string_view nom, std::string_view inclusif) {
   return dossier + fichier;
 }
 
-int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier) {
+int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier,
+                  plateforme::Garde_Sorties::Sorte sorte) {
   const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
   if (fichier.Ouvre(chemin)) {
     // A file read by the run: no output of the run may replace it.
-    d.FichiersLus.Ajoute(chemin);
+    d.Garde.Lit(chemin, sorte);
     return 0;
   }
   Ecrit_Message(d, Formate(rsouvertureimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));

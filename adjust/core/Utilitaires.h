@@ -30,8 +30,9 @@ std::string Nom_Inclus(std::string_view nom, std::string_view inclusif);
 
 // Opens `nom` (taken against the current folder of the run) for reading ('R') or writing
 // ('W'). Returns 0 on success; 1 after writing "L'ouverture du fichier %s est impossible ".
-// A file opened for reading joins the files read by the run (`FichiersLus`).
-int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier);
+// A file opened for reading is told to the run's guard, as a file of kind `sorte`.
+int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier,
+                  plateforme::Garde_Sorties::Sorte sorte = plateforme::Garde_Sorties::Lecture);
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Fichier_Sortie& fichier);
 
 // Reports a read error of line `ligne` of file `nom`: the whole line when `champ` is 0,

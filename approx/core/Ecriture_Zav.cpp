@@ -1,6 +1,7 @@
 #include "Ecriture_Zav.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "Cp1252.h"
 #include "Fichiers.h"
@@ -66,6 +67,32 @@ bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
     }
   if (aucun) l.Ecrit_Ligne(plateforme::Utf8_Vers_Cp1252("All the points are calculated / Tous les points sont calculés"));
   return true;
+}
+
+bool Terminer(Donnees& d, Interface_Zav& ui) {
+  switch (d.Etat) {
+    case Etat_Donnees::Vides:
+      return true;
+    case Etat_Donnees::Abandonnees:
+      ui.Affiche(rsinitialisationdabord, Rouge);
+      return false;
+    case Etat_Donnees::Chargees:
+      break;
+  }
+  // Without a point computed, the ".new" would hold the known points only: the last result
+  // (which the adjustment reads) would lose every computed point.
+  const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_New(d.NomSortie));
+  const std::string nom = chemin.lexically_normal().string();
+  const bool calcule = std::any_of(d.Points.begin(), d.Points.end(),
+                                   [](const Type_Point_Approche& p) { return p.Statut == Statut_Calcule; });
+  std::error_code ec;
+  if (!calcule && std::filesystem::exists(chemin, ec) && !ui.Question(plateforme::Formate(rsterminersanscalcul, {nom}))) {
+    Ferme_Listing(d, ui);
+    Abandonne_Donnees(d, ui);
+    ui.Affiche(plateforme::Formate(rsnewconserve, {nom}), Rouge);
+    return false;
+  }
+  return Ecrit_Coordonnees(d, ui);
 }
 
 }  // namespace zav

@@ -18,4 +18,12 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres);
 // kept either way, and nothing goes to the listing): the window then stays open.
 bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui);
 
+// "Terminer" and "Quitter": true when the window may close. Nothing loaded yet: nothing is
+// written. Data dropped since the last "Initialisation": nothing is written and the account
+// says in red that "Initialisation" comes first. Otherwise the ".new" and the list; when no
+// point was computed since "Initialisation" and the ".new" exists, the person is asked
+// first: "Non" keeps it, closes the listing and drops the data, and the account says that
+// nothing was written.
+bool Terminer(Donnees& d, Interface_Zav& ui);
+
 }  // namespace zav

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fichiers.h"
+#include "Garde_Sorties.h"
 #include "Tableau.h"
 
 namespace zav {
@@ -30,6 +31,14 @@ enum : int32_t { Contrainte_Libre = 0, Contrainte_XYZ = 1, Contrainte_XY = 2, Co
 
 // Colours of the account.
 enum : int32_t { Noir = 0, Rouge = 1, Vert = 2 };
+
+// What the tables hold for "Terminer": nothing yet, the data of the last "Initialisation",
+// or nothing since they were dropped (a refused "Initialisation", a project opened or
+// created).
+enum class Etat_Donnees { Vides, Chargees, Abandonnees };
+
+// The kinds of the outputs of an "Initialisation", for its guard.
+enum Sorte_Sortie : plateforme::Garde_Sorties::Sorte { Sortie_Projet = 1, Sortie_Listing, Sortie_New };
 
 struct Type_Point_Approche {
   std::string Nom;
@@ -133,10 +142,14 @@ struct Donnees {
 
   // The listing, open from "Initialisation" to the close of the main window.
   plateforme::Fichier_Sortie FichierListing;
+  // Every file the last "Initialisation" read and the outputs it named: the one judge of
+  // whether an output would replace one of them.
+  plateforme::Garde_Sorties Garde;
 
   Limites_Zav Limites;
   // A full table was met: the program ends after its message box.
   bool Fin_Programme = false;
+  Etat_Donnees Etat = Etat_Donnees::Vides;
   // The program ended that way: it ends with a failure status, since it wrote no ".new".
   bool Fin_Sans_New = false;
 

@@ -31,22 +31,18 @@ std::string Nom_Listing(const std::string& nom_sortie) {
   return plateforme::Extension(nom_sortie).empty() ? nom_sortie + ".zav" : nom_sortie;
 }
 
-std::string Nom_Fichier_New(const std::string& nom_sortie) {
-  return plateforme::Sans_Extension(nom_sortie) + ".new";
-}
-
-std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie) {
-  const std::string listing = Nom_Listing(nom_sortie);
-  const std::string nouveau = Nom_Fichier_New(listing);
-  const std::filesystem::path& dossier = d.DossierCourant;
-  auto complet = [&dossier](const std::string& nom) { return plateforme::Nom_Complet(dossier, nom); };
-  for (const std::string* donnee : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier})
-    if (plateforme::Meme_Fichier(dossier, listing, *donnee))
-      return Formate(rslistingsurdonnees, {complet(listing), complet(*donnee)});
-  for (const std::string* autre : {&d.NomCoordonnees, &d.NomObservations, &d.NomChantier, &listing})
-    if (plateforme::Meme_Fichier(dossier, nouveau, *autre))
-      return Formate(rsnewsurdonnees, {complet(nouveau), complet(*autre)});
-  return {};
+std::string Annonce_Sorties(Donnees& d, const Demande_Initialisation& demande) {
+  auto chemin = [&d](const std::string& nom) { return plateforme::Resout_Nom(d.DossierCourant, nom); };
+  plateforme::Garde_Sorties& g = d.Garde;
+  g.Efface();
+  g.Lit(chemin(demande.Coordonnees));
+  g.Lit(chemin(demande.Observations));
+  const std::string listing = Nom_Listing(demande.Sortie);
+  std::string refus;
+  if (!d.NomChantier.empty()) refus = g.Sortie(chemin(d.NomChantier), Sortie_Projet, rsprojetsurdonnees);
+  if (refus.empty()) refus = g.Sortie(chemin(listing), Sortie_Listing, rslistingsurdonnees);
+  if (refus.empty()) refus = g.Sortie(chemin(Nom_Fichier_New(listing)), Sortie_New, rsnewsurdonnees);
+  return refus;
 }
 
 void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
@@ -65,37 +61,41 @@ void Charge_Donnees(Donnees& d, Interface_Zav& ui) {
   Propage_Visees(d);
 }
 
-Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+namespace {
+
+Statut_Initialisation Charge_Chantier(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
   using plateforme::Fichier_Existe;
   using plateforme::Nom_Complet;
-  d.NomCoordonnees = demande.Coordonnees;
-  d.NomObservations = demande.Observations;
-  d.NomSortie = demande.Sortie;
 
   // Both files are needed; each missing one has its message box.
   bool manque = false;
-  if (!Fichier_Existe(d.DossierCourant, d.NomCoordonnees)) {
-    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomCoordonnees}));
+  if (!Fichier_Existe(d.DossierCourant, demande.Coordonnees)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {demande.Coordonnees}));
     manque = true;
   }
-  if (!Fichier_Existe(d.DossierCourant, d.NomObservations)) {
-    ui.Boite_Message(Formate(rsfichierinexistant, {d.NomObservations}));
+  if (!Fichier_Existe(d.DossierCourant, demande.Observations)) {
+    ui.Boite_Message(Formate(rsfichierinexistant, {demande.Observations}));
     manque = true;
   }
   if (manque) return Statut_Initialisation::Refuse;
 
   // The listing is created before anything is read: it must not replace a file the person
   // needs, nor may the ".new" written at the end.
-  if (const std::string conflit = Conflit_Noms_Sortie(d, d.NomSortie); !conflit.empty()) {
+  if (const std::string conflit = Annonce_Sorties(d, demande); !conflit.empty()) {
     ui.Boite_Message(conflit);
     return Statut_Initialisation::Refuse;
   }
+  // The names are those of the project from now on.
+  d.NomCoordonnees = demande.Coordonnees;
+  d.NomObservations = demande.Observations;
+  d.NomSortie = demande.Sortie;
 
   // The project, with the output name as typed.
   if (d.NomChantier.empty()) {
     ui.Boite_Message(rsaucunchantier);
     return Statut_Initialisation::Erreur_Entree_Sortie;
   }
+  const plateforme::Contenu_Avant ancien_projet(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier));
   if (!Ecrit_Config(d)) {
     ui.Boite_Message(Formate(rsecritureconfig, {Nom_Complet(d.DossierCourant, d.NomChantier)}));
     return Statut_Initialisation::Erreur_Entree_Sortie;
@@ -113,9 +113,41 @@ Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demand
   // Include names with a folder of their own are taken against the coordinate file's.
   d.DossierCalcul = plateforme::Resout_Nom(d.DossierCourant, d.NomCoordonnees).parent_path();
   Charge_Donnees(d, ui);
-  if (!d.Fin_Programme) return Statut_Initialisation::Charge;
-  d.Fin_Sans_New = true;
-  return Statut_Initialisation::Fin_Programme;
+  if (d.Fin_Programme) {
+    d.Fin_Sans_New = true;
+    return Statut_Initialisation::Fin_Programme;
+  }
+
+  // Every file read is known now: an output that would replace one of them (an included
+  // file) stops here. The listing is dropped, the project given back when it was read, and
+  // nothing is left for "Terminer".
+  if (const plateforme::Garde_Sorties::Refus refus = d.Garde.Revoit(); refus.Refuse()) {
+    d.FichierListing.Abandonne();
+    if (d.Garde.Connu(plateforme::Resout_Nom(d.DossierCourant, d.NomChantier), plateforme::Garde_Sorties::Lecture))
+      ancien_projet.Rend();
+    ui.Boite_Message(refus.Message);
+    return Statut_Initialisation::Refuse;
+  }
+  return Statut_Initialisation::Charge;
+}
+
+}  // namespace
+
+Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
+  const Statut_Initialisation statut = Charge_Chantier(d, ui, demande);
+  // An "Initialisation" that did not load its project leaves nothing of an earlier one for
+  // "Terminer" to write over that project's files.
+  if (statut == Statut_Initialisation::Charge)
+    d.Etat = Etat_Donnees::Chargees;
+  else if (statut != Statut_Initialisation::Fin_Programme)
+    Abandonne_Donnees(d, ui);
+  return statut;
+}
+
+void Abandonne_Donnees(Donnees& d, Interface_Zav& ui) {
+  d.Vide_Tables();
+  ui.Vide_Departs();
+  if (d.Etat == Etat_Donnees::Chargees) d.Etat = Etat_Donnees::Abandonnees;
 }
 
 bool Ferme_Listing(Donnees& d, Interface_Zav& ui) {

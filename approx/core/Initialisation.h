@@ -26,14 +26,22 @@ enum class Statut_Initialisation {
 // The listing's name (".zav" added to a name without extension) and the coordinate output
 // file's (the extension replaced by ".new").
 std::string Nom_Listing(const std::string& nom_sortie);
-std::string Nom_Fichier_New(const std::string& nom_sortie);
+using plateforme::Nom_Fichier_New;
 
-// The message naming the file that the listing or the ".new" file would replace (an input
-// file, the project file, or the listing for the ".new"); empty when there is none.
-std::string Conflit_Noms_Sortie(const Donnees& d, const std::string& nom_sortie);
+// Before anything is written: the guard is told the two main files of `demande` and asked
+// for the project, the listing and its ".new", each of which may replace neither a main
+// file nor an output asked for before it. Empty when it accepts them; else the message of
+// the first one it refuses.
+std::string Annonce_Sorties(Donnees& d, const Demande_Initialisation& demande);
 
-// The handler of "Initialisation".
+// The handler of "Initialisation". The names of the demand become the project's once the
+// guard has accepted its outputs. When it does not load the data (a refusal, a file that
+// cannot be written), what an earlier "Initialisation" loaded is dropped.
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande);
+
+// What the last "Initialisation" loaded is dropped (a refused "Initialisation", a project
+// opened or created): "Terminer" then writes nothing.
+void Abandonne_Donnees(Donnees& d, Interface_Zav& ui);
 
 // Empties the tables, reads both files and builds what the computation needs.
 void Charge_Donnees(Donnees& d, Interface_Zav& ui);

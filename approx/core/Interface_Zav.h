@@ -15,6 +15,8 @@ class Interface_Zav {
   virtual void Affiche(const std::string& texte, int32_t couleur) = 0;
   // A message box with an OK button; returns when the person has closed it.
   virtual void Boite_Message(const std::string& texte) = 0;
+  // A question with the buttons "Oui" and "Non"; true for "Oui".
+  virtual bool Question(const std::string& texte) = 0;
   // The list of departure points: emptied at each loading, then one name per point line
   // of the coordinate file. Texts are in UTF-8 (names read from files are turned from their
   // Windows-1252 bytes).

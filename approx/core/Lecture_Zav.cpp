@@ -64,6 +64,8 @@ void Lit_Fichier(Lecture& l, const std::filesystem::path& chemin, const std::str
     sorte.ouverture_impossible(l, complet);
     return;
   }
+  // A file read: no output of the program may replace it.
+  l.d.Garde.Lit(chemin);
   std::string texte;
   while (!l.d.Fin_Programme) {
     if (!fichier.Lit_Ligne(texte)) {

@@ -22,12 +22,19 @@ inline constexpr const char* rslistingsurdonnees =
     "Le listing %s remplacerait le fichier %s : choisissez un autre nom de sortie";
 inline constexpr const char* rsnewsurdonnees =
     "Le fichier de coordonnées %s remplacerait le fichier %s : choisissez un autre nom de sortie";
+inline constexpr const char* rsprojetsurdonnees =
+    "Le fichier de configuration %s remplacerait le fichier %s : choisissez un autre nom de chantier";
 inline constexpr const char* rsecritureconfig = "L'écriture du fichier de configuration %s est impossible";
 inline constexpr const char* rsaucunchantier = "Aucun fichier de chantier n'est nommé : choisissez \"Nouveau\" ou \"Ouvrir\"";
 inline constexpr const char* rscreationimpossible = "La création du fichier %s est impossible";
 inline constexpr const char* rsecritureechouee = "L'écriture du fichier %s a échoué";
 inline constexpr const char* rsecriturenew =
     "L'écriture du fichier de coordonnées %s a échoué : l'ancien fichier est conservé";
+inline constexpr const char* rsterminersanscalcul =
+    "Aucun point n'a été calculé depuis « Initialisation » : remplacer le fichier %s par les seuls points connus ?";
+inline constexpr const char* rsnewconserve = "Le fichier %s est conservé : rien n'est écrit";
+inline constexpr const char* rsinitialisationdabord =
+    "Rien n'est écrit : appuyez d'abord sur « Initialisation » pour charger les données du chantier";
 inline constexpr const char* rsnombreinvalide = "« %s » n'est pas un nombre valide (%s)";
 inline constexpr const char* rsorigineinvalide =
     "« %s » ne convient pas pour l'origine %s : une coordonnée de l'origine est comprise entre -1e8 et 1e8 m";

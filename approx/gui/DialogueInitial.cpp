@@ -21,6 +21,7 @@
 
 #include "Calcul_Depart.h"
 #include "Ecriture_Zav.h"
+#include "Fenetres.h"
 #include "Fichiers.h"
 #include "Initialisation.h"
 #include "Parametre.h"
@@ -145,7 +146,22 @@ void TFInitial::Boite_Message(const std::string& texte) {
   QMessageBox::information(this, QString::fromUtf8(Titre_Zav), Q(texte));
 }
 
+bool TFInitial::Question(const std::string& texte) {
+  return plateforme::Question_Oui_Non(this, QString::fromUtf8(Titre_Zav), Q(texte));
+}
+
 void TFInitial::Vide_Departs() { CBDepart->clear(); }
+
+void TFInitial::Montre_Chargement() {
+  const bool charge = d_.Etat == zav::Etat_Donnees::Chargees;
+  CBDepart->setEnabled(charge);
+  LDepart->setEnabled(charge);
+}
+
+void TFInitial::Oublie_Donnees() {
+  zav::Abandonne_Donnees(d_, *this);
+  Montre_Chargement();
+}
 
 void TFInitial::Ajoute_Depart(const std::string& nom) {
   // The list is sorted, a name given twice shown twice.
@@ -164,19 +180,12 @@ void TFInitial::Ajoute_Depart(const std::string& nom) {
 void TFInitial::BBCalculClick() {
   zav::Demande_Initialisation demande{S(LEPoint->text()), S(LEMes->text()), S(LELis->text())};
   const zav::Statut_Initialisation statut = zav::Initialisation(d_, *this, demande);
-  switch (statut) {
-    case zav::Statut_Initialisation::Charge:
-      CBDepart->setEnabled(true);
-      LDepart->setEnabled(true);
-      CBDepart->setCurrentIndex(-1);
-      break;
-    case zav::Statut_Initialisation::Fin_Programme:
-      close();
-      break;
-    case zav::Statut_Initialisation::Refuse:
-    case zav::Statut_Initialisation::Erreur_Entree_Sortie:
-      break;
+  if (statut == zav::Statut_Initialisation::Fin_Programme) {
+    close();
+    return;
   }
+  Montre_Chargement();
+  if (statut == zav::Statut_Initialisation::Charge) CBDepart->setCurrentIndex(-1);
 }
 
 void TFInitial::CBDepartChange() {
@@ -217,8 +226,11 @@ void TFInitial::LELisClick() {
 
 bool TFInitial::Parametres() {
   const zav::Saisie_Parametres affiche = zav::Parametres_Affiches(d_);
-  TFParametre FParametre(affiche, [this] { d_.OrigineDonnee = true; }, this);
+  // An origin typed in is given only when the dialog is accepted.
+  bool origine_tapee = false;
+  TFParametre FParametre(affiche, [&origine_tapee] { origine_tapee = true; }, this);
   if (FParametre.exec() != QDialog::Accepted) return false;
+  if (origine_tapee) d_.OrigineDonnee = true;
   zav::Reprend_Parametres(d_, *this, affiche, FParametre.Saisie());
   return true;
 }
@@ -231,6 +243,7 @@ void TFInitial::Nouveau1Click() {
   dialogue.setAcceptMode(QFileDialog::AcceptSave);
   dialogue.setDefaultSuffix("qlx");
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  Oublie_Donnees();
   zav::Nouveau_Chantier(d_, S(dialogue.selectedFiles().first()));
   Affiche_Noms();
   if (!zav::Ecrit_Config(d_))
@@ -242,19 +255,23 @@ void TFInitial::OuvrirChantier1Click() {
   dialogue.setFileMode(QFileDialog::ExistingFile);
   dialogue.setDefaultSuffix("quilom");
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  Oublie_Donnees();
   d_.NomChantier = S(dialogue.selectedFiles().first());
   zav::Lit_Config(d_, *this);
   Affiche_Noms();
 }
 
 void TFInitial::FMenuClick() {
+  Oublie_Donnees();
   zav::Lit_Config(d_, *this);
   Affiche_Noms();
 }
 
 void TFInitial::Quitter1Click() {
-  // The coordinate file first: when it cannot be written the window stays open.
-  if (zav::Ecrit_Coordonnees(d_, *this)) close();
+  // The coordinate file first: when it is not written the window stays open.
+  const bool fini = zav::Terminer(d_, *this);
+  Montre_Chargement();
+  if (fini) close();
 }
 
 void TFInitial::closeEvent(QCloseEvent* e) {

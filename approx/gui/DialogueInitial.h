@@ -26,6 +26,7 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
   // Interface_Zav.
   void Affiche(const std::string& texte, int32_t couleur) override;
   void Boite_Message(const std::string& texte) override;
+  bool Question(const std::string& texte) override;
   void Vide_Departs() override;
   void Ajoute_Depart(const std::string& nom) override;
 
@@ -62,6 +63,10 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
  private:
   void FormCreate();
   void Affiche_Noms();
+  // The departure point can be chosen only while the data of an "Initialisation" are loaded.
+  void Montre_Chargement();
+  // A project opened or created: what the last "Initialisation" loaded is dropped.
+  void Oublie_Donnees();
   // Runs the settings dialog; true when it was accepted.
   bool Parametres();
 

@@ -32,6 +32,10 @@ struct Muette : zav::Interface_Zav {
   }
   std::string boite;
   void Boite_Message(const std::string& texte) override { boite = texte; }
+  bool Question(const std::string& texte) override {
+    boite = texte;
+    return true;
+  }
   void Vide_Departs() override {}
   void Ajoute_Depart(const std::string&) override {}
 };

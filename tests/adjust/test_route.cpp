@@ -1025,4 +1025,28 @@ TEST_P(Inclusions, Trois_Mille_Fichiers_Lus_Et_Copies) {
 INSTANTIATE_TEST_SUITE_P(Route, Inclusions, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Imbriques" : "Cote_A_Cote"); });
 
+// ---------------------------------------------------------------------------------------
+// Only the outputs that a run writes are checked against its files.
+
+// The coordinate file as the approximate-coordinates program writes it ("approche.new")
+// and the output "approche": a run without "Compenser" writes no ".new" and goes on; with
+// "Compenser" its ".new" would replace the coordinate file, and the run is refused.
+TEST_F(Route_Test, Sans_Compenser_Le_New_Qui_N_Est_Pas_Ecrit_Ne_Refuse_Rien) {
+  const std::string approche = Exemple("reseau.cor");
+  dossier.Ecrit("approche.new", approche);
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  Options_Calcul residus;
+  residus.Compenser = false;
+  EXPECT_EQ(Lance("approche.new", "reseau.obs", "approche", residus), Statut_Calcul::Termine);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{});
+  EXPECT_NE(Lit("approche.qlm").find("Résidus avant compensation"), std::string::npos);
+  EXPECT_TRUE(Existe("new/reseau.obs"));
+  EXPECT_EQ(Lit("approche.new"), approche);
+
+  EXPECT_EQ(Lance("approche.new", "reseau.obs", "approche"), Statut_Calcul::Refuse);
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(Occurrences(ui.Boites[0], (dossier / "approche.new").string()), 2) << ui.Boites[0];
+  EXPECT_EQ(Lit("approche.new"), approche);
+}
+
 }  // namespace

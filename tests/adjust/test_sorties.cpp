@@ -253,51 +253,8 @@ struct Noms_Test : ::testing::Test {
   }
 };
 
-TEST_F(Noms_Test, Conflits_Reconnus) {
-  d.NomCoordonnees = "data.cor";
-  d.NomObservations = "data.obs";
-  d.NomSortie = "res";
-  EXPECT_EQ(Conflit_Noms_Sortie(d), "");
-  d.NomSortie = "DATA.COR";
-  EXPECT_EQ(Conflit_Noms_Sortie(d),
-            Formate(rslistingsurdonnees, {(dossier / "data.cor").string(), (dossier / "data.cor").string()}));
-  d.NomSortie = "data.obs";
-  EXPECT_NE(Conflit_Noms_Sortie(d), "");
-  d.NomSortie = "essai.qlx";
-  EXPECT_NE(Conflit_Noms_Sortie(d), "");
-  // The listing and the ".new" would be one file.
-  d.NomSortie = "res.new";
-  EXPECT_EQ(Conflit_Noms_Sortie(d),
-            Formate(rsnewsurlisting, {(dossier / "res.new").string(), (dossier / "res.new").string()}));
-  // A chained run whose ".new" would be its own coordinate file: the coordinate file
-  // would lose its comments and its tied points their given values.
-  d.NomCoordonnees = "suite.new";
-  d.NomSortie = "SUITE";
-  EXPECT_EQ(Conflit_Noms_Sortie(d),
-            Formate(rsnewsurlisting, {(dossier / "SUITE.new").string(), (dossier / "suite.new").string()}));
-  d.NomSortie = "suite2";
-  EXPECT_EQ(Conflit_Noms_Sortie(d), "");
-  // The project would replace an input file; so would the list of unknowns.
-  d.NomChantier = "suite.new";
-  EXPECT_EQ(Conflit_Noms_Sortie(d),
-            Formate(rsprojetsurdonnees, {(dossier / "suite.new").string(), (dossier / "suite.new").string()}));
-  d.NomChantier = "essai.qlx";
-  d.NomObservations = "##invers##.mat";
-  d.SauveInverse = true;
-  EXPECT_EQ(Conflit_Noms_Sortie(d), Formate(rsinversesurdonnees, {(dossier / "##INVERS##.MAT").string(),
-                                                                   (dossier / "##invers##.mat").string()}));
-  d.SauveInverse = false;
-  EXPECT_EQ(Conflit_Noms_Sortie(d), "");
-  d.NomObservations = "data.obs";
-  // The same file under another name.
-  std::error_code ec;
-  fs::create_symlink(dossier / "data.obs", dossier / "lien.qlm", ec);
-  if (!ec) {
-    d.NomSortie = "lien.qlm";
-    EXPECT_NE(Conflit_Noms_Sortie(d), "");
-  }
-}
-
+// The cases of the names that clash are the guard's (tests/platform/test_garde_sorties.cpp);
+// these go through the run.
 TEST_F(Noms_Test, Listing_Sur_Les_Coordonnees_Rien_N_Est_Ecrit) {
   EXPECT_EQ(Lance("Data.Cor"), Statut_Calcul::Refuse);
   ASSERT_EQ(ui.Boites.size(), 1u);

@@ -268,7 +268,7 @@ TEST_F(Sorties_Photo_Test, Bloc_Ecrit_Et_Relu) {
 TEST_F(Sorties_Photo_Test, Bloc_Qui_Remplacerait_Un_Fichier_Lu) {
   Image();
   dossier.Ecrit("res.apx.new", "ancien\r\n");
-  d.FichiersLus.Ajoute(dossier / "RES.APX.NEW");
+  d.Garde.Lit(dossier / "RES.APX.NEW");
   EXPECT_FALSE(Ecrit_Apx_New(d, ui));
   EXPECT_EQ(dossier.Lit("res.apx.new"), "ancien\r\n");
   ASSERT_EQ(ui.Boites.size(), 1u);
@@ -382,17 +382,18 @@ TEST_F(Reperes_Fichiers_Test, Deux_Reecritures_Gardent_Les_Lignes_De_L_Utilisate
   r.FichierListing.Abandonne();
 }
 
-TEST_F(Reperes_Fichiers_Test, Fichier_Lu_Aussi_Autrement_Ou_Illisible) {
+// The guard's refusal (its cases are the guard's: tests/platform/test_garde_sorties.cpp)
+// leaves the file as it was and is reported; a frame whose file is gone is passed over.
+TEST_F(Reperes_Fichiers_Test, Fichier_Refuse_Par_La_Garde_Ou_Illisible) {
   dossier.Ecrit("r1.xyz", Utilisateur);
   Repere(1);
-  // Read as something else before the frame files were read (an observation file).
-  d.FichiersLusAvantReperes.Ajoute(dossier / "R1.XYZ");
+  // Read as something else too (an observation file).
+  d.Garde.Lit(dossier / "R1.XYZ");
   EXPECT_FALSE(Ecrit_Fichiers_Reperes(d, ui));
   EXPECT_EQ(dossier.Lit("r1.xyz"), Utilisateur);
   ASSERT_EQ(ui.Boites.size(), 1u);
   EXPECT_EQ(ui.Boites[0], Formate(rsreperesurdonnees, {(dossier.Chemin() / "r1.xyz").string()}));
-  // A frame whose file is gone is passed over.
-  d.FichiersLusAvantReperes.Efface();
+  d.Garde.Efface();
   d.Reperes[1].Fichier = "absent.xyz";
   EXPECT_TRUE(Ecrit_Fichiers_Reperes(d, ui));
   EXPECT_FALSE(fs::exists(dossier / "absent.xyz"));

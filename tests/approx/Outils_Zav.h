@@ -29,6 +29,15 @@ class Interface_Zav_Test : public zav::Interface_Zav {
 
   void Affiche(const std::string& texte, int32_t couleur) override { Compte.push_back({texte, couleur}); }
   void Boite_Message(const std::string& texte) override { Boites.push_back(texte); }
+  // A question is noted with the message boxes and takes the next answer (none: "Non").
+  std::vector<bool> Reponses;
+  bool Question(const std::string& texte) override {
+    Boites.push_back(texte);
+    if (Reponses.empty()) return false;
+    const bool r = Reponses.front();
+    Reponses.erase(Reponses.begin());
+    return r;
+  }
   void Vide_Departs() override {
     Departs.clear();
     ++Vidages;

@@ -1,6 +1,9 @@
 // The ".new" file of Zav and the list of the points not computed.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Calcul_Depart.h"
 #include "Ecriture_Zav.h"
 #include "Initialisation.h"
@@ -93,6 +96,68 @@ TEST_F(Ecriture, Fichier_Impossible_A_Creer_Ou_A_Fermer) {
   for (const auto& e : fs::directory_iterator(dossier.Chemin()))
     EXPECT_TRUE(e.path().filename() == "res.new" || e.path().filename() == "res.zav") << e.path();
 }
+
+// "Terminer" by what the tables hold: it writes only the data of the last "Initialisation",
+// and asks before a ".new" without any computed point replaces the last result.
+struct Cas_Terminer {
+  const char* nom;
+  zav::Etat_Donnees etat;
+  bool calcule;     // a point was computed since "Initialisation"
+  bool new_existe;  // the ".new" is there already
+  std::vector<bool> reponses;
+  bool fermee;      // the window may close
+  bool question;
+  bool ecrit;       // the ".new" is written
+};
+
+class Terminer : public Ecriture, public ::testing::WithParamInterface<Cas_Terminer> {};
+
+TEST_P(Terminer, Selon_Les_Donnees) {
+  const Cas_Terminer& c = GetParam();
+  d.Etat = c.etat;
+  if (c.etat == zav::Etat_Donnees::Chargees) {
+    d.Points.Ajoute(Point("A", 1, 2, 3, zav::Statut_Fichier, true, true));
+    d.Points.Ajoute(Point("B", 4, 5, 6, c.calcule ? zav::Statut_Calcule : zav::Statut_Inconnu, c.calcule, c.calcule));
+  }
+  const std::string ancien = "* le dernier résultat\r\n";
+  if (c.new_existe) dossier.Ecrit("res.new", ancien);
+  ui.Reponses = c.reponses;
+  EXPECT_EQ(zav::Terminer(d, ui), c.fermee);
+  const std::string nom = (dossier / "res.new").lexically_normal().string();
+  EXPECT_EQ(ui.Boites, c.question ? std::vector<std::string>{"Aucun point n'a été calculé depuis « Initialisation » : "
+                                                             "remplacer le fichier " + nom +
+                                                             " par les seuls points connus ?"}
+                                  : std::vector<std::string>{});
+  if (c.ecrit)
+    EXPECT_EQ(dossier.Lit("res.new").rfind(" 1        A ", 0), 0u) << dossier.Lit("res.new");
+  else if (c.new_existe)
+    EXPECT_EQ(dossier.Lit("res.new"), ancien);
+  else
+    EXPECT_FALSE(fs::exists(dossier / "res.new"));
+  if (!c.fermee) {
+    // Nothing is left to write, the account says why in red, and a "Non" closed the listing.
+    EXPECT_EQ(d.Etat, zav::Etat_Donnees::Abandonnees);
+    EXPECT_EQ(d.NbPoints(), 0);
+    ASSERT_EQ(ui.Lignes(zav::Rouge).size(), 1u);
+    EXPECT_EQ(ui.Lignes(zav::Rouge)[0],
+              c.question ? "Le fichier " + nom + " est conservé : rien n'est écrit"
+                         : "Rien n'est écrit : appuyez d'abord sur « Initialisation » pour charger les données du chantier");
+    EXPECT_EQ(d.FichierListing.Ouvert(), !c.question);
+  } else {
+    EXPECT_TRUE(ui.Lignes(zav::Rouge).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Terminer,
+    ::testing::Values(
+        Cas_Terminer{"Rien_Charge", zav::Etat_Donnees::Vides, false, true, {}, true, false, false},
+        Cas_Terminer{"Donnees_Abandonnees", zav::Etat_Donnees::Abandonnees, false, true, {}, false, false, false},
+        Cas_Terminer{"Point_Calcule", zav::Etat_Donnees::Chargees, true, true, {}, true, false, true},
+        Cas_Terminer{"Sans_Calcul_Premier_New", zav::Etat_Donnees::Chargees, false, false, {}, true, false, true},
+        Cas_Terminer{"Sans_Calcul_Oui", zav::Etat_Donnees::Chargees, false, true, {true}, true, true, true},
+        Cas_Terminer{"Sans_Calcul_Non", zav::Etat_Donnees::Chargees, false, true, {false}, false, true, false}),
+    [](const ::testing::TestParamInfo<Cas_Terminer>& i) { return std::string(i.param.nom); });
 
 TEST(Ligne_Ecarts, Colonnes) {
   EXPECT_EQ(zav::Ligne_Ecarts("A", "B", true, 12.0, -1.25, true, 3.5, true, -0.04),

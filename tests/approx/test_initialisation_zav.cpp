@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Ecriture_Zav.h"
 #include "Initialisation.h"
 #include "Outils_Zav.h"
 #include "Projet_Zav.h"
@@ -118,6 +119,28 @@ TEST_F(Initialisation_Zav, New_Sur_Un_Fichier_D_Entree) {
   EXPECT_NE(ui.Boites[0].find("remplacerait le fichier " + (dossier / "obs.new").lexically_normal().string()),
             std::string::npos);
   EXPECT_FALSE(fs::exists(dossier / "essai.qlx"));
+}
+
+// A refused "Initialisation" takes none of its names and drops what the one before loaded:
+// "Terminer" then writes nothing, not even over the input ".new" that the box protected.
+TEST_F(Initialisation_Zav, Refusee_Ne_Laisse_Rien_A_Terminer) {
+  ASSERT_EQ(Lance("pts.cor", "mes.obs", "res"), Statut_Initialisation::Charge);
+  EXPECT_EQ(d.Etat, zav::Etat_Donnees::Chargees);
+  const std::string entree = "1 A 0 0 0 0 0\r\n";
+  dossier.Ecrit("res.new", entree);
+  EXPECT_EQ(Lance("res.new", "mes.obs", "res"), Statut_Initialisation::Refuse);
+  EXPECT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(d.Etat, zav::Etat_Donnees::Abandonnees);
+  EXPECT_EQ(d.NbPoints(), 0);
+  EXPECT_TRUE(ui.Departs.empty());
+  EXPECT_EQ(d.NomCoordonnees, "pts.cor");
+  EXPECT_FALSE(zav::Terminer(d, ui));
+  EXPECT_EQ(dossier.Lit("res.new"), entree);
+  // A missing file refuses as well.
+  ASSERT_EQ(Lance("pts.cor", "mes.obs", "res"), Statut_Initialisation::Charge);
+  EXPECT_EQ(Lance("pts.cor", "absent.obs", "res"), Statut_Initialisation::Refuse);
+  EXPECT_EQ(d.Etat, zav::Etat_Donnees::Abandonnees);
+  EXPECT_EQ(d.NbPoints(), 0);
 }
 
 TEST_F(Initialisation_Zav, Sans_Projet_Ou_Listing_Impossible) {

@@ -16,6 +16,10 @@ class Interface_Chaine : public zav::Interface_Zav {
     (couleur == zav::Rouge ? r_.Rouges : couleur == zav::Vert ? r_.Vertes : r_.Noires).push_back(texte);
   }
   void Boite_Message(const std::string& texte) override { r_.Boites.push_back(texte); }
+  bool Question(const std::string& texte) override {
+    r_.Boites.push_back(texte);
+    return true;
+  }
   void Vide_Departs() override {}
   void Ajoute_Depart(const std::string&) override {}
 

@@ -14,6 +14,7 @@ namespace fuzz {
 struct Interface_Muette : zav::Interface_Zav {
   void Affiche(const std::string&, int32_t) override {}
   void Boite_Message(const std::string&) override {}
+  bool Question(const std::string&) override { return true; }
   void Vide_Departs() override {}
   void Ajoute_Depart(const std::string&) override {}
 };

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +42,9 @@ struct Fenetre_Zav : ::testing::Test {
   // What to do with the next modal dialogs that are not message boxes, in order; an action
   // that returns false is tried again at the next tick.
   std::vector<std::function<bool(QDialog*)>> dialogues_;
+  // The answers to the next questions (Yes or No), in order.
+  QList<QMessageBox::StandardButton> reponses_;
+  bool surveille_ = false;
 
   void SetUp() override {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear();
@@ -56,24 +60,38 @@ struct Fenetre_Zav : ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
   fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
+  // The example survey of the distribution beside the test's files, its project recorded as
+  // the last one: the window opens on it.
+  void Chantier_Exemple() {
+    for (const auto& e : fs::directory_iterator(QUILOM_CHANTIER_EXEMPLE))
+      fs::copy_file(e.path(), Chemin(e.path().filename().string()), fs::copy_options::overwrite_existing);
+    plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  }
   // "Initialisation", then A1 typed as the departure point and Enter, every modal window
   // watched: the computation is done, "Terminer" is not pressed yet.
-  void Calcule_Depuis_A1(TFInitial& f) {
-    Surveille_Modales();
+  void Calcule_Depuis_A1(TFInitial& f) { Calcule_Depuis_Depart(f, "A1"); }
+  void Calcule_Depuis_Depart(TFInitial& f, const char* depart) {
+    if (!surveille_) Surveille_Modales();
     QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-    QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+    f.CBDepart->lineEdit()->clear();
+    QTest::keyClicks(f.CBDepart->lineEdit(), depart);
     QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
   }
   // Closes every modal window that opens from now on and keeps the text of message boxes,
   // so that a window nobody expected fails the test instead of waiting for a person.
   void Surveille_Modales() {
+    surveille_ = true;
     auto* minuterie = new QTimer(&garde_);
     QObject::connect(minuterie, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w) return;
       if (auto* boite = qobject_cast<QMessageBox*>(w)) {
         modales_ << boite->text();
-        boite->accept();
+        // A question takes the next answer of the test (none: the question was not expected).
+        if (boite->button(QMessageBox::Yes) && !reponses_.isEmpty())
+          boite->button(reponses_.takeFirst())->click();
+        else
+          boite->accept();
       } else if (auto* dialogue = qobject_cast<QDialog*>(w)) {
         if (dialogues_.empty()) {
           modales_ << "dialogue inattendu : " + dialogue->windowTitle();
@@ -325,17 +343,88 @@ TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
   EXPECT_EQ(d.UniteAngle, 2);
   EXPECT_EQ(d.CoefRefraction, 0.13);
   EXPECT_FALSE(d.OrigineDonnee);
-  // An origin typed in, then abandoned: the origin is given all the same.
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// An origin typed in, then abandoned: no origin is given, and "Initialisation" writes the
+// project without one; typed and accepted, it is given and written.
+TEST_F(Fenetre_Zav, Origine_Tapee_Puis_Abandonnee_N_Est_Pas_Donnee) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.show();
+  ASSERT_FALSE(d.OrigineDonnee);
+  Surveille_Modales();
   dialogues_.push_back([](QDialog* w) {
     auto* p = qobject_cast<TFParametre*>(w);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return true;
     QTest::keyClicks(p->LEOrigine[0], "1");
     p->reject();
     return true;
   });
   f.Paramtres1Click();
+  EXPECT_FALSE(d.OrigineDonnee);
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_TRUE(f.CBDepart->isEnabled());
+  const std::string projet = Lit("approche.qlx");
+  EXPECT_EQ(std::count(projet.begin(), projet.end(), '\n'), 8) << projet;
+
+  dialogues_.push_back([](QDialog* w) {
+    auto* p = qobject_cast<TFParametre*>(w);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return true;
+    p->LEOrigine[0]->clear();
+    QTest::keyClicks(p->LEOrigine[0], "1");
+    p->accept();
+    return true;
+  });
+  f.Paramtres1Click();
   EXPECT_TRUE(d.OrigineDonnee);
-  EXPECT_EQ(d.Origine[0], 0.0);
+  EXPECT_EQ(d.Origine[0], 1.0);
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_NE(Lit("approche.qlx").find("\r\n 1.00000000000000E+0000 0.00000000000000E+0000 0.00000000000000E+0000\r\n"),
+            std::string::npos)
+      << Lit("approche.qlx");
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// The outputs of Zav against every file its "Initialisation" read: the listing named as an
+// included observation file of the example, the ".new" as an included coordinate file. Each
+// is refused with a box naming both files; "Terminer" and the close then write nothing.
+TEST_F(Fenetre_Zav, Sortie_Sur_Un_Fichier_Inclus_Refusee) {
+  Chantier_Exemple();
+  const std::string terrain = Lit("terrain.obs");
+  {
+    TFInitial f(d);
+    f.show();
+    f.LELis->setText("terrain.obs");
+    Surveille_Modales();
+    QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+    EXPECT_EQ(modales_.size(), 1) << modales_.join("\n").toStdString();
+    EXPECT_EQ(modales_.join("\n").count(QString::fromStdString(Chemin("terrain.obs").string())), 2)
+        << modales_.join("\n").toStdString();
+    EXPECT_FALSE(f.CBDepart->isEnabled());
+    QTest::mouseClick(f.BBFini, Qt::LeftButton);
+    f.close();
+  }
+  EXPECT_EQ(Lit("terrain.obs"), terrain);
+
+  modales_.clear();
+  Ecrit("pts.cor", "* les points connus\r\n@pts.new\r\n");
+  const std::string inclus = " 1       S1   652120.000  6862085.000   112.350   0.0100   0.0200\r\n";
+  Ecrit("pts.new", inclus);
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("pts.cor");
+  f.LELis->setText("pts");
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_EQ(modales_.size(), 1) << modales_.join("\n").toStdString();
+  EXPECT_EQ(modales_.join("\n").count(QString::fromStdString(Chemin("pts.new").string())), 2)
+      << modales_.join("\n").toStdString();
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  f.close();
+  EXPECT_EQ(Lit("pts.new"), inclus);
+  EXPECT_FALSE(fs::exists(Chemin("pts.zav")));
 }
 
 TEST_F(Fenetre_Zav, Table_Pleine_Ferme_La_Fenetre) {
@@ -396,6 +485,121 @@ TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
   f.OuvrirChantier1Click();
   EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// A refused "Initialisation" leaves nothing for "Terminer": the ".new" that the clash box
+// protected (here the coordinate file typed) stays as it was, and the account says in red
+// what to do.
+TEST_F(Fenetre_Zav, Terminer_Apres_Une_Initialisation_Refusee_N_Ecrit_Rien) {
+  Chantier_Exemple();
+  const std::string approche = Lit("approche.new");
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_TRUE(f.CBDepart->isEnabled());
+  ASSERT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  f.LEPoint->setText("approche.new");
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_EQ(modales_.size(), 1);
+  EXPECT_TRUE(modales_[0].contains("remplacerait le fichier")) << modales_[0].toStdString();
+  EXPECT_FALSE(f.CBDepart->isEnabled());
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Lit("approche.new"), approche);
+  EXPECT_EQ(Compte(f).back().second, QColor(255, 0, 0));
+  EXPECT_TRUE(Compte(f).back().first.contains("« Initialisation »")) << Compte(f).back().first.toStdString();
+  EXPECT_EQ(modales_.size(), 1) << modales_.join("\n").toStdString();
+}
+
+// "Ouvrir" another project, or "Nouveau", after a computation: what the last "Initialisation"
+// loaded is dropped, and "Terminer" writes neither the other project's ".new" (here the
+// adjusted result of quilom) nor a ".new" of the new project.
+TEST_F(Fenetre_Zav, Ouvrir_Ou_Nouveau_Puis_Terminer_N_Ecrit_Rien) {
+  Chantier_Exemple();
+  const std::string resultat = "* coordonnées compensées\r\n 1        S1    652120.000   6862085.000    112.350\r\n";
+  Ecrit("reseau.new", resultat);
+  TFInitial f(d);
+  f.show();
+  Calcule_Depuis_Depart(f, "S1");
+  auto choisit = [](const fs::path& chemin) {
+    return [chemin](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr);
+      if (dialogue == nullptr) return true;
+      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
+      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return true;
+      edit->setText(QString::fromStdString(chemin.filename().string()));
+      QMetaObject::invokeMethod(dialogue, "accept");
+      return true;
+    };
+  };
+  dialogues_.push_back(choisit(Chemin("reseau.qlx")));
+  f.OuvrirChantier1Click();
+  ASSERT_EQ(f.LELis->text(), "reseau");
+  EXPECT_FALSE(f.CBDepart->isEnabled());
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Lit("reseau.new"), resultat);
+  EXPECT_EQ(Compte(f).back().second, QColor(255, 0, 0));
+
+  // Computed again, then a new project.
+  f.LELis->setText("approche");
+  f.LEPoint->setText("connus.cor");
+  f.LEMes->setText("mesures.obs");
+  Calcule_Depuis_Depart(f, "S1");
+  fs::remove(Chemin("approche.new"));
+  dialogues_.push_back([](QDialog* w) {
+    w->accept();
+    return true;
+  });
+  dialogues_.push_back(choisit(Chemin("neuf.qlx")));
+  f.Nouveau1Click();
+  ASSERT_EQ(d.NomChantier, Chemin("neuf.qlx").string());
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(fs::exists(Chemin(".new")));
+  EXPECT_FALSE(fs::exists(Chemin("approche.new")));
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// "Terminer" with no point computed since "Initialisation" would replace the last result
+// with the known points only: it asks first. "Non" keeps the ".new" and closes the listing,
+// the account says that nothing was written; "Oui" writes it and ends.
+TEST_F(Fenetre_Zav, Terminer_Sans_Calcul_Demande_Avant_De_Remplacer_Le_New) {
+  Chantier_Exemple();
+  const std::string approche = Lit("approche.new");
+  {
+    TFInitial f(d);
+    f.show();
+    Surveille_Modales();
+    QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+    ASSERT_TRUE(f.CBDepart->isEnabled());
+    reponses_ << QMessageBox::No;
+    QTest::mouseClick(f.BBFini, Qt::LeftButton);
+    EXPECT_EQ(modales_.size(), 1);
+    EXPECT_TRUE(modales_.join("\n").contains(QString::fromStdString(Chemin("approche.new").string())))
+        << modales_.join("\n").toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Lit("approche.new"), approche);
+    EXPECT_TRUE(fs::exists(Chemin("approche.zav")));
+    EXPECT_TRUE(Compte(f).back().first.contains(QString::fromStdString(Chemin("approche.new").string())))
+        << Compte(f).back().first.toStdString();
+    f.close();
+  }
+  EXPECT_EQ(Lit("approche.new"), approche);
+  modales_.clear();
+  TFInitial f(d);
+  f.show();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  reponses_ << QMessageBox::Yes;
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_EQ(modales_.size(), 1);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_LT(Lit("approche.new").size(), approche.size());
+  EXPECT_NE(Lit("approche.new").find(" 1       S8 "), std::string::npos);
 }
 
 int main(int argc, char** argv) {

@@ -7,36 +7,12 @@
 #include <vector>
 
 #include "Cp1252.h"
+#include "Dossier_Plateforme.h"
 #include "Fichiers.h"
 #include "Pannes_Sortie.h"
 
 namespace fs = std::filesystem;
 using namespace plateforme;
-
-namespace {
-
-struct Dossier {
-  fs::path p;
-  Dossier() {
-    // Named after the test and the moment, so that two builds testing at once never share it.
-    p = fs::temp_directory_path() /
-        ("quilom_plateforme_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-  }
-  ~Dossier() { fs::remove_all(p); }
-  void Ecrit(const std::string& nom, const std::string& contenu) {
-    fs::create_directories((p / nom).parent_path());
-    std::ofstream(p / nom, std::ios::binary) << contenu;
-  }
-  std::string Lit(const std::string& nom) {
-    std::ifstream f(p / nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-};
-
-}  // namespace
 
 TEST(Fichiers, Noms_Resolus_Sans_Casse_Et_Avec_Barres_Inverses) {
   Dossier d;
