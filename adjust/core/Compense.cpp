@@ -98,7 +98,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   if (d.NbPoints() == 0) return Statut_Calcul::Termine;
 
   // 1. Structure.
-  TMC s(d.NbPoints() + d.NbCapteursCalibres);
+  TMC s(Noeuds_Des_Points(d) + d.NbCapteursCalibres);
   s.Nb_Fils = d.NbFils;
   s.Inversion = false;
   Structure_Inconnues(d, s);
@@ -194,6 +194,16 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     // The residuals after adjustment, before the points go back to projection coordinates.
     Liste_Residus(d, ui);
     Resultats_Vers_Projection(d);
+    // A point that no measure names is written as it was read, not through the local
+    // system and back.
+    for (int32_t p = 1; p <= d.NbPoints(); ++p)
+      if (d.Points[p].PremiereInconnue < 1 && static_cast<size_t>(p) < d.CoordonneesLues.size()) {
+        Type_Point& P = d.Points[p];
+        const std::array<double, 3>& l = d.CoordonneesLues[static_cast<size_t>(p)];
+        P.X = P.X0 = l[0];
+        P.Y = P.Y0 = l[1];
+        P.Z = P.Z0 = l[2];
+      }
     Liste_Coordonnees(d, ui);
     if (d.Inverser) {
       Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
@@ -212,12 +222,45 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
 
 }  // namespace
 
+int32_t Noeuds_Des_Points(Donnees& d) {
+  const int32_t np = d.NbPoints();
+  std::vector<int32_t>& noeud = d.NoeudPoint;
+  noeud.assign(static_cast<size_t>(np) + 1, 0);
+  auto nomme = [&noeud, np](int32_t p) {
+    if (p >= 1 && p <= np) noeud[static_cast<size_t>(p)] = 1;
+  };
+  for (const Type_Mesure& m : d.Mesures)
+    if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
+      nomme(m.Station);
+      nomme(m.Vise);
+    }
+  for (const Type_Cliche& c : d.Cliches) {
+    nomme(c.Station);
+    for (int32_t k = c.PremiereMesure; k >= 1 && k <= c.DerniereMesure && k <= d.NbMesuresPhoto(); ++k)
+      nomme(d.MesuresPhoto[k].Point);
+  }
+  for (const Type_Repere& r : d.Reperes) {
+    nomme(r.Station);
+    for (int32_t k = r.PremiereMesure; k >= 1 && k <= r.DerniereMesure && k <= d.NbMesuresRepere(); ++k)
+      nomme(d.MesuresRepere[k].Point);
+  }
+  int32_t n = 0;
+  for (int32_t p = 1; p <= np; ++p)
+    if (noeud[static_cast<size_t>(p)]) noeud[static_cast<size_t>(p)] = ++n;
+  return n;
+}
+
 void Structure_Inconnues(Donnees& d, TMC& s) {
   const int32_t np = d.NbPoints();
+  const int32_t nn = Noeuds_Des_Points(d);
+  const std::vector<int32_t>& noeud = d.NoeudPoint;
   // Node sizes: 3 a point, 8 a calibrated sensor, then what each station carries.
-  for (int32_t k = 1; k <= np; ++k) s.Ecrit_Taille_Noeud(k, 3);
-  for (int32_t j = 1; j <= d.NbCapteursCalibres; ++j) s.Ecrit_Taille_Noeud(np + j, 8);
-  auto ajoute = [&s](int32_t noeud, int32_t n) { s.Ecrit_Taille_Noeud(noeud, s.Lit_Taille_Noeud(noeud) + n); };
+  for (int32_t k = 1; k <= nn; ++k) s.Ecrit_Taille_Noeud(k, 3);
+  for (int32_t j = 1; j <= d.NbCapteursCalibres; ++j) s.Ecrit_Taille_Noeud(nn + j, 8);
+  auto ajoute = [&s, &noeud](int32_t point, int32_t n) {
+    const int32_t x = noeud[static_cast<size_t>(point)];
+    s.Ecrit_Taille_Noeud(x, s.Lit_Taille_Noeud(x) + n);
+  };
   for (int32_t t = 1; t <= d.NbTours(); ++t) ajoute(d.Tours[static_cast<size_t>(t)].Station, 1);
   for (const Type_Cliche& c : d.Cliches) ajoute(c.Station, 3);
   for (const Type_Repere& r : d.Reperes) ajoute(r.Station, 3);
@@ -230,6 +273,10 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
   for (int32_t i = 1; i <= d.NbReperes(); ++i) reperes[d.Reperes[i].Station].push_back(i);
   int32_t b = 1;
   for (int32_t k = 1; k <= np; ++k) {
+    if (noeud[static_cast<size_t>(k)] == 0) {
+      d.Points[k].PremiereInconnue = 0;
+      continue;
+    }
     d.Points[k].PremiereInconnue = b;
     int32_t u = b + 3;
     for (int32_t t : tours[k]) d.Tours[static_cast<size_t>(t)].InconnueV0 = u++;
@@ -241,7 +288,7 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
       d.Reperes[i].PremiereInconnue = u;
       u += 3;
     }
-    b += s.Lit_Taille_Noeud(k);
+    b += s.Lit_Taille_Noeud(noeud[static_cast<size_t>(k)]);
   }
   for (Type_Capteur& c : d.Capteurs)
     if (c.Calibre) {
@@ -265,8 +312,9 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
     for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k)
       if (d.MesuresRepere[k].Point > 0) lie(r.Station, d.MesuresRepere[k].Point);
   for (int32_t g = 1; g <= np; ++g) {
-    for (int32_t x : lies[g]) s.Marque_Noeud(x, true);
-    s.Connecte_Marques(g, true);
+    if (noeud[static_cast<size_t>(g)] == 0) continue;
+    for (int32_t x : lies[g]) s.Marque_Noeud(noeud[static_cast<size_t>(x)], true);
+    s.Connecte_Marques(noeud[static_cast<size_t>(g)], true);
   }
 }
 
@@ -289,6 +337,7 @@ Corrections Mise_A_Jour_Inconnues(Donnees& d, TMC& s) {
   Corrections c;
   for (Type_Point& p : d.Points) {
     const int32_t a = p.PremiereInconnue;
+    if (a < 1) continue;  // no measure names it: no unknowns
     const double dx = s.Solution(a), dy = s.Solution(a + 1), dz = s.Solution(a + 2);
     p.X -= dx;
     p.Y -= dy;

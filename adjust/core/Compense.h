@@ -46,9 +46,16 @@ inline constexpr double Seuil_Correction_Angle = 1e-8;
 // diverged (nothing but the listing is written); Termine otherwise.
 Statut_Calcul Calcul_Compensation(Donnees& d, Interface_Quilom& ui);
 
+// The solver's nodes of the points (`NoeudPoint`): one per point that a measure (active
+// or not), an image or a frame names, in point order; a point of the coordinate file that
+// none names gets no unknowns, so that a site file shared by several campaigns adjusts
+// each of them as if it held only its own points. Gives the number of those nodes.
+int32_t Noeuds_Des_Points(Donnees& d);
+
 // Numbers the unknowns (node sizes into the solver) and links the nodes whose unknowns
 // meet in an equation; the incidence of the points is gathered in one pass over the
-// measures, images and frames.
+// measures, images and frames. The solver has Noeuds_Des_Points + NbCapteursCalibres
+// nodes.
 void Structure_Inconnues(Donnees& d, TMC& s);
 
 // One pass over all equations: measures, images, frames, then the point constraints.

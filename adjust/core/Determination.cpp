@@ -100,16 +100,27 @@ std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, 
 void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees) {
   const int32_t n = d.NbPoints();
   d.NonDetermine = Points_Non_Rattaches(d);
+  // The point of each node of the solver (the points that a measure names, in order).
+  std::vector<int32_t> point_du_noeud;
+  const bool carte = d.NoeudPoint.size() == static_cast<size_t>(n) + 1;
+  for (int32_t p = 1; p <= n; ++p)
+    if (!carte || d.NoeudPoint[static_cast<size_t>(p)] > 0) point_du_noeud.push_back(p);
   std::vector<std::vector<int32_t>> par_point(static_cast<size_t>(n) + 1);
   for (const auto& [noeud, numero] : bloquees) {
-    const int32_t p = noeud + 1;
-    if (p < 1 || p > n) continue;  // a sensor's node
+    if (noeud < 0 || static_cast<size_t>(noeud) >= point_du_noeud.size()) continue;  // a sensor's node
+    const int32_t p = point_du_noeud[static_cast<size_t>(noeud)];
     par_point[static_cast<size_t>(p)].push_back(numero);
     if (numero <= 2) d.NonDetermine[static_cast<size_t>(p)] |= Indetermine_Bloque;
   }
   std::vector<std::string> lignes;
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
+    if (carte && d.NoeudPoint[static_cast<size_t>(p)] == 0) {
+      // Said once, and not as tied to no known point: it is written as it was read.
+      d.NonDetermine[static_cast<size_t>(p)] = Indetermine_Non_Observe;
+      lignes.push_back(Formate(rsnonobserve, {nom}));
+      continue;
+    }
     for (int32_t numero : par_point[static_cast<size_t>(p)])
       lignes.push_back(Formate(rsinconnuebloquee, {nom, Nom_Inconnue(d, p, numero)}));
     const uint8_t m = d.NonDetermine[static_cast<size_t>(p)] & (Indetermine_Plani | Indetermine_Alti);

@@ -22,6 +22,7 @@ enum : uint8_t {
   Indetermine_Bloque = 1,  // one of its coordinates was held by the solver
   Indetermine_Plani = 2,   // its group has no point tied in plan (constraint 1 or 2)
   Indetermine_Alti = 4,    // its group has no point tied in height (constraint 1 or 3)
+  Indetermine_Non_Observe = 8,  // no measure, image or frame names it: no unknowns
 };
 
 // For every point (position 0 unused): Indetermine_Plani and Indetermine_Alti from the
@@ -44,3 +45,5 @@ inline constexpr const char* rsnondetermines = "Points non déterminés";
 inline constexpr const char* rsinconnuebloquee = "Point %s : inconnue %s bloquée par le calcul, non déterminée";
 inline constexpr const char* rsnonrattache = "Point %s : rattaché à aucun point connu en %s";
 inline constexpr const char* rsnonrattaches = "Points rattachés à aucun point connu : %s";
+inline constexpr const char* rsnonobserve =
+    "Point %s : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu";

@@ -242,7 +242,8 @@ void Equation_Mesure_Topo(Donnees& d, Contexte_Equations& c, int32_t i) {
 void Equation_Contrainte_Point(Donnees& d, Contexte_Equations& c, int32_t p) {
   const Type_Point& P = d.Points[p];
   const int8_t code = static_cast<int8_t>(P.Contrainte);
-  if (code <= 0 || code > Contrainte_Z || !c.Solveur) return;
+  // A point that no measure names has no unknowns to tie.
+  if (code <= 0 || code > Contrainte_Z || !c.Solveur || P.PremiereInconnue < 1) return;
   Type_Equation& e = c.Equation_Courante;
   e = Type_Equation{};
   e.Nombre = 2;

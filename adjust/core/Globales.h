@@ -263,6 +263,12 @@ struct Donnees {
   float SigmaImageBloc = 0.5f;
   bool Fermeture_Demandee = false;
 
+  // The solver's node of each point (1-based; 0 for a point that no measure, image or
+  // frame names: it has no unknowns and keeps its coordinates as read), and those
+  // coordinates, in projection, as the readers left them (1-based).
+  std::vector<int32_t> NoeudPoint;
+  std::vector<std::array<double, 3>> CoordonneesLues;
+
   // Points the adjustment does not determine (1-based; empty when none was looked for):
   // their ellipsoids are not drawn. Bits of Determination.h.
   std::vector<uint8_t> NonDetermine;

@@ -124,7 +124,11 @@ void Prepare_Calcul(Donnees& d) {
     d.Origine[2] = 0.0;
   }
 
-  // 3. Points into the local system; the given values follow them.
+  // 3. Points into the local system; the given values follow them. The values read are
+  // kept for the points that no measure will name.
+  d.CoordonneesLues.assign(static_cast<size_t>(d.NbPoints()) + 1, {0, 0, 0});
+  for (int32_t k = 1; k <= d.NbPoints(); ++k)
+    d.CoordonneesLues[static_cast<size_t>(k)] = {d.Points[k].X, d.Points[k].Y, d.Points[k].Z};
   for (Type_Point& p : d.Points) {
     Vers_Local(d, p.X, p.Y, p.Z);
     p.X0 = p.X;

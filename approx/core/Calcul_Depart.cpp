@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "Angles.h"
 #include "Cp1252.h"
 #include "Geometrie.h"
+#include "Initialisation.h"
 #include "Methodes.h"
 #include "Nombres.h"
 #include "Visees.h"
@@ -221,7 +223,9 @@ void Ecrit_Ecarts(Donnees& d, int32_t i) {
     for (int32_t k = x.DebutStation; k <= x.FinStation; ++k) ligne(d.ListeStation[static_cast<size_t>(k)]);
 }
 
-void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
+namespace {
+
+void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
   d.Depart = Cherche_Depart(d, nom);
   if (d.Depart == 0 || d.NbIndexPoints() < d.NbPoints()) return;
   d.Determinations.Efface();
@@ -237,6 +241,16 @@ void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom)
   }
   for (const Type_Point_Approche& p : d.Points)
     if (!p.PlaniConnue || !p.AltiConnue) ui.Affiche("Point : " + Nom_Compte(p.Nom) + " non calculé", Rouge);
+}
+
+}  // namespace
+
+void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
+  try {
+    Calcule_Depuis_Depart(d, ui, nom);
+  } catch (const std::bad_alloc&) {
+    Manque_Memoire(d, ui);
+  }
 }
 
 }  // namespace zav

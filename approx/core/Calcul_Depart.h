@@ -15,7 +15,8 @@ namespace zav {
 // none is.
 int32_t Cherche_Depart(const Donnees& d, const std::string& nom);
 
-// A run from the point named `nom`; nothing happens when no point has that name.
+// A run from the point named `nom`; nothing happens when no point has that name. An
+// allocation that fails ends the program (Fin_Programme, Manque_Memoire).
 void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom);
 
 // Tries to complete point i: its planimetry, then its height, with the propagation after each

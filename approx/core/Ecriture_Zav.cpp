@@ -1,6 +1,7 @@
 #include "Ecriture_Zav.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "Cp1252.h"
@@ -34,7 +35,9 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
   return t;
 }
 
-bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
+namespace {
+
+bool Ecrit_Fichiers(Donnees& d, Interface_Zav& ui) {
   if (d.NbPoints() == 0) return true;
   const std::string nom = Nom_Fichier_New(d.NomSortie);
   const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom);
@@ -67,6 +70,18 @@ bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
     }
   if (aucun) l.Ecrit_Ligne(plateforme::Utf8_Vers_Cp1252("All the points are calculated / Tous les points sont calculés"));
   return true;
+}
+
+}  // namespace
+
+bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui) {
+  try {
+    return Ecrit_Fichiers(d, ui);
+  } catch (const std::bad_alloc&) {
+    // The ".new" begun is dropped with its temporary file.
+    Manque_Memoire(d, ui);
+    return false;
+  }
 }
 
 bool Terminer(Donnees& d, Interface_Zav& ui) {

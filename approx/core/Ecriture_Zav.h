@@ -15,7 +15,8 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres);
 
 // Writes the ".new" file and the list. False when the file could not be written (a message
 // box when it cannot be created, a red line when it could not be completed; the old file is
-// kept either way, and nothing goes to the listing): the window then stays open.
+// kept either way, and nothing goes to the listing): the window then stays open, unless an
+// allocation failed (Fin_Programme).
 bool Ecrit_Coordonnees(Donnees& d, Interface_Zav& ui);
 
 // "Terminer" and "Quitter": true when the window may close. Nothing loaded yet: nothing is

@@ -171,12 +171,13 @@ struct Donnees {
   Tableau<Type_Visee> Visees;
   Tableau<Type_Index_Point> IndexPoints;
   std::vector<int32_t> ListeVise, ListeStation;  // 1-based: position 0 unused
-  // For each position i of ListeVise (a sight a aiming at P), the later positions of P's
-  // range in ListeVise whose sight has a's station (the same pair), then the positions of P's
-  // range in ListeStation whose sight goes back to a's station, each list in order:
-  // positions Partages[DebutPartage[i]] up to the one before DebutPartage[i + 1], the first
-  // NbMemePaire[i] of them in ListeVise. Built with the index; the sharing reads them.
-  std::vector<int32_t> DebutPartage, Partages, NbMemePaire;
+  // The sights between two points P <= Q, both ways: a couple of points. The sharing spreads
+  // values only between the sights of one couple, and so may take the couples one at a time.
+  // Couple c holds the positions DebutCouple[c] up to before DebutCouple[c + 1] of
+  // ViseesCouple: first the NbVersP[c] sights from Q to P, then those from P to Q, each run in
+  // sight order (all of them in the first run when P = Q). CoupleDeVisee gives each sight its
+  // couple (1-based by sight). Built with the index.
+  std::vector<int32_t> DebutCouple, ViseesCouple, NbVersP, CoupleDeVisee;
 
   // Computation log.
   Tableau<Type_Determination> Determinations;

@@ -1,6 +1,7 @@
 #include "Initialisation.h"
 
 #include <algorithm>
+#include <new>
 
 #include "Cp1252.h"
 #include "Fichiers.h"
@@ -134,7 +135,13 @@ Statut_Initialisation Charge_Chantier(Donnees& d, Interface_Zav& ui, const Deman
 }  // namespace
 
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande) {
-  const Statut_Initialisation statut = Charge_Chantier(d, ui, demande);
+  Statut_Initialisation statut;
+  try {
+    statut = Charge_Chantier(d, ui, demande);
+  } catch (const std::bad_alloc&) {
+    Manque_Memoire(d, ui);
+    return Statut_Initialisation::Fin_Programme;
+  }
   // An "Initialisation" that did not load its project leaves nothing of an earlier one for
   // "Terminer" to write over that project's files.
   if (statut == Statut_Initialisation::Charge)
@@ -142,6 +149,12 @@ Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demand
   else if (statut != Statut_Initialisation::Fin_Programme)
     Abandonne_Donnees(d, ui);
   return statut;
+}
+
+void Manque_Memoire(Donnees& d, Interface_Zav& ui) {
+  d.Fin_Programme = true;
+  d.Fin_Sans_New = true;
+  ui.Boite_Message(rsmemoireinsuffisante);
 }
 
 void Abandonne_Donnees(Donnees& d, Interface_Zav& ui) {

@@ -39,6 +39,10 @@ std::string Annonce_Sorties(Donnees& d, const Demande_Initialisation& demande);
 // cannot be written), what an earlier "Initialisation" loaded is dropped.
 Statut_Initialisation Initialisation(Donnees& d, Interface_Zav& ui, const Demande_Initialisation& demande);
 
+// An allocation failed in spite of the tables' limits: the program ends as on a full table,
+// after a message box and without its ".new".
+void Manque_Memoire(Donnees& d, Interface_Zav& ui);
+
 // What the last "Initialisation" loaded is dropped (a refused "Initialisation", a project
 // opened or created): "Terminer" then writes nothing.
 void Abandonne_Donnees(Donnees& d, Interface_Zav& ui);

@@ -18,6 +18,8 @@ inline constexpr const char* rsazimutsansreference = "Azimut sans référence li
 inline constexpr const char* rstropdepoints = "Nombre maximum de points atteint : %s";
 inline constexpr const char* rstropdobservations = "Nombre maximum d'observations atteint ligne : %d";
 inline constexpr const char* rstropdevisees = "Nombre maximum de visées atteint : %d";
+inline constexpr const char* rsmemoireinsuffisante =
+    "Mémoire insuffisante pour ces données : le programme s'arrête sans écrire de fichier de coordonnées";
 inline constexpr const char* rslistingsurdonnees =
     "Le listing %s remplacerait le fichier %s : choisissez un autre nom de sortie";
 inline constexpr const char* rsnewsurdonnees =

@@ -1,5 +1,6 @@
 #include "Visees.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -52,28 +53,112 @@ bool Prend(double v, double& valeur, bool& connu) {
   return true;
 }
 
-// The value and the flag of one of the three values of a sight.
+// The value and the flag of one of the three values of a sight, and what the value becomes
+// on the sight back from the target to the station.
 struct Valeur_Visee {
   double Type_Visee::*valeur;
   bool Type_Visee::*connu;
+  double (*reciproque)(double);
 };
-constexpr Valeur_Visee Gisement_V{&Type_Visee::Gisement, &Type_Visee::GisementConnu};
-constexpr Valeur_Visee Distance_V{&Type_Visee::DistanceHorizontale, &Type_Visee::DistanceConnue};
-constexpr Valeur_Visee Denivelee_V{&Type_Visee::Denivelee, &Type_Visee::DeniveleeConnue};
-
-// When exactly one of a and b knows the value, the other takes it, changed by `transforme`.
-template <class Transforme>
-void Partage(Type_Visee& a, Type_Visee& b, const Valeur_Visee& v, Transforme transforme) {
-  if (a.*v.connu == b.*v.connu) return;
-  Type_Visee& source = a.*v.connu ? a : b;
-  Type_Visee& cible = a.*v.connu ? b : a;
-  cible.*v.valeur = transforme(source.*v.valeur);
-  cible.*v.connu = true;
-}
 
 double Meme(double v) { return v; }
 double Oppose(double v) { return -v; }
 double Gisement_Reciproque(double g) { return g <= Pi ? g + Pi : g - Pi; }
+
+constexpr Valeur_Visee Valeurs_Visee[3] = {{&Type_Visee::Gisement, &Type_Visee::GisementConnu, Gisement_Reciproque},
+                                           {&Type_Visee::DistanceHorizontale, &Type_Visee::DistanceConnue, Meme},
+                                           {&Type_Visee::Denivelee, &Type_Visee::DeniveleeConnue, Oppose}};
+
+// The sights of one run of a couple.
+struct Suite {
+  const int32_t* debut;
+  size_t taille;
+  const int32_t* begin() const { return debut; }
+  const int32_t* end() const { return debut + taille; }
+};
+
+// The sharing of one couple, one value at a time (each touches only its own fields). For
+// each sight a aiming at a point, in order, it visits the later sights of the same pair, then
+// the sights back; of each pair visited, when exactly one knows the value, the other takes it
+// (changed on a sight back). Laid out pair by pair that would be the square of a pair
+// observed again and again; the result, which follows from the first sight that knows the
+// value, is written directly.
+struct Partage_Couple {
+  Donnees& d;
+  const Valeur_Visee& v;
+
+  Type_Visee& V(int32_t s) { return d.Visees[s]; }
+  bool Connu(int32_t s) { return V(s).*v.connu; }
+  void Prend(int32_t s, double valeur) {
+    V(s).*v.valeur = valeur;
+    V(s).*v.connu = true;
+  }
+  // The first sight of `l` that knows the value, from position `depuis`; `l.taille` if none.
+  size_t Premier_Connu(Suite l, size_t depuis = 0) {
+    size_t k = depuis;
+    while (k < l.taille && !Connu(l.debut[k])) ++k;
+    return k;
+  }
+  // Every sight of `l` from position `depuis` that does not know it takes `valeur`.
+  void Remplit(Suite l, size_t depuis, double valeur) {
+    for (size_t k = depuis; k < l.taille; ++k)
+      if (!Connu(l.debut[k])) Prend(l.debut[k], valeur);
+  }
+
+  // The sights `a` aiming at a point, their pairs in `a` itself, their sights back `b`.
+  void Vers_Un_Point(Suite a, Suite b) {
+    if (a.taille == 0) return;
+    const size_t y = Premier_Connu(a);
+    if (y < a.taille) {
+      // The first a takes the value of the first that knows it, and gives it on to every
+      // later one and, changed, to every sight back; the a's before it take it in turn.
+      const double valeur = V(a.debut[y]).*v.valeur;
+      Remplit(a, 0, valeur);
+      Remplit(b, 0, v.reciproque(valeur));
+      return;
+    }
+    const size_t z = Premier_Connu(b);
+    if (z == b.taille) return;
+    // No a knows it: each takes it from the first sight back that does, and the first a gives
+    // it on to the sights back after that one.
+    const double valeur = v.reciproque(V(b.debut[z]).*v.valeur);
+    Remplit(a, 0, valeur);
+    Remplit(b, z + 1, v.reciproque(valeur));
+  }
+
+  // The sights of a point aiming at itself: each is its own pair's sight back.
+  void Sur_Soi(Suite l) {
+    const size_t y = Premier_Connu(l);
+    if (y == l.taille) return;
+    const double valeur = V(l.debut[y]).*v.valeur;
+    if (y == 0) {
+      Remplit(l, 1, valeur);
+      return;
+    }
+    // The first sight takes the value, then gives it changed to the sights before y.
+    Prend(l.debut[0], valeur);
+    for (size_t k = 1; k < y; ++k) Prend(l.debut[k], v.reciproque(valeur));
+    Remplit(l, y + 1, valeur);
+  }
+};
+
+void Partage_Du_Couple(Donnees& d, size_t c) {
+  const int32_t* debut = d.ViseesCouple.data() + d.DebutCouple[c];
+  const size_t taille = static_cast<size_t>(d.DebutCouple[c + 1] - d.DebutCouple[c]);
+  const size_t vers_p = static_cast<size_t>(d.NbVersP[c]);
+  const Suite vers_premier{debut, vers_p}, vers_second{debut + vers_p, taille - vers_p};
+  const Type_Visee& s = d.Visees[*debut];
+  for (const Valeur_Visee& v : Valeurs_Visee) {
+    Partage_Couple p{d, v};
+    if (s.Station == s.Vise) {
+      p.Sur_Soi(vers_premier);
+    } else {
+      // At the lower point first, as the sharing goes by point.
+      p.Vers_Un_Point(vers_premier, vers_second);
+      p.Vers_Un_Point(vers_second, vers_premier);
+    }
+  }
+}
 
 // The nine rules on one sight; true when one of them set a value.
 bool Regles(Donnees& d, Type_Visee& s) {
@@ -240,50 +325,36 @@ void Indexe_Visees(Donnees& d) {
     x.DebutVise = debut_vise[k + 1] > debut_vise[k] ? debut_vise[k] + 1 : 0;
     x.FinVise = x.DebutVise ? debut_vise[k + 1] : 0;
   }
-  // The pairs that the sharing visits, found once: the sights and the index no longer change.
-  const size_t nv = d.ListeVise.size();
-  d.DebutPartage.assign(nv + 1, 0);
-  d.NbMemePaire.assign(nv, 0);
-  d.Partages.clear();
-  for (int32_t p = 1; p <= n; ++p) {
-    const Type_Index_Point& x = d.IndexPoints[p];
-    if (x.DebutVise == 0) continue;
-    for (int32_t i = x.DebutVise; i <= x.FinVise; ++i) {
-      d.DebutPartage[static_cast<size_t>(i)] = static_cast<int32_t>(d.Partages.size());
-      const Type_Visee& a = d.Visees[d.ListeVise[static_cast<size_t>(i)]];
-      for (int32_t j = i + 1; j <= x.FinVise; ++j)
-        if (d.Visees[d.ListeVise[static_cast<size_t>(j)]].Station == a.Station) d.Partages.push_back(j);
-      d.NbMemePaire[static_cast<size_t>(i)] =
-          static_cast<int32_t>(d.Partages.size()) - d.DebutPartage[static_cast<size_t>(i)];
-      if (x.DebutStation != 0)
-        for (int32_t j = x.DebutStation; j <= x.FinStation; ++j)
-          if (d.Visees[d.ListeStation[static_cast<size_t>(j)]].Vise == a.Station) d.Partages.push_back(j);
-    }
+  // The couples of points, in the order of their first sight.
+  std::unordered_map<uint64_t, int32_t> numero;
+  std::vector<int32_t> vers_p, vers_q;
+  d.CoupleDeVisee.assign(static_cast<size_t>(d.NbVisees()) + 1, -1);
+  for (int32_t s = 1; s <= d.NbVisees(); ++s) {
+    const Type_Visee& v = d.Visees[s];
+    if (v.Station < 1 || v.Station > n || v.Vise < 1 || v.Vise > n) continue;
+    const auto [c, nouveau] =
+        numero.try_emplace(Cle(std::min(v.Station, v.Vise), std::max(v.Station, v.Vise)), static_cast<int32_t>(vers_p.size()));
+    if (nouveau) vers_p.push_back(0), vers_q.push_back(0);
+    d.CoupleDeVisee[static_cast<size_t>(s)] = c->second;
+    ++(v.Vise <= v.Station ? vers_p : vers_q)[static_cast<size_t>(c->second)];
   }
-  d.DebutPartage[nv] = static_cast<int32_t>(d.Partages.size());
+  const size_t couples = vers_p.size();
+  d.DebutCouple.assign(couples + 1, 0);
+  for (size_t c = 0; c < couples; ++c) d.DebutCouple[c + 1] = d.DebutCouple[c] + vers_p[c] + vers_q[c];
+  d.NbVersP = vers_p;
+  d.ViseesCouple.assign(static_cast<size_t>(d.DebutCouple[couples]), 0);
+  for (size_t c = 0; c < couples; ++c) vers_q[c] = d.DebutCouple[c] + vers_p[c], vers_p[c] = d.DebutCouple[c];
+  for (int32_t s = 1; s <= d.NbVisees(); ++s) {
+    const int32_t c = d.CoupleDeVisee[static_cast<size_t>(s)];
+    if (c < 0) continue;
+    const Type_Visee& v = d.Visees[s];
+    d.ViseesCouple[static_cast<size_t>((v.Vise <= v.Station ? vers_p : vers_q)[static_cast<size_t>(c)]++)] = s;
+  }
 }
 
 void Partage_Visees(Donnees& d) {
-  // In the order of the points, of their sights aiming at them, and for each such sight a,
-  // of the later sights of the same pair, then of the sights back to a's station.
-  const size_t nv = d.ListeVise.size();
-  for (size_t i = 1; i < nv; ++i) {
-    Type_Visee& a = d.Visees[d.ListeVise[i]];
-    const int32_t debut = d.DebutPartage[i], fin = d.DebutPartage[i + 1];
-    const int32_t meme = debut + d.NbMemePaire[i];
-    for (int32_t k = debut; k < meme; ++k) {
-      Type_Visee& b = d.Visees[d.ListeVise[static_cast<size_t>(d.Partages[static_cast<size_t>(k)])]];
-      Partage(a, b, Gisement_V, Meme);
-      Partage(a, b, Distance_V, Meme);
-      Partage(a, b, Denivelee_V, Meme);
-    }
-    for (int32_t k = meme; k < fin; ++k) {
-      Type_Visee& c = d.Visees[d.ListeStation[static_cast<size_t>(d.Partages[static_cast<size_t>(k)])]];
-      Partage(a, c, Gisement_V, Gisement_Reciproque);
-      Partage(a, c, Distance_V, Meme);
-      Partage(a, c, Denivelee_V, Oppose);
-    }
-  }
+  // Couple by couple: what the sharing does to one never touches another.
+  for (size_t c = 0; c + 1 < d.DebutCouple.size(); ++c) Partage_Du_Couple(d, c);
 }
 
 void Propage_Visees(Donnees& d) {

@@ -191,6 +191,7 @@ void TFInitial::BBCalculClick() {
 void TFInitial::CBDepartChange() {
   if (!CBDepart->isEnabled()) return;
   zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText()));
+  if (d_.Fin_Programme) close();
 }
 
 bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
@@ -268,10 +269,11 @@ void TFInitial::FMenuClick() {
 }
 
 void TFInitial::Quitter1Click() {
-  // The coordinate file first: when it is not written the window stays open.
+  // The coordinate file first: when it is not written the window stays open, unless the
+  // memory failed.
   const bool fini = zav::Terminer(d_, *this);
   Montre_Chargement();
-  if (fini) close();
+  if (fini || d_.Fin_Programme) close();
 }
 
 void TFInitial::closeEvent(QCloseEvent* e) {

@@ -986,6 +986,99 @@ TEST_F(Route_Test, Reseau_Sans_Point_Connu_Divergence_Nomme_Les_Points) {
 }
 
 // ---------------------------------------------------------------------------------------
+// A site coordinate file shared by several observation campaigns: the points that no
+// measure of this campaign names neither lower the redundancy nor change anything of the
+// others; they are written to the ".new" as they were read and named once.
+
+// `n` points that the example's measures do not name, around its site (so that the origin
+// computed to the kilometre stays the same), every fifth one tied.
+std::string Points_Du_Site(int n, const char* prefixe) {
+  std::string r;
+  for (int k = 0; k < n; ++k) {
+    const double x = 600 + (k * 7919 % 800) + 0.125, y = 1600 + (k * 104729 % 800) + 0.375, z = 90 + k % 37;
+    r += (k % 5 == 0 ? "1 " : "0 ") + std::string(prefixe) + std::to_string(k) + " " + plateforme::Format_Fixe(x, 0, 3) +
+         " " + plateforme::Format_Fixe(y, 0, 3) + " " + plateforme::Format_Fixe(z, 0, 3) +
+         (k % 5 == 0 ? " 0.0100 0.0200\r\n" : " 0 0\r\n");
+  }
+  return r;
+}
+
+TEST_F(Route_Test, Points_Non_Observes_Ne_Changent_Rien_Aux_Autres) {
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("seul.cor", Exemple("reseau.cor"));
+  ASSERT_EQ(Lance("seul.cor", "reseau.obs", "seul", Avec_Inverse()), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  EXPECT_NEAR(sigma, 0.502, 0.001);
+  // 3000 more, before, among and after the example's points.
+  const std::vector<std::string> lignes = Lignes(Exemple("reseau.cor"));
+  std::string site = Points_Du_Site(1000, "U") + lignes[0] + "\r\n" + lignes[1] + "\r\n" + lignes[2] + "\r\n" +
+                     lignes[3] + "\r\n" + Points_Du_Site(1000, "V");
+  for (size_t k = 4; k < lignes.size(); ++k) site += lignes[k] + "\r\n";
+  site += Points_Du_Site(1000, "W");
+  dossier.Ecrit("site.cor", site);
+  ASSERT_EQ(Lance("site.cor", "reseau.obs", "site", Avec_Inverse()), Statut_Calcul::Termine);
+  EXPECT_EQ(d->Sigma0, sigma);
+  EXPECT_EQ(d->NbPoints(), 3005);
+
+  // The ".new": the observed points' lines byte for byte, the others as read.
+  const std::vector<std::string> seul = Lignes(Lit("seul.new")), tous = Lignes(Lit("site.new"));
+  ASSERT_EQ(tous.size(), 3005u);
+  std::vector<std::string> observes;
+  std::map<std::string, std::vector<std::string>> lus;
+  for (const std::string& l : Lignes(site)) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    if (n == 7) lus[champs[1]] = champs;
+  }
+  for (const std::string& l : tous) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    ASSERT_EQ(n, 7) << l;
+    const char c = champs[1][0];
+    if (c != 'U' && c != 'V' && c != 'W') {
+      observes.push_back(l);
+      continue;
+    }
+    const std::vector<std::string>& lu = lus.at(champs[1]);
+    for (size_t k : {0u, 2u, 3u, 4u, 5u, 6u}) {
+      double a, b;
+      ASSERT_TRUE(plateforme::Lit_Reel(champs[k], a) && plateforme::Lit_Reel(lu[k], b)) << l;
+      EXPECT_EQ(a, b) << l << " / " << lu[k];
+    }
+  }
+  EXPECT_EQ(observes, seul);
+
+  // The listing: the same bytes but the count of points and one line per point not
+  // observed, under the heading of the points not determined.
+  std::string listing = Lit("site.qlm");
+  const std::string compte = "Nombre de points                 :     3005\r\n";
+  ASSERT_NE(listing.find(compte), std::string::npos);
+  listing.replace(listing.find(compte), compte.size(), "Nombre de points                 :        5\r\n");
+  int nommes = 0;
+  for (size_t p = listing.find("Point "); p != std::string::npos; p = listing.find("Point ", p)) {
+    const size_t fin = listing.find("\r\n", p) + 2;
+    if (listing.compare(p, fin - p, "Point " + listing.substr(p + 6, listing.find(' ', p + 6) - p - 6) +
+                                        " : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu\r\n") == 0) {
+      listing.erase(p, fin - p);
+      ++nommes;
+    } else {
+      p = fin;
+    }
+  }
+  EXPECT_EQ(nommes, 3000);
+  const std::string bloc = "\r\nPoints non déterminés\r\n\r\n";
+  ASSERT_NE(listing.find(bloc), std::string::npos);
+  listing.erase(listing.find(bloc), bloc.size());
+  // The names of the files differ; the rest does not.
+  std::string attendu = Lit("seul.qlm");
+  for (auto [de, vers] : {std::pair<std::string, std::string>{"site.cor", "seul.cor"}})
+    for (size_t p = listing.find(de); p != std::string::npos; p = listing.find(de, p)) listing.replace(p, de.size(), vers);
+  EXPECT_EQ(listing, attendu);
+}
+
+// ---------------------------------------------------------------------------------------
 // Many included files, nested or side by side, are read, listed and copied (their speed is
 // measured by the benchmark bench_inclusions).
 

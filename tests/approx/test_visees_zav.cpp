@@ -206,21 +206,23 @@ void Partage_De_Reference(const zav::Donnees& d, std::vector<zav::Type_Visee>& v
 
 TEST(Partage_Visees, Memes_Valeurs_Que_Le_Parcours_Des_Regles_Sur_Des_Reseaux_Au_Hasard) {
   std::mt19937 hasard(12345);
-  for (int essai = 0; essai < 20; ++essai) {
+  for (int essai = 0; essai < 80; ++essai) {
     terrain::Chantier_Zav c;
     terrain::Terrain t;
-    const int n = 3 + essai % 7;
+    // Small networks with many lines: long runs of one pair, of the pair back, and of sights
+    // to themselves.
+    const int n = essai < 40 ? 3 + essai % 7 : 2 + essai % 3;
     std::uniform_int_distribution<int> point(0, n - 1), code(1, 8);
     std::uniform_real_distribution<double> valeur(0.1, 399.9);
     // Repeated pairs, reciprocal pairs and sights to themselves, in any order.
-    for (int k = 0; k < 6 * n; ++k) {
+    for (int k = 0; k < (essai < 40 ? 6 * n : 40); ++k) {
       const int s = point(hasard), v = point(hasard), m = code(hasard);
       const std::string noms[] = {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"};
       t.Ligne(m, noms[s], noms[v], valeur(hasard), 1.5, 1.6);
     }
     ASSERT_TRUE(c.Charge(t));
     // Random knowledge in the sights, then one sharing both ways.
-    std::bernoulli_distribution drapeau(0.4);
+    std::bernoulli_distribution drapeau(essai % 4 == 0 ? 0.05 : 0.4);
     for (auto& x : c.d.Visees) {
       x.GisementConnu = drapeau(hasard), x.DistanceConnue = drapeau(hasard), x.DeniveleeConnue = drapeau(hasard);
       x.Gisement = valeur(hasard) / 64, x.DistanceHorizontale = valeur(hasard), x.Denivelee = valeur(hasard) - 200;
