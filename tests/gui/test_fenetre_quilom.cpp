@@ -283,6 +283,38 @@ TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
   EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
 }
 
+// The project named by "Nouveau" that exists already: it is taken only when the person says
+// so ("Non": the open project stays as it was).
+TEST_F(Fenetre, Nouveau_Sur_Un_Chantier_Existant_Demande) {
+  Ecrit("p.qlx", "ancien\r\n");
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("a.cor");
+  d.NomChantier = "autre.qlx";
+  Scenario s;
+  QString question;
+  for (QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+    s.Quand<TFParametre>([](TFParametre* p) { QTest::mouseClick(p->BitBtn1, Qt::LeftButton); });
+    s.Quand<QFileDialog>([this](QFileDialog* sd) { Choisit(sd, QString::fromStdString(Chemin("p.qlx").string())); });
+    s.Quand<QMessageBox>([&question, reponse](QMessageBox* b) {
+      question = b->text();
+      b->button(reponse)->click();
+    });
+    f.Nouveau1->trigger();
+    EXPECT_TRUE(s.Fini()) << s.Etat();
+    EXPECT_EQ(question, QString::fromUtf8("Le fichier ") + QString::fromStdString(Chemin("p.qlx").string()) +
+                            QString::fromUtf8(" existe déjà : le remplacer ?"));
+    if (reponse == QMessageBox::No) {
+      EXPECT_EQ(d.NomChantier, "autre.qlx");
+      EXPECT_EQ(f.LEPoint->text(), "a.cor");
+    }
+  }
+  EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("p.qlx")));
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  EXPECT_EQ(Lit("p.qlx"), "ancien\r\n");  // written by the next run only
+  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+}
+
 struct Cas_Choix {
   const char* nom;
   const char* edit;
