@@ -398,8 +398,13 @@ TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
   EXPECT_TRUE(fs::exists(Chemin("reseau.new")));
 }
 
+// The window closed while the review is open: the run stops, the listing of an earlier run
+// stays as it was (a cut one would look like a result), no other output is written and the
+// program ends with a failure.
 TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
   Exemple_Dernier_Chantier();
+  const std::string ancien = "Résidus après compensation d'un calcul complet\r\n";
+  Ecrit("reseau.qlm", ancien);
   TFInitial f(d);
   f.show();
   Scenario s;
@@ -407,9 +412,10 @@ TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_EQ(f.Code_Sortie(), 1);
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
-  EXPECT_EQ(Lit("reseau.qlm").find("Résidus après compensation"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Chemin("new")));
+  EXPECT_EQ(Lit("reseau.qlm"), ancien);
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin(Projet_Exemple).string());
 }
 
@@ -513,7 +519,8 @@ TEST_F(Fenetre, Fermer_Pendant_La_Fenetre_De_Messages_Arrete_Le_Calcul) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_EQ(f.Code_Sortie(), 1);
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
   EXPECT_FALSE(fs::exists(Chemin("new")));
+  EXPECT_FALSE(fs::exists(Chemin("reseau.qlm")));
 }
