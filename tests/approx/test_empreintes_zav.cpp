@@ -319,7 +319,6 @@ std::vector<Cas_Empreinte> Table_Empreintes() {
   const char* bruites[] = {
       "c1a9febec2dfa519 38d5f612b2e75c1f e8f254d4570be39c",
       "d0c7c0d3007f2020 646f4a2167c4ae74 b0c3103b59584622",
-      "56fd94a2ab377811 d1e5641b4b51eada afc0ce3ef51d8af0",
       "6ece6b6d26ca35c6 74100f3af979ab39 bf5ea571b40fd662",
       "552efa620a16773a dd1008c3cf5ea5f5 6c33f4db6112c784",
       "699a73b8a0d095c0 f407e765053652bf b8cca7e412326080",
@@ -330,8 +329,6 @@ std::vector<Cas_Empreinte> Table_Empreintes() {
       "ef4aa6fcc9201e55 d6308171a284ad78 3bfb2d058d8d761f",
       "5c6ccdce4482ccdc 39d6c94981ed813d 15b5c28d6a28534a",
       "f2657ca20b9359fd 3e51a4e05bab22c8 5493320c46cb7d98",
-      "b99227f9d36841ed a9c3e8b28de907c8 aaba0b90c586a338",
-      "0bac0fab0c88b13e 9a9c6b41f4ab13d0 562c0df6fb97be61",
       "d8ddad1f040e345f fb0887c4e346a70f cfc3073f141dc8fa",
       "7a8ca5298d422ff0 47567f7a80f8c5af 9aa5fcc5eb462df8",
       "fe5d54479722236d f6a3785fb63fbc94 90d92f0a8792dde1",
@@ -349,10 +346,18 @@ std::vector<Cas_Empreinte> Table_Empreintes() {
       "0cef13349a924155 e4c7c68f2e51bb6a f39d1d1635494272",
       "014a60fda6ab8998 cbdc005e47a96562 a661a7858fbf3b2e",
       "130d99f8a79b9034 f9145c6adf352b70 6366b71eeb571c62",
+      "836b7da32f1bec05 3cb7bc55f4cdac39 3ae6bed507656320",
+      "15cb0e0f858217d7 23104610416cb3a3 0221a2a76bd2952f",
+      "e0ff05e1b38a6800 82195f99d62c5121 573555256ec6615a",
   };
-  for (uint64_t k = 0; k < std::size(bruites); ++k)
-    t.push_back({"bruite_" + std::to_string(k), [k](const fs::path& d) { return Reseau_Aleatoire(d, 5000 + k, true); },
-                 bruites[k]});
+  // Drawn from 5000 on; the three whose departure completes nothing are left out.
+  uint64_t graine = 5000;
+  for (uint64_t k = 0; k < std::size(bruites); ++k, ++graine) {
+    if (graine == 5002 || graine == 5013) ++graine;
+    if (graine == 5014) ++graine;
+    t.push_back({"bruite_" + std::to_string(k),
+                 [graine](const fs::path& d) { return Reseau_Aleatoire(d, graine, true); }, bruites[k]});
+  }
   return t;
 }
 
