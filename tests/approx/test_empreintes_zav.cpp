@@ -24,16 +24,6 @@ namespace {
 using terrain::PI;
 using terrain::Terrain;
 
-// FNV-1a, 64 bits.
-uint64_t Empreinte(const std::string& octets) {
-  uint64_t h = 1469598103934665603ull;
-  for (const unsigned char c : octets) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::string Remplace(std::string texte, const std::string& de, const std::string& par) {
   if (de.empty()) return texte;
   for (size_t p = texte.find(de); p != std::string::npos; p = texte.find(de, p + par.size()))
@@ -85,8 +75,8 @@ std::string Empreintes(const fs::path& dossier, const Calcul& c, int& calcules) 
   };
   char t[80];
   std::snprintf(t, sizeof t, "%016" PRIx64 " %016" PRIx64 " %016" PRIx64,
-                Empreinte(lit(zav::Nom_Fichier_New(d.NomSortie))), Empreinte(lit(d.NomSortie)),
-                Empreinte(Remplace(compte, chemin, "<dossier>")));
+                Empreinte_Octets(lit(zav::Nom_Fichier_New(d.NomSortie))), Empreinte_Octets(lit(d.NomSortie)),
+                Empreinte_Octets(Remplace(compte, chemin, "<dossier>")));
   return t;
 }
 
