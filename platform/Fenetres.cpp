@@ -5,6 +5,10 @@
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QStyle>
+#include <system_error>
+
+#include "Formate.h"
+#include "Garde_Sorties.h"
 #include <cmath>
 
 namespace plateforme {
@@ -102,6 +106,18 @@ bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& text
   boite.button(QMessageBox::Yes)->setText("&Oui");
   boite.button(QMessageBox::No)->setText("&Non");
   boite.setDefaultButton(QMessageBox::Yes);
+  return boite.exec() == QMessageBox::Yes;
+}
+
+bool Confirme_Remplacement(QWidget* parent, const QString& titre, const std::filesystem::path& chemin) {
+  std::error_code ec;
+  if (!std::filesystem::exists(chemin, ec)) return true;
+  QMessageBox boite(QMessageBox::Question, titre,
+                    Q(Formate(Question_Remplacement, {chemin.lexically_normal().string()})),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+  boite.button(QMessageBox::Yes)->setText("&Oui");
+  boite.button(QMessageBox::No)->setText("&Non");
+  boite.setDefaultButton(QMessageBox::No);
   return boite.exec() == QMessageBox::Yes;
 }
 

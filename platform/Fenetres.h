@@ -45,6 +45,9 @@ void Prepare_Dialogue_Fichier(QFileDialog& dialogue, const QString& titre, const
 
 // A question with the buttons "Oui" and "Non"; true only for "Oui".
 bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& texte);
+// Once a save dialog has named `chemin` for a file that is written at once: true when there
+// is no such file, or when the person answers "Oui" to replacing it ("Non" is the default).
+bool Confirme_Remplacement(QWidget* parent, const QString& titre, const std::filesystem::path& chemin);
 // A message with the button "OK".
 void Message(QWidget* parent, const QString& titre, const QString& texte,
              QMessageBox::Icon icone = QMessageBox::Information);

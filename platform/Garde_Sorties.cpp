@@ -37,6 +37,11 @@ std::string Garde_Sorties::Sortie(const fs::path& chemin, Sorte sorte, std::stri
   return {};
 }
 
+std::string Garde_Sorties::Remplacerait(const fs::path& chemin, Sorte sorte, std::string_view modele) const {
+  const fs::path* autre = Autre(chemin, sorte);
+  return autre ? Message(modele, chemin, *autre) : std::string();
+}
+
 Garde_Sorties::Refus Garde_Sorties::Revoit() const {
   for (const Sortie_Connue& s : sorties_)
     if (const fs::path* autre = Autre(s.chemin, s.sorte)) return {Message(s.modele, s.chemin, *autre), s.sorte};

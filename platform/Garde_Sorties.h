@@ -15,6 +15,10 @@
 
 namespace plateforme {
 
+// The question asked before a file named in a dialog replaces an existing one ("%s": its
+// full name).
+inline constexpr const char* Question_Remplacement = "Le fichier %s existe déjà : le remplacer ?";
+
 class Garde_Sorties {
  public:
   // What a file is to the run: 0 a file read; each program numbers the kinds of its outputs
@@ -43,6 +47,9 @@ class Garde_Sorties {
   // known; otherwise `modele` with, for its "%s" in order, the full name of the output and
   // that of the file it would replace (the name it was read or written under).
   std::string Sortie(const fs::path& chemin, Sorte sorte, std::string_view modele);
+  // The same answer, the output not taken as known (for an output that may yet not be
+  // written).
+  std::string Remplacerait(const fs::path& chemin, Sorte sorte, std::string_view modele) const;
 
   // Once more files were read: the first output known (in the order they were asked for)
   // that would now replace one of them, with its message.

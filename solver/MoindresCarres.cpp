@@ -462,7 +462,9 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
     const double d = Diag[t];
     double Rapport = d != 0.0 ? r / d : 0.0;
     if (k < Nb_Inconnues) {
-      if (static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport) {
+      // A zero diagonal: no equation reaches this unknown. It is held as a dependent
+      // one is, wherever its column starts, so that it takes nothing from the redundancy.
+      if (d == 0.0 || static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport) {
         std::lock_guard<std::mutex> L(Verrou_Pivots);
         Pivot_Singulier(Dk, Rapport, k);
       } else

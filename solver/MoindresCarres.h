@@ -3,8 +3,9 @@
 // MC_Plein keeps every column of the normal matrix in full; MC_Creux keeps a
 // profile (skyline) over a graph of nodes whose order is chosen to keep the
 // profile small. Both accumulate observation equations, factorise by Cholesky
-// while holding dependent unknowns fixed, give the solution, sigma nought and
-// its relative change, and on request the inverse terms inside the profile.
+// while holding dependent unknowns fixed (and those that no equation reaches),
+// give the solution, sigma nought and its relative change, and on request the
+// inverse terms inside the profile.
 //
 // Only one triangle is stored, column by column, augmented by the constant
 // term: with n unknowns there are n + 1 columns; column j holds rows Debut to j.

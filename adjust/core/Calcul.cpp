@@ -43,7 +43,7 @@ bool Fenetre_Reste_Ouverte(Statut_Calcul statut) {
 
 int Code_Sortie(Statut_Calcul statut) {
   return statut == Statut_Calcul::Erreur_Donnees || statut == Statut_Calcul::Ecriture_Manquee ||
-                 statut == Statut_Calcul::Erreur_Entree_Sortie
+                 statut == Statut_Calcul::Erreur_Entree_Sortie || statut == Statut_Calcul::Annule
              ? 1
              : 0;
 }
@@ -54,7 +54,9 @@ void Affiche_Messages(Donnees& d, Interface_Quilom& ui) {
   d.MemoOuvert = false;
 }
 
-Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande) {
+namespace {
+
+Statut_Calcul Lance_Calcul(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande) {
   using namespace plateforme;
 
   // 1. The three names as typed.
@@ -66,29 +68,26 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
   d.ErreurDonnees = false;
   d.EchecEcriture = false;
 
-  // 2, 3. The input files must exist; the folder of the coordinate file becomes current.
+  // 2, 3. The input files must exist, both taken against the folder where they were typed.
   const fs::path dossier_avant = d.DossierCourant;
   if (!Fichier_Existe(d.DossierCourant, d.NomCoordonnees)) {
     ui.Boite_Message(Formate(rsfichierinexistant, {d.NomCoordonnees}));
     d.ErreurDonnees = true;
   }
-  auto devient_courant = [&d](const std::string& nom) {
-    fs::path dossier = Resout_Nom(d.DossierCourant, nom).parent_path();
-    std::error_code ec;
-    if (fs::is_directory(dossier, ec)) d.DossierCourant = dossier;
-  };
-  if (d.NomObservations.empty() || Fichier_Existe(d.DossierCourant, d.NomObservations)) {
-    // Resolved before the folder changes: a relative observation name is then taken
-    // against the coordinate file's folder, as the person expects from the project.
-    devient_courant(d.NomCoordonnees);
-  } else {
+  if (!d.NomObservations.empty() && !Fichier_Existe(d.DossierCourant, d.NomObservations)) {
     ui.Boite_Message(Formate(rsfichierinexistant, {d.NomObservations}));
     d.ErreurDonnees = true;
-    devient_courant(d.NomObservations);
   }
 
   // 4. A missing file: the run does not start.
   if (d.ErreurDonnees) return Statut_Calcul::Refuse;
+  // The folder of the coordinate file becomes the run's: the other relative names (the
+  // outputs, the files the observation file names) are taken against it.
+  {
+    const fs::path dossier = Resout_Nom(d.DossierCourant, d.NomCoordonnees).parent_path();
+    std::error_code ec;
+    if (fs::is_directory(dossier, ec)) d.DossierCourant = dossier;
+  }
   // A name typed with a relative folder of its own was found against the folder current
   // before; against the new one it would name another file. The readers open it whole;
   // the listing and the project show it as typed.
@@ -184,14 +183,27 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
     statut = Compense(d, ui);
   }
 
-  // 14. The listing is complete: it replaces the previous one.
+  // 14. A run stopped before its end leaves the previous listing as it was: a cut listing
+  // would look like a result. A complete one replaces it.
+  if (statut == Statut_Calcul::Annule) {
+    d.FichierListing.Abandonne();
+    return statut;
+  }
   if (!d.FichierListing.Ferme()) {
     d.EchecEcriture = true;
     ui.Boite_Message(Texte_Echec_Ecriture("L'écriture du fichier %s a échoué", Resout_Nom(d.DossierCourant, d.NomSortie)));
   }
-  // A run stopped by a close still wrote its listing: when that failed, the run did not end
-  // well either.
-  if ((statut == Statut_Calcul::Termine || statut == Statut_Calcul::Annule) && d.EchecEcriture)
-    statut = Statut_Calcul::Ecriture_Manquee;
+  if (statut == Statut_Calcul::Termine && d.EchecEcriture) statut = Statut_Calcul::Ecriture_Manquee;
+  return statut;
+}
+
+}  // namespace
+
+Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande) {
+  const std::filesystem::path dossier = d.DossierCourant;
+  const Statut_Calcul statut = Lance_Calcul(d, ui, demande);
+  // A run that leaves the window open leaves the folder of the names as it found it: the
+  // names typed again are taken where they were typed the first time.
+  if (Fenetre_Reste_Ouverte(statut)) d.DossierCourant = dossier;
   return statut;
 }

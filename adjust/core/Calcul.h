@@ -18,22 +18,23 @@ struct Demande_Calcul {
 };
 
 enum class Statut_Calcul {
-  Refuse,              // a file is missing: nothing was done, the window stays idle
+  Refuse,              // a file is missing or an output would replace a file: nothing was done, the window stays idle
   Termine,             // the run went to its end
   Erreur_Donnees,      // errors in the data stopped the run after the messages were shown
   Erreur_Entree_Sortie,// the project file or the listing could not be written
-  Annule,              // the main window was closed during the iterations
+  Annule,              // the main window was closed before the run's end: the previous listing stays, no output written
   Ecriture_Manquee,    // the run went to its end, but an output could not be written
 };
 
 // The handler of the button "calcul". The window closes after every status but Refuse and
-// an input/output error; nothing here ends the process.
+// an input/output error; nothing here ends the process. A run that leaves the window open
+// leaves DossierCourant as it found it.
 Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calcul& demande);
 
 // After a run: whether the window stays open for the person to correct the names (a run
 // refused before it started), else the code the program ends with (1 when the data
-// stopped the run or a file could not be written, the project file and the listing
-// included, 0 otherwise).
+// stopped the run, when it was stopped before its end, or when a file could not be
+// written, the project file and the listing included; 0 otherwise).
 bool Fenetre_Reste_Ouverte(Statut_Calcul statut);
 int Code_Sortie(Statut_Calcul statut);
 

@@ -118,7 +118,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   Signalement signalement;
   std::set<Inconnue_Bloquee> bloquees;
 
-  // 2, 3. Series of iterations, each followed by the review.
+  // 2, 3. Series of iterations, each followed by the review. The copies of the observation
+  // files that a pass without "Compenser" makes wait for the review's "Accepter": a run
+  // stopped there writes none.
+  std::vector<Copie_Observations> copies;
   for (;;) {
     // A close of the main window asked while a window of the run was open (the message
     // window, the review): nothing more is computed or written.
@@ -134,7 +137,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
         Ligne(d, "");
         Ligne(d, rsresiduinitial);
         Ligne(d, "");
-        Liste_Residus(d, ui);
+        Liste_Residus(d, copies);
         Saut_Page(d, 1);
         Ligne(d, "");
         break;
@@ -172,6 +175,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     if (d.Fermeture_Demandee) return Statut_Calcul::Annule;
     if (choix == Choix_Revue::Accepter) break;
   }
+  Ecrit_Copies(d, ui, copies);
 
   // 4. The inverse and the precisions of the computed values.
   d.InverseDisponible = false;

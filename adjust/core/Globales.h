@@ -234,7 +234,9 @@ struct Donnees {
   // judge of whether an output would replace one of them (kinds: Sorte_Sortie).
   plateforme::Garde_Sorties Garde;
 
-  // The folder that the run makes current; relative names are taken against it.
+  // The folder against which relative names are taken: the process's folder when the
+  // program starts (it is never changed), the coordinate file's folder during a run. A run
+  // refused before it started gives it back.
   std::filesystem::path DossierCourant;
 
   // The listing, open for the whole run, and the lines of the message window.

@@ -21,25 +21,15 @@ namespace fs = std::filesystem;
 using plateforme::A_Droite;
 using plateforme::Format_Colonne;
 
-// A copy waiting to be written: it is written once the whole pass has read its files, so
-// that no file read by the pass is ever replaced before it is read.
-struct Copie {
-  fs::path source;
-  fs::path dossier;  // the folder "new"
-  fs::path cible;
-  std::string contenu;
-  bool douteuse = false;  // its file no longer matches the measures read from it
-};
-
 struct Etat_Liste {
-  explicit Etat_Liste(Donnees& donnees) : d(donnees) {}
+  Etat_Liste(Donnees& donnees, std::vector<Copie_Observations>& c) : d(donnees), copies(c) {}
   Donnees& d;
   // Point numbers by name, as the observation reader found them.
   std::unordered_map<std::string, int32_t> noms;
   int32_t numero = 0;  // the last measure number taken
   Pile_Fichiers pile;
   plateforme::Cache_Noms dossiers;  // folders listed once for the names written in other cases
-  std::vector<Copie> copies;
+  std::vector<Copie_Observations>& copies;
   std::vector<std::string> champs;
   std::string ligne;
   // A measure line that does not name the points of the measure it is paired with: the
@@ -162,7 +152,7 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
     return;
   }
   d.Garde.Lit(chemin);
-  Copie copie;
+  Copie_Observations copie;
   copie.source = chemin;
   copie.dossier = plateforme::Resout_Nom(chemin.parent_path(), "new", &e.dossiers);
   copie.cible = plateforme::Resout_Nom(copie.dossier, chemin.filename().string(), &e.dossiers);
@@ -222,18 +212,25 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
   e.copies.push_back(std::move(copie));
 }
 
-// Writes the copies; a copy that the run's guard refuses (it would replace a file read by
-// the run, by this pass or by the readers, or another output), or that cannot be written,
-// is reported. Returns the number of copies not written.
-int Ecrit_Copies(Etat_Liste& e) {
-  Donnees& d = e.d;
+}  // namespace
+
+const char* Marque_Residu(float normalise) {
+  const float a = std::fabs(normalise);
+  if (a > 6) return " ***";
+  if (a > 3) return " *  ";
+  return "    ";
+}
+
+std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
+
+void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observations>& copies) {
   int echecs = 0;
   auto signale = [&](const std::string& texte) {
     Saut_Page(d, 1);
     d.FichierListing.Ecrit_Ligne(texte);
     ++echecs;
   };
-  for (Copie& c : e.copies) {
+  for (Copie_Observations& c : copies) {
     const std::string nom_cible = c.cible.lexically_normal().string();
     if (c.douteuse) {
       signale(Formate(rscopiedouteuse, {nom_cible}));
@@ -258,23 +255,19 @@ int Ecrit_Copies(Etat_Liste& e) {
       bon = f.Ferme();
     }
     if (!bon) signale(Texte_Echec_Ecriture(rscopieimpossible, c.cible));
-    std::string().swap(c.contenu);
   }
-  return echecs;
+  copies.clear();
+  if (echecs > 0) {
+    d.EchecEcriture = true;
+    ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
+  }
 }
 
-}  // namespace
+namespace {
 
-const char* Marque_Residu(float normalise) {
-  const float a = std::fabs(normalise);
-  if (a > 6) return " ***";
-  if (a > 3) return " *  ";
-  return "    ";
-}
-
-std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
-
-void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
+// The pass; with `ui`, its copies are written once the observation files are listed.
+void Passe(Donnees& d, std::vector<Copie_Observations>& copies, Interface_Quilom* ui) {
+  copies.clear();
   // 1. The points' sums from their constraints.
   for (Type_Point& p : d.Points) {
     auto carre = [](double ecart, float sigma) {
@@ -310,17 +303,22 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
   d.FichierListing.Ecrit_Ligne("");
   // 4. The observation files.
   if (!d.NomObservations.empty()) {
-    Etat_Liste e(d);
+    Etat_Liste e(d, copies);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
     Liste_Fichier(e, d.Observations_A_Ouvrir(), d.NomObservations);
-    const int echecs = Ecrit_Copies(e);
-    if (echecs > 0) {
-      d.EchecEcriture = true;
-      ui.Boite_Message(Formate(rscopiesnonecrites, {Texte_Entier(echecs)}));
-    }
   }
+  if (ui) Ecrit_Copies(d, *ui, copies);
   // 5. The images and the frames.
   Liste_Modeles_Photo(d);
   Liste_Referentiels(d);
 }
+
+}  // namespace
+
+void Liste_Residus(Donnees& d, Interface_Quilom& ui) {
+  std::vector<Copie_Observations> copies;
+  Passe(d, copies, &ui);
+}
+
+void Liste_Residus(Donnees& d, std::vector<Copie_Observations>& copies) { Passe(d, copies, nullptr); }

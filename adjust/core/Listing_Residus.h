@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Globales.h"
 #include "Interface.h"
@@ -21,13 +23,32 @@ inline constexpr const char* rscopiedouteuse =
     "La copie %s ne correspondrait plus aux mesures lues : elle n'est pas écrite";
 inline constexpr const char* rscopiesnonecrites = "%d copie(s) des fichiers d'observations n'ont pas pu être écrites (voir le listing)";
 
+// A copy of an observation file made by a pass, to be written once the whole pass has read
+// its files (so that no file read by the pass is replaced before it is read).
+struct Copie_Observations {
+  std::filesystem::path source;
+  std::filesystem::path dossier;  // the folder "new"
+  std::filesystem::path cible;
+  std::string contenu;
+  bool douteuse = false;  // its file no longer matches the measures read from it
+};
+
 // One pass: the points' sums from their constraints, the lists of the largest residuals
 // emptied, the heading, then every observation file with its includes. The residual of an
 // active measure is replaced by its normalised residual: divided by its standard deviation,
 // or, once the inverse is known, by the standard deviation of the residual itself,
-// sqrt(Sigma^2 - VarianceCalculee) (0 when that is not positive). Copies that cannot be
-// written are reported in the listing and in one message box.
+// sqrt(Sigma^2 - VarianceCalculee) (0 when that is not positive). Then the copies are
+// written (Ecrit_Copies).
 void Liste_Residus(Donnees& d, Interface_Quilom& ui);
+// The same pass, its copies kept in `copies` to be written later: a run without
+// "Compenser" writes them once its review is accepted, none when it is stopped there.
+void Liste_Residus(Donnees& d, std::vector<Copie_Observations>& copies);
+
+// Writes the copies (and forgets them). A copy that the run's guard refuses (it would
+// replace a file read by the run or another output), that no longer matches the measures
+// read, or that cannot be written, is reported in the listing, and all of them in one
+// message box.
+void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observations>& copies);
 
 // The field `champ` of a measure line as its copy writes it: right-aligned in 12, with a
 // blank before it when it fills its 12 columns, quoted ("" for a quote inside) when it is

@@ -182,7 +182,12 @@ void TFInitial::Nouveau1Click() {
   SDChantier.setObjectName("SDChantier");
   plateforme::Prepare_Dialogue_Fichier(SDChantier, "Sauvegarder le chantier sous", Filtre_Chantier,
                                        Dossier_De(Q(d_.NomChantier)), false, "qlx");
-  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_) {
+  // The next run writes the project: an existing file is named only when the person says so.
+  SDChantier.setOption(QFileDialog::DontConfirmOverwrite);
+  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_ ||
+      !plateforme::Confirme_Remplacement(this, "Quilom",
+                                         std::filesystem::path(SDChantier.selectedFiles().first().toStdU16String())) ||
+      ferme_) {
     // No new project: the open one keeps its origin and its scale.
     d_.Origine = origine;
     d_.OrigineDonnee = origine_donnee;

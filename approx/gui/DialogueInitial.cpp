@@ -243,7 +243,12 @@ void TFInitial::Nouveau1Click() {
   QFileDialog dialogue(this, "Sauvegarder le chantier sous", QString(), "Chantier Quilom (*.qlx)");
   dialogue.setAcceptMode(QFileDialog::AcceptSave);
   dialogue.setDefaultSuffix("qlx");
+  // The project is written at once: an existing file is replaced only when the person says so.
+  dialogue.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  if (!plateforme::Confirme_Remplacement(this, QString::fromUtf8(Titre_Zav),
+                                         std::filesystem::path(dialogue.selectedFiles().first().toStdU16String())))
+    return;
   Oublie_Donnees();
   zav::Nouveau_Chantier(d_, S(dialogue.selectedFiles().first()));
   Affiche_Noms();

@@ -8,6 +8,7 @@
 
 #include "Arbre.h"
 #include "Dialogues.h"
+#include "Garde_Sorties.h"
 #include "Traitement.h"
 
 inline constexpr const char* Titre_Carnex = "Saisie d'observations topographiques";
@@ -38,6 +39,15 @@ struct Formulaire {
 };
 
 enum class Reponse { Oui, Non, Annuler };
+
+// What a file of a sitting is to its guard: a field book loaded or saved, an observation
+// file exported. Neither is ever written over the other.
+enum Sorte_Fichier : plateforme::Garde_Sorties::Sorte { Fichier_Imprime = 1, Fichier_Export };
+inline constexpr const char* rsexportsurimprime =
+    "Le fichier d'observations %s remplacerait l'imprimé %s, chargé ou enregistré pendant cette séance : "
+    "choisissez un autre nom";
+inline constexpr const char* rsimprimesurexport =
+    "L'imprimé %s remplacerait le fichier d'observations %s, exporté pendant cette séance : choisissez un autre nom";
 
 class Interface_Carnex {
  public:
@@ -78,6 +88,8 @@ struct Carnet {
   bool ImprimeEnregistre = true;    // nothing typed, imported or changed since the last save
 
   std::string Repertoire;           // the working folder, without a trailing separator
+  // The field books loaded or saved and the observation files exported in this sitting.
+  plateforme::Garde_Sorties Garde;
 
   // Whether the current station node is that of `station` (its name as typed or read).
   bool Est_Station_Courante(const std::string& station) const {
@@ -95,6 +107,9 @@ struct Carnet {
   void Vide_Arbre();
   // The person clicked into a reading: a change is pending in the open measurement.
   void Invalidation() { MesureValidee = false; }
+  // Before `chemin` is written as a file of kind `sorte`: false when the guard refuses it
+  // (a box names both files) or when the person keeps the existing file it would replace.
+  bool Accepte_Sortie(Interface_Carnex& ui, const std::filesystem::path& chemin, Sorte_Fichier sorte);
 
  private:
   // Clears every reference to a node that is being deleted.

@@ -38,7 +38,8 @@ std::string Ligne_Observation(int code, std::string_view station, std::string_vi
   return ligne;
 }
 
-bool ExporteObservations(const Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin) {
+bool ExporteObservations(Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin) {
+  if (!c.Accepte_Sortie(ui, chemin, Fichier_Export)) return false;
   plateforme::Fichier_Sortie f;
   const std::string nom = plateforme::Nom_Complet({}, chemin.string());
   if (!f.Cree(chemin)) {
@@ -87,6 +88,7 @@ bool ExporteObservations(const Carnet& c, Interface_Carnex& ui, const std::files
     ui.Boite_Message("Erreur d'écriture du fichier " + nom + " : il n'a pas été remplacé");
     return false;
   }
+  c.Garde.Sortie(chemin, Fichier_Export, rsexportsurimprime);
   if (!laissees.empty()) ui.Compte_Rendu("Mesures non exportées vers " + nom, laissees);
   return true;
 }

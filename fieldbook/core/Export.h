@@ -20,5 +20,7 @@ std::string Ligne_Observation(int code, std::string_view station, std::string_vi
 // Writes every measurement of the tree, in tree order, to `chemin` (Windows-1252 names,
 // CR LF). A measurement whose names cannot split into fields, or whose values are not
 // finite, is left out and listed to the person. The old file is replaced only by a
-// complete new one; a failure is reported and returns false.
-bool ExporteObservations(const Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin);
+// complete new one; a failure is reported and returns false. It is refused when it would
+// replace a field book loaded or saved in this sitting, and asks before replacing another
+// existing file.
+bool ExporteObservations(Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin);

@@ -3,9 +3,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "Cp1252.h"
 #include "Fichiers.h"
+#include "Formate.h"
 #include "Saisie.h"
 
 namespace {
@@ -172,7 +174,19 @@ bool Decode_Mesure(const uint8_t* octets, TMesure& m, std::string& raison) {
   return true;
 }
 
+bool Carnet::Accepte_Sortie(Interface_Carnex& ui, const std::filesystem::path& chemin, Sorte_Fichier sorte) {
+  const std::string refus = Garde.Remplacerait(chemin, sorte, sorte == Fichier_Imprime ? rsimprimesurexport : rsexportsurimprime);
+  if (!refus.empty()) {
+    ui.Boite_Message(refus);
+    return false;
+  }
+  std::error_code ec;
+  return !std::filesystem::exists(chemin, ec) ||
+         ui.Confirmation(plateforme::Formate(plateforme::Question_Remplacement, {chemin.lexically_normal().string()}));
+}
+
 bool EnregistreImprime(Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin) {
+  if (!c.Accepte_Sortie(ui, chemin, Fichier_Imprime)) return false;
   const std::string nom = plateforme::Nom_Complet({}, chemin.string());
   plateforme::Fichier_Sortie f;
   if (!f.Cree(chemin)) {
@@ -189,6 +203,7 @@ bool EnregistreImprime(Carnet& c, Interface_Carnex& ui, const std::filesystem::p
     return false;
   }
   c.ImprimeEnregistre = true;
+  c.Garde.Sortie(chemin, Fichier_Imprime, rsimprimesurexport);
   return true;
 }
 
@@ -199,6 +214,8 @@ bool ChargeImprime(Carnet& c, Interface_Carnex& ui, const std::filesystem::path&
     ui.Boite_Message("Impossible de lire le fichier " + nom);
     return false;
   }
+  // A field book of this sitting: no export may replace it.
+  c.Garde.Lit(chemin, Fichier_Imprime);
   c.Repertoire = plateforme::Partie_Dossier(nom);
   const bool ajout = !c.ListeMesures.Vide();
   std::string erreur;

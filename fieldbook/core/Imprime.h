@@ -20,7 +20,8 @@ std::array<uint8_t, Taille_Enregistrement> Encode_Mesure(const TMesure& m);
 bool Decode_Mesure(const uint8_t* octets, TMesure& m, std::string& raison);
 
 // Writes the measurements of the tree to `chemin`; the old file is replaced only by a
-// complete new one. On success the field book counts as saved.
+// complete new one. On success the field book counts as saved. It is refused when it would
+// replace a file exported in this sitting, and asks before replacing another existing file.
 bool EnregistreImprime(Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin);
 
 // Appends the records of `chemin` to the tree (a new station node wherever the station

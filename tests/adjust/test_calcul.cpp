@@ -41,8 +41,8 @@ TEST_F(Calcul_Test, Fichiers_Absents_Coordonnees_D_Abord_Et_Pas_De_Calcul) {
   EXPECT_TRUE(ui.Fenetres_Messages.empty());
   EXPECT_FALSE(fs::exists(dossier / "essai.qlx"));
   EXPECT_FALSE(fs::exists(dossier / "res.qlm"));
-  // The observation file's folder became current.
-  EXPECT_EQ(d.DossierCourant, dossier / "obs");
+  // The folder of the names stays where they were typed: a corrected name is found there.
+  EXPECT_EQ(d.DossierCourant, dossier.Chemin());
 }
 
 TEST_F(Calcul_Test, Observations_Absentes_Seules) {

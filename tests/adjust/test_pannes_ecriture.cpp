@@ -6,6 +6,7 @@
 // with a status that says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -116,26 +117,26 @@ TEST_F(Pannes_Quilom, Sans_Panne_Chaque_Sortie_Passe_Par_Un_Fichier_Temporaire) 
   EXPECT_EQ(pannes.Traces().at("projet.qlx").Versions.size(), 1u);
 }
 
-// A run stopped by a close during the review still closes its listing: when that fails,
-// the box says so and the program ends with 1, not with the 0 of a run cancelled.
-TEST_F(Pannes_Quilom, Calcul_Arrete_Dont_Le_Listing_Manque_Finit_En_Echec) {
+// A run stopped by a close during the review writes no output but the project, which it
+// wrote before it read anything: the listing begun is dropped, so that nothing can fail
+// when the run ends, and every other file is as it was.
+TEST_F(Pannes_Quilom, Calcul_Arrete_N_Ecrit_Que_Le_Projet) {
   Pannes_Ecriture pannes(dossier.Chemin());
-  for (bool panne : {false, true}) {
-    SCOPED_TRACE(panne);
-    Remet_Dossier(dossier.Chemin(), avant);
-    pannes.Vise({panne ? "res.qlm" : "aucun", Etape_Sortie::Renommage, 1, 0});
-    Interface_Test ui;
-    ui.Pendant_Revue = [](Donnees& d) { d.Fermeture_Demandee = true; };
-    const Statut_Calcul s = Lance(ui);
-    EXPECT_EQ(pannes.Declenchee(), panne);
-    EXPECT_EQ(s, panne ? Statut_Calcul::Ecriture_Manquee : Statut_Calcul::Annule);
-    EXPECT_EQ(Code_Sortie(s), panne ? 1 : 0);
-    EXPECT_EQ(ui.Boites.size(), panne ? 1u : 0u);
-    EXPECT_EQ(dossier.Lit("res.new"), "ancien res.new\r\n");
-    if (panne) {
-      EXPECT_EQ(dossier.Lit("res.qlm"), "ancien res.qlm\r\n");
-    }
+  Interface_Test ui;
+  ui.Pendant_Revue = [](Donnees& d) { d.Fermeture_Demandee = true; };
+  const Statut_Calcul s = Lance(ui);
+  EXPECT_EQ(s, Statut_Calcul::Annule);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{});
+  for (const auto& [f, trace] : pannes.Traces()) {
+    const bool remplace =
+        std::find(trace.Etapes.begin(), trace.Etapes.end(), Etape_Sortie::Renommage) != trace.Etapes.end();
+    EXPECT_EQ(remplace, f == "projet.qlx") << f;
   }
+  for (const auto& [f, contenu] : Etat_De(dossier.Chemin()))
+    if (f != "projet.qlx") {
+      EXPECT_EQ(contenu, avant.at(f)) << f;
+    }
 }
 
 class Pannes_Quilom_Sortie : public Pannes_Quilom, public ::testing::WithParamInterface<std::string> {};

@@ -1079,6 +1079,45 @@ TEST_F(Route_Test, Points_Non_Observes_Ne_Changent_Rien_Aux_Autres) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Unknowns of an observed point that no active equation reaches (the plan position of a
+// point measured only by a height difference; a point whose measures are all inactive)
+// are held and left out of the count, wherever the point comes in the file: the
+// redundancy, and so sigma nought, are those of the network without them.
+
+struct Cas_Sans_Equation {
+  const char* nom;
+  const char* mesures;  // appended to the example's measures: F6 and nothing else
+  bool premier;         // F6 first in the coordinate file (the first node of the solver)
+};
+
+struct Inconnues_Sans_Equation : Route_Test, ::testing::WithParamInterface<Cas_Sans_Equation> {};
+
+TEST_P(Inconnues_Sans_Equation, Tenues_Et_Hors_Du_Compte) {
+  const Cas_Sans_Equation& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "seul", Avec_Inverse()), Statut_Calcul::Termine);
+  const double sigma = d->Sigma0;
+  const std::string f6 = "0 F6 1100 2150 100 0 0\r\n";
+  dossier.Ecrit("f6.cor", c.premier ? f6 + Exemple("reseau.cor") : Exemple("reseau.cor") + f6);
+  dossier.Ecrit("f6.obs", Exemple("reseau.obs") + c.mesures);
+  ASSERT_EQ(Lance("f6.cor", "f6.obs", "f6", Avec_Inverse()), Statut_Calcul::Termine);
+  EXPECT_NEAR(d->Sigma0, sigma, 1e-6 * sigma) << Lit("f6.qlm");
+  const std::string listing = Lit("f6.qlm");
+  EXPECT_NE(listing.find("Nombre d'inconnues               :       22\r\n"), std::string::npos) << listing;
+  EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
+}
+
+const Cas_Sans_Equation Cas_Sans_Equations[] = {
+    {"Denivelee_Seule_En_Tete", "4 A1 F6 0.5 0.002 0 0 0\r\n", true},
+    {"Denivelee_Seule_En_Fin", "4 A1 F6 0.5 0.002 0 0 0\r\n", false},
+    {"Mesures_Inactives_En_Tete", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", true},
+    {"Mesures_Inactives_En_Fin", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", false},
+};
+INSTANTIATE_TEST_SUITE_P(Route, Inconnues_Sans_Equation, ::testing::ValuesIn(Cas_Sans_Equations),
+                         [](const ::testing::TestParamInfo<Cas_Sans_Equation>& i) { return std::string(i.param.nom); });
+
+// ---------------------------------------------------------------------------------------
 // Many included files, nested or side by side, are read, listed and copied (their speed is
 // measured by the benchmark bench_inclusions).
 
@@ -1140,6 +1179,71 @@ TEST_F(Route_Test, Sans_Compenser_Le_New_Qui_N_Est_Pas_Ecrit_Ne_Refuse_Rien) {
   ASSERT_EQ(ui.Boites.size(), 1u);
   EXPECT_EQ(Occurrences(ui.Boites[0], (dossier / "approche.new").string()), 2) << ui.Boites[0];
   EXPECT_EQ(Lit("approche.new"), approche);
+}
+
+// ---------------------------------------------------------------------------------------
+// A run stopped before its end (the main window closed during the iterations or while the
+// review is open) leaves the previous listing as it was and writes no other output: what
+// is on disk never looks like a result it is not. The program ends with a failure.
+
+struct Cas_Arret {
+  const char* nom;
+  bool compenser;
+  bool pendant_revue;  // else at the first pump of the iterations
+};
+
+struct Calcul_Arrete : Route_Test, ::testing::WithParamInterface<Cas_Arret> {};
+
+TEST_P(Calcul_Arrete, Laisse_Le_Listing_Precedent_Et_N_Ecrit_Rien_D_Autre) {
+  const Cas_Arret& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  const std::string ancien = "ancien listing, d'un calcul complet\r\n";
+  dossier.Ecrit("res.qlm", ancien);
+  dossier.Ecrit("res.new", "ancien res.new\r\n");
+  Demarre();
+  if (c.pendant_revue)
+    ui.Pendant_Revue = [](Donnees& e) { e.Fermeture_Demandee = true; };
+  else
+    ui.Fermer_Apres_Pompes = 1;
+  Options_Calcul o;
+  o.Compenser = c.compenser;
+  const Statut_Calcul s = Calcule("reseau.cor", "reseau.obs", "res", o);
+  EXPECT_EQ(s, Statut_Calcul::Annule);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  EXPECT_EQ(Lit("res.qlm"), ancien);
+  EXPECT_EQ(Lit("res.new"), "ancien res.new\r\n");
+  EXPECT_FALSE(Existe("new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, Calcul_Arrete,
+                         ::testing::Values(Cas_Arret{"Pendant_Les_Iterations", true, false},
+                                           Cas_Arret{"Pendant_La_Revue", true, true},
+                                           Cas_Arret{"Pendant_La_Revue_Sans_Compenser", false, true}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------------------
+// A run refused (a name mistyped, an output that would replace an input) leaves the folder
+// against which the names are taken as it was: the names typed again are found where they
+// were found the first time.
+
+TEST_F(Route_Test, Calcul_Refuse_Ne_Change_Pas_Le_Dossier_Des_Noms) {
+  dossier.Ecrit("sub/reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("sub/reseau.obs", Exemple("reseau.obs"));
+  EXPECT_EQ(Calcule("sub/reseau.cor", "sub/reseau.ob", "res", {}), Statut_Calcul::Refuse);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{"Le fichier sub/reseau.ob n'existe pas "});
+  EXPECT_EQ(d->DossierCourant, dossier.Chemin());
+  ui.Boites.clear();
+  // An output that would replace the observation file, taken against the run's folder.
+  EXPECT_EQ(Calcule("sub/reseau.cor", "sub/reseau.obs", "reseau.obs", {}), Statut_Calcul::Refuse);
+  EXPECT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(d->DossierCourant, dossier.Chemin());
+  ui.Boites.clear();
+  EXPECT_EQ(Calcule("sub/reseau.cor", "sub/reseau.obs", "res", {}), Statut_Calcul::Termine);
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{});
+  EXPECT_TRUE(Existe("sub/res.qlm"));
+  EXPECT_TRUE(Existe("sub/res.new"));
 }
 
 }  // namespace

@@ -264,6 +264,79 @@ TEST_F(Imprime_Test, Emplacements_Non_Lus_Sont_Gardes_Tels_Quels) {
 
 // A record's bytes against an independent encoder where the compiler's long double is the
 // x87 format: the hardware rounding agrees with the portable codec.
+// The field books and the exports of one sitting never replace one another; each may
+// replace its own kind (after the question that any existing file gets), and an export that
+// failed counts as none.
+struct Cas_Seance {
+  const char* nom;
+  std::vector<std::string> avant;  // "charge X", "imprime X", "exporte X", "exporte_echoue X"
+  std::string ecrit;               // "imprime X" or "exporte X", on a file that exists
+  bool refuse;
+};
+
+class Seance : public Imprime_Test, public ::testing::WithParamInterface<Cas_Seance> {};
+
+TEST_P(Seance, Imprime_Et_Export_Ne_Se_Remplacent_Pas) {
+  const Cas_Seance& cas = GetParam();
+  Ecrit("a.imp", Texte(Enregistrement()));
+  ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("carnet.imp", Texte(Enregistrement()))));
+  auto fait = [&](const std::string& pas) {
+    const std::string verbe = pas.substr(0, pas.find(' ')), nom = pas.substr(pas.find(' ') + 1);
+    if (verbe == "charge") return ChargeImprime(c, ui, dossier / nom);
+    if (verbe == "imprime") return EnregistreImprime(c, ui, dossier / nom);
+    if (verbe == "exporte_echoue") {
+      fs::create_directories(dossier / nom);  // a folder in the way: the export fails
+      const bool r = ExporteObservations(c, ui, dossier / nom);
+      fs::remove(dossier / nom);
+      return r;
+    }
+    return ExporteObservations(c, ui, dossier / nom);
+  };
+  for (const std::string& pas : cas.avant) fait(pas);
+  const std::string nom = cas.ecrit.substr(cas.ecrit.find(' ') + 1);
+  // What the file holds now, whatever wrote it: a write changes it.
+  Ecrit(nom, "ancien\r\n");
+  const std::string contenu = dossier.Lit(nom);
+  ui.Boites.clear();
+  ui.Questions.clear();
+  EXPECT_EQ(fait(cas.ecrit), !cas.refuse);
+  const std::string complet = (dossier / nom).lexically_normal().string();
+  if (cas.refuse) {
+    EXPECT_EQ(dossier.Lit(nom), contenu);
+    ASSERT_EQ(ui.Boites.size(), 1u);
+    EXPECT_EQ(Occurrences(ui.Boites[0], complet), 2) << ui.Boites[0];
+    EXPECT_TRUE(ui.Questions.empty());
+  } else {
+    EXPECT_NE(dossier.Lit(nom), contenu);
+    EXPECT_EQ(ui.Questions, std::vector<std::string>{"Le fichier " + complet + " existe déjà : le remplacer ?"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Seance,
+    ::testing::Values(Cas_Seance{"Export_Sur_L_Imprime_Charge", {}, "exporte carnet.imp", true},
+                      Cas_Seance{"Export_Sur_L_Imprime_Enregistre", {"imprime neuf.imp"}, "exporte neuf.imp", true},
+                      Cas_Seance{"Imprime_Sur_L_Export", {"exporte rue.obs"}, "imprime rue.obs", true},
+                      Cas_Seance{"Imprime_Sur_L_Imprime_Charge", {}, "imprime carnet.imp", false},
+                      Cas_Seance{"Export_Sur_L_Export", {"exporte rue.obs"}, "exporte rue.obs", false},
+                      Cas_Seance{"Imprime_Sur_Un_Export_Manque", {"exporte_echoue rue.obs"}, "imprime rue.obs", false},
+                      Cas_Seance{"Export_Sur_Un_Autre_Fichier", {}, "exporte a.imp", false}),
+    [](const ::testing::TestParamInfo<Cas_Seance>& i) { return std::string(i.param.nom); });
+
+// "Non" to the question keeps the existing file and writes nothing.
+TEST_F(Imprime_Test, Non_Garde_Le_Fichier_Existant) {
+  ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("a.imp", Texte(Enregistrement()))));
+  Ecrit("b.imp", "ancien\r\n");
+  Ecrit("b.obs", "ancien\r\n");
+  ui.Reponses = {false, false};
+  EXPECT_FALSE(EnregistreImprime(c, ui, dossier / "b.imp"));
+  EXPECT_FALSE(ExporteObservations(c, ui, dossier / "b.obs"));
+  EXPECT_EQ(dossier.Lit("b.imp"), "ancien\r\n");
+  EXPECT_EQ(dossier.Lit("b.obs"), "ancien\r\n");
+  EXPECT_EQ(ui.Questions.size(), 2u);
+  EXPECT_TRUE(ui.Boites.empty());
+}
+
 TEST(Etendu, Codec_Portable) {
   const double valeurs[] = {0.0, -0.0, 1.0, -2.5, 399.99995, 1e-310, 4.9e-324, 1.7976931348623157e308,
                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};

@@ -443,8 +443,11 @@ TEST_F(Fenetre_Fichiers, Enregistrement_Qui_Echoue_A_La_Fermeture_Garde_La_Fenet
     boites << b->text();
     b->accept();
   };
+  // Both files exist: each write asks first ("Oui").
+  const auto oui = [](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); };
   pannes.Vise({"fin.imp", Etape_Sortie::Ecriture, 2, 0});
   automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Save)->click(); });
+  automate.Puis(oui);
   automate.Puis(note_boite);
   Choisira({Chemin("fin.imp")});
   f.close();
@@ -454,6 +457,7 @@ TEST_F(Fenetre_Fichiers, Enregistrement_Qui_Echoue_A_La_Fermeture_Garde_La_Fenet
   EXPECT_EQ(boites, QStringList{QString::fromUtf8("Erreur d'écriture du fichier ") + nom_imp +
                                 QString::fromUtf8(" : il n'a pas été remplacé")});
   pannes.Vise({"fin.obs", Etape_Sortie::Renommage, 1, 0});
+  automate.Puis(oui);
   automate.Puis(note_boite);
   Choisira({Chemin("fin.obs")});
   f.FSObs->trigger();
@@ -468,6 +472,7 @@ TEST_F(Fenetre_Fichiers, Enregistrement_Qui_Echoue_A_La_Fermeture_Garde_La_Fenet
   // With room on the disk again, the save closes the window.
   pannes.Vise({"aucun", Etape_Sortie::Creation, 1, 0});
   automate.Puis([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Save)->click(); });
+  automate.Puis(oui);
   Choisira({Chemin("fin.imp")});
   f.close();
   EXPECT_FALSE(f.isVisible());
@@ -592,6 +597,128 @@ TEST_F(Fenetre_Fichiers, Exemple_Du_Chantier_Importe_Enregistre_Et_Exporte) {
   EXPECT_EQ(Couleur_Texte(f.VertZ0), QColor(0, 128, 0));
   EXPECT_EQ(Couleur_Texte(f.DEcart), QColor(0, 128, 0));
   Capture(&f, "exemple_carnex");
+  EXPECT_TRUE(automate.Fini());
+}
+
+// The export named as the field book loaded or saved in this sitting is refused with a box
+// naming both files, and "Quitter" still has the field book to close on; the field book
+// named as a file exported in this sitting is refused the same way.
+TEST_F(Fenetre_Fichiers, Export_Et_Imprime_De_La_Seance_Ne_Se_Remplacent_Pas) {
+  Ecrit("rue.dc", Fichier_DC());
+  Choisira({Chemin("rue.dc")});
+  automate.Puis([](QWidget* w) {
+    auto* d = qobject_cast<TFormDC*>(w);
+    ASSERT_NE(d, nullptr);
+    d->RGHorz->button(1)->click();
+    d->RGVert->button(1)->click();
+    d->BitBtn1->click();
+  });
+  f.FODC->trigger();
+  Choisira({Chemin("rue.imp")});
+  f.FSImp->trigger();
+  ASSERT_EQ(QFile(Chemin("rue.imp")).size(), 2 * 204);
+  QFile imp(Chemin("rue.imp"));
+  ASSERT_TRUE(imp.open(QIODevice::ReadOnly));
+  const QByteArray carnet = imp.readAll();
+  imp.close();
+  const auto nom = [this](const char* n) {
+    return QString::fromStdString(fs::path(Chemin(n).toStdString()).lexically_normal().string());
+  };
+  QStringList boites;
+  auto note_boite = [&boites](QWidget* w) {
+    auto* b = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(b, nullptr);
+    boites << b->text();
+    b->accept();
+  };
+  automate.Puis(note_boite);
+  Choisira({Chemin("rue.imp")});
+  f.FSObs->trigger();
+  EXPECT_EQ(boites.size(), 1);
+  EXPECT_EQ(boites.join("\n").count(nom("rue.imp")), 2) << boites.join("\n").toStdString();
+  ASSERT_TRUE(imp.open(QIODevice::ReadOnly));
+  EXPECT_EQ(imp.readAll().left(40), carnet.left(40));
+  imp.close();
+  ASSERT_EQ(boites.size(), 1);
+
+  Choisira({Chemin("rue.obs")});
+  f.FSObs->trigger();
+  ASSERT_TRUE(QFile::exists(Chemin("rue.obs")));
+  QFile obs(Chemin("rue.obs"));
+  ASSERT_TRUE(obs.open(QIODevice::ReadOnly));
+  const QByteArray export_ = obs.readAll();
+  obs.close();
+  automate.Puis(note_boite);
+  Choisira({Chemin("rue.obs")});
+  f.FSImp->trigger();
+  ASSERT_EQ(boites.size(), 2);
+  EXPECT_EQ(boites[1].count(nom("rue.obs")), 2) << boites[1].toStdString();
+  ASSERT_TRUE(obs.open(QIODevice::ReadOnly));
+  EXPECT_EQ(obs.readAll(), export_);
+  obs.close();
+
+  // A field book loaded in another window is one of its sitting.
+  {
+    TSaisie g;
+    g.show();
+    g.Choix_Fichiers = [this](const Action_Fichier&) { return QStringList{Chemin("rue.imp")}; };
+    g.FOImp->trigger();
+    ASSERT_EQ(g.ListeMesures->topLevelItemCount(), 1);
+    automate.Puis(note_boite);
+    g.FSObs->trigger();
+    ASSERT_EQ(boites.size(), 3);
+    EXPECT_EQ(boites[2].count(nom("rue.imp")), 2) << boites[2].toStdString();
+    g.close();  // loaded and unchanged: no question
+    EXPECT_FALSE(g.isVisible());
+  }
+  ASSERT_TRUE(imp.open(QIODevice::ReadOnly));
+  EXPECT_EQ(imp.readAll(), carnet);
+  EXPECT_TRUE(automate.Fini());
+}
+
+// Saving or exporting over an existing file asks first: "Non" leaves it as it was.
+TEST_F(Fenetre_Fichiers, Enregistrer_Ou_Exporter_Sur_Un_Fichier_Existant_Demande) {
+  Ecrit("rue.dc", Fichier_DC());
+  Choisira({Chemin("rue.dc")});
+  automate.Puis([](QWidget* w) {
+    auto* d = qobject_cast<TFormDC*>(w);
+    ASSERT_NE(d, nullptr);
+    d->RGHorz->button(1)->click();
+    d->RGVert->button(1)->click();
+    d->BitBtn1->click();
+  });
+  f.FODC->trigger();
+  Ecrit("autre.imp", "ancien\r\n");
+  Ecrit("autre.obs", "ancien\r\n");
+  const auto lit = [this](const char* n) {
+    QFile fichier(Chemin(n));
+    EXPECT_TRUE(fichier.open(QIODevice::ReadOnly));
+    return fichier.readAll();
+  };
+  QStringList questions;
+  const auto repond = [&questions](QMessageBox::StandardButton b) {
+    return [&questions, b](QWidget* w) {
+      auto* boite = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(boite, nullptr);
+      questions << boite->windowTitle() + " : " + boite->text();
+      boite->button(b)->click();
+    };
+  };
+  for (const char* nom : {"autre.imp", "autre.obs"}) {
+    SCOPED_TRACE(nom);
+    QAction* action = QString(nom).endsWith(".imp") ? f.FSImp : f.FSObs;
+    Choisira({Chemin(nom)});
+    automate.Puis(repond(QMessageBox::No));
+    action->trigger();
+    EXPECT_EQ(lit(nom), QByteArray("ancien\r\n"));
+    automate.Puis(repond(QMessageBox::Yes));
+    action->trigger();
+    EXPECT_NE(lit(nom), QByteArray("ancien\r\n"));
+  }
+  ASSERT_EQ(questions.size(), 4);
+  EXPECT_EQ(questions[0], QString::fromUtf8("Confirmation : Le fichier ") +
+                              QString::fromStdString(fs::path(Chemin("autre.imp").toStdString()).lexically_normal().string()) +
+                              QString::fromUtf8(" existe déjà : le remplacer ?"));
   EXPECT_TRUE(automate.Fini());
 }
 

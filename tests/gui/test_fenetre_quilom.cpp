@@ -283,6 +283,38 @@ TEST_F(Fenetre, Nouveau_Passe_Par_Les_Parametres_Puis_Nomme_Le_Chantier) {
   EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
 }
 
+// The project named by "Nouveau" that exists already: it is taken only when the person says
+// so ("Non": the open project stays as it was).
+TEST_F(Fenetre, Nouveau_Sur_Un_Chantier_Existant_Demande) {
+  Ecrit("p.qlx", "ancien\r\n");
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("a.cor");
+  d.NomChantier = "autre.qlx";
+  Scenario s;
+  QString question;
+  for (QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+    s.Quand<TFParametre>([](TFParametre* p) { QTest::mouseClick(p->BitBtn1, Qt::LeftButton); });
+    s.Quand<QFileDialog>([this](QFileDialog* sd) { Choisit(sd, QString::fromStdString(Chemin("p.qlx").string())); });
+    s.Quand<QMessageBox>([&question, reponse](QMessageBox* b) {
+      question = b->text();
+      b->button(reponse)->click();
+    });
+    f.Nouveau1->trigger();
+    EXPECT_TRUE(s.Fini()) << s.Etat();
+    EXPECT_EQ(question, QString::fromUtf8("Le fichier ") + QString::fromStdString(Chemin("p.qlx").string()) +
+                            QString::fromUtf8(" existe déjà : le remplacer ?"));
+    if (reponse == QMessageBox::No) {
+      EXPECT_EQ(d.NomChantier, "autre.qlx");
+      EXPECT_EQ(f.LEPoint->text(), "a.cor");
+    }
+  }
+  EXPECT_EQ(QString::fromStdString(d.NomChantier), Natif(Chemin("p.qlx")));
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+  EXPECT_EQ(Lit("p.qlx"), "ancien\r\n");  // written by the next run only
+  EXPECT_TRUE(s.Imprevues().isEmpty()) << s.Etat();
+}
+
 struct Cas_Choix {
   const char* nom;
   const char* edit;
@@ -366,8 +398,13 @@ TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
   EXPECT_TRUE(fs::exists(Chemin("reseau.new")));
 }
 
+// The window closed while the review is open: the run stops, the listing of an earlier run
+// stays as it was (a cut one would look like a result), no other output is written and the
+// program ends with a failure.
 TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
   Exemple_Dernier_Chantier();
+  const std::string ancien = "Résidus après compensation d'un calcul complet\r\n";
+  Ecrit("reseau.qlm", ancien);
   TFInitial f(d);
   f.show();
   Scenario s;
@@ -375,9 +412,10 @@ TEST_F(Fenetre, Fermer_Pendant_La_Revue_Arrete_Le_Calcul_Sans_Resultat) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_EQ(f.Code_Sortie(), 1);
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
-  EXPECT_EQ(Lit("reseau.qlm").find("Résidus après compensation"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Chemin("new")));
+  EXPECT_EQ(Lit("reseau.qlm"), ancien);
   EXPECT_EQ(plateforme::Lit_Registre("Fichier").value_or(""), Chemin(Projet_Exemple).string());
 }
 
@@ -481,7 +519,8 @@ TEST_F(Fenetre, Fermer_Pendant_La_Fenetre_De_Messages_Arrete_Le_Calcul) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(f.Code_Sortie(), 0);
+  EXPECT_EQ(f.Code_Sortie(), 1);
   EXPECT_FALSE(fs::exists(Chemin("reseau.new")));
   EXPECT_FALSE(fs::exists(Chemin("new")));
+  EXPECT_FALSE(fs::exists(Chemin("reseau.qlm")));
 }

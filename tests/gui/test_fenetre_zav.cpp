@@ -487,6 +487,49 @@ TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
 }
 
+// "Nouveau" writes the project at once: over an existing file only when the person says so.
+TEST_F(Fenetre_Zav, Nouveau_Sur_Un_Chantier_Existant_Demande) {
+  const std::string ancien = Lit("reseau.qlx");
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  auto choisit = [this](QDialog* w) {
+    auto* dialogue = qobject_cast<QFileDialog*>(w);
+    EXPECT_NE(dialogue, nullptr);
+    if (dialogue == nullptr) return true;
+    dialogue->setDirectory(dossier.path());
+    auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_NE(edit, nullptr);
+    if (edit == nullptr) return true;
+    edit->setText("reseau.qlx");
+    QMetaObject::invokeMethod(dialogue, "accept");
+    return true;
+  };
+  auto parametres = [](QDialog* w) {
+    w->accept();
+    return true;
+  };
+  f.LEPoint->setText("a.cor");
+  dialogues_ = {parametres, choisit};
+  reponses_ << QMessageBox::No;
+  f.Nouveau1Click();
+  ASSERT_EQ(modales_.size(), 1);
+  EXPECT_EQ(modales_[0], QString::fromUtf8("Le fichier ") + QString::fromStdString(Chemin("reseau.qlx").string()) +
+                             QString::fromUtf8(" existe déjà : le remplacer ?"));
+  EXPECT_EQ(Lit("reseau.qlx"), ancien);
+  EXPECT_EQ(f.LEPoint->text(), "a.cor");
+  EXPECT_TRUE(d.NomChantier.empty());
+  dialogues_ = {parametres, choisit};
+  reponses_ << QMessageBox::Yes;
+  f.Nouveau1Click();
+  EXPECT_EQ(modales_.size(), 2);
+  // The new project: the settings and three empty names.
+  EXPECT_NE(Lit("reseau.qlx"), ancien);
+  EXPECT_EQ(Lit("reseau.qlx").rfind("1\r\n1\r\n3\r\n", 0), 0u);
+  EXPECT_NE(Lit("reseau.qlx").find("E-0001\r\n\r\n\r\n\r\n"), std::string::npos) << Lit("reseau.qlx");
+  EXPECT_TRUE(f.LEPoint->text().isEmpty());
+}
+
 // A refused "Initialisation" leaves nothing for "Terminer": the ".new" that the clash box
 // protected (here the coordinate file typed) stays as it was, and the account says in red
 // what to do.

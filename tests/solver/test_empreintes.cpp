@@ -66,8 +66,9 @@ struct Cas_Empreinte {
 
 // A grid whose stations also carry orientation unknowns (nodes of 4 or 5), a
 // few long links (columns reaching far above their neighbours), two sensor
-// nodes of 8 unknowns that no equation reaches (held pivots and zero
-// diagonals), and a pair of unknowns seen only through their sum (held).
+// nodes of 8 unknowns that no equation reaches (zero diagonals, all held, the
+// first of each too although no term lies above it), and a pair of unknowns
+// seen only through their sum (held).
 Reseau_Essai Reseau_Mixte()
 {
   const int32_t Cote = 14;
@@ -137,8 +138,8 @@ std::vector<Cas_Empreinte> Table_Empreintes()
       {"liens_longs", Liens_Longs, false, false, 0xe7512046b4c73490ull, 0x20f95b46fedb6a20ull},
       {"liens_longs_portables", Liens_Longs, false, true, 0x5df99af698a1d88bull, 0x39656ace3f92b6b8ull},
       {"traverse_400", [] { return Traverse(400); }, false, false, 0x79ede84a1dfadf3cull, 0x84bc4277d5a8f390ull},
-      {"mixte", Reseau_Mixte, false, false, 0x54d03251081f7cf7ull, 0x30f59717d61d0a74ull},
-      {"mixte_portables", Reseau_Mixte, false, true, 0x6dbf94522713e0d8ull, 0xa57b2cbc17622557ull},
+      {"mixte", Reseau_Mixte, false, false, 0xdefb0d70b46c7abbull, 0x179285c4256311feull},
+      {"mixte_portables", Reseau_Mixte, false, true, 0xf34db45d84f765e0ull, 0x2c960b89a1f0785dull},
       {"dense_grille_12", [] { return Grille(12, 9); }, true, false, 0xdae7b76ee0c7cbf6ull, 0xf3b62aeb2c6a818full},
   };
 }

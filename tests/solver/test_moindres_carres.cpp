@@ -387,21 +387,20 @@ TEST(MoindresCarres, NivellementSansAltitudeFixee)
   }
 }
 
-TEST(MoindresCarres, InconnueSansEquationNiTermeAuDessus)
+TEST(MoindresCarres, InconnueSansEquationNiTermeAuDessusTenue)
 {
   // The first unknown of a dense store, and an isolated node of a profile
-  // store, occur in no equation: not held, solution 0, factor diagonal 0, and
-  // in the inverse a zero row and column while the other terms stay those of
-  // the reduced problem.
+  // store, occur in no equation: held as a dependent unknown is (one more
+  // equation, so that the redundancy is that of the two others), solution 0,
+  // and in the inverse a row and column of (practically) zero while the other
+  // terms stay those of the reduced problem.
   for (const bool Creux : {false, true}) {
     SCOPED_TRACE(Creux);
-    std::unique_ptr<MC_Plein> M;
-    std::unique_ptr<MC_Plein> Inv;
     int32_t Vide, a, b;
     auto Construit_Le = [&]() -> std::unique_ptr<MC_Plein> {
       if (!Creux)
-        return std::make_unique<MC_Plein>(3);
-      auto Q = std::make_unique<MC_Creux>(3);
+        return std::make_unique<Espion_MC_Plein>(3);
+      auto Q = std::make_unique<Espion_MC_Creux>(3);
       Q->Marque_Noeud(3, true);
       Q->Connecte_Marques(1, true);
       Q->Connecte_Marques(3, true);
@@ -420,16 +419,23 @@ TEST(MoindresCarres, InconnueSansEquationNiTermeAuDessus)
       Equation(*Q, {b, 4}, {2, 1}, 1);
       Q->Inversion = pass == 1;
       Q->Resout();
+      const auto& Tenus = Creux ? static_cast<Espion_MC_Creux&>(*Q).Tenus : static_cast<Espion_MC_Plein&>(*Q).Tenus;
+      ASSERT_EQ(Tenus.size(), 1u);
+      EXPECT_EQ(Q->Nb_Equations, 4);
       if (pass == 0) {
-        EXPECT_EQ(Q->Nb_Equations, 3);
         EXPECT_EQ(Q->Solution(Vide), 0.0);
+        // By hand: a = 2, b = 0.25, residuals 1, -0.25 (weight 4) and -0.5, so that
+        // vPv = 1.5 over one degree of freedom.
+        EXPECT_NEAR(Q->Solution(a), 2.0, 1e-14);
+        EXPECT_NEAR(Q->Solution(b), 0.25, 1e-14);
+        EXPECT_NEAR(Q->Sigma0, std::sqrt(1.5), 1e-14);
       } else {
         // Reduced normal matrix of (a, b): [[1 + 4, -4], [-4, 4 + 4]].
         const double N11 = 5, N12 = -4, N22 = 8, Det = N11 * N22 - N12 * N12;
         EXPECT_NEAR(Q->Terme_Inverse(a, a), N22 / Det, 1e-15);
         EXPECT_NEAR(Q->Terme_Inverse(a, b), -N12 / Det, 1e-15);
         EXPECT_NEAR(Q->Terme_Inverse(b, b), N11 / Det, 1e-15);
-        EXPECT_EQ(Q->Terme_Inverse(Vide, Vide), 0.0);
+        EXPECT_NEAR(Q->Terme_Inverse(Vide, Vide), 0.0, 1e-60);
         if (!Creux) {
           EXPECT_EQ(Q->Terme_Inverse(Vide, a), 0.0);
           EXPECT_EQ(Q->Terme_Inverse(b, Vide), 0.0);
