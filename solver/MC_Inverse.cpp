@@ -50,12 +50,12 @@ struct Preparation {
 
 } // namespace
 
-void MC_Plein::Inverse_Profil()
+bool MC_Plein::Inverse_Profil()
 {
   const int32_t n = Nb_Inconnues;
   const int32_t Nb = static_cast<int32_t>(Blocs.size()) - 1; // blocks of the unknowns
   if (n == 0)
-    return;
+    return true;
   const Noyaux_Calcul& N = Noyaux();
   constexpr int32_t W = Largeur_Bloc;
   constexpr int32_t Groupe_Max = 8;
@@ -242,7 +242,9 @@ void MC_Plein::Inverse_Profil()
   // in turn: the sums of the diagonal block of I + 1 (eight rows at a time,
   // the last to finish computes that diagonal block), the preparation of block
   // I - 1, then the groups of I, those in block I + 1 last since they need the
-  // diagonal block of I + 1. One barrier per block.
+  // diagonal block of I + 1. One barrier per block; before it, the calling
+  // thread tells Rappel how far the inverse is, and all stop after it when
+  // Rappel said so.
   const int32_t Nf = Fils_Effectifs();
   equipe::Barriere Barriere(Nf);
   std::atomic<int32_t> Compteur[2], Sommes_Restantes[2];
@@ -252,9 +254,15 @@ void MC_Plein::Inverse_Profil()
   }
   std::atomic<int32_t> Diagonale_Faite{Nb};
   auto Nb_Sommes = [&](int32_t I) { return I + 1 < Nb ? (Blocs[I + 1].Largeur + 7) / 8 : 0; };
+  if (!Poursuit(Etape_Resolution::Inverse, 0, Nb + 1))
+    return false;
   Prepare(Nb - 1);
   Sommes_Restantes[(Nb - 1) % 2].store(Nb_Sommes(Nb - 1));
-  equipe::Lance_Equipe(Nf, [&](int32_t) {
+  // The block of rows after whose barrier all stop (Nb: none). Tied to its
+  // block, so that a thread still leaving an earlier barrier does not stop
+  // there, away from the others.
+  std::atomic<int32_t> Arret{Nb};
+  equipe::Lance_Equipe(Nf, [&](int32_t Rang) {
     Travail_Fil F;
     F.Y.assign(static_cast<size_t>(Groupe_Max) * W, 0.0);
     F.Z.assign(static_cast<size_t>(Groupe_Max) * W, 0.0);
@@ -289,10 +297,17 @@ void MC_Plein::Inverse_Profil()
                          [&] { return Diagonale_Faite.load(std::memory_order_acquire) <= I + 1; });
         Groupe(I, g, F);
       }
+      if (Rang == 0 && !Poursuit(Etape_Resolution::Inverse, Nb - I, Nb + 1))
+        Arret.store(I, std::memory_order_relaxed);
       Barriere.Attend();
+      if (Arret.load(std::memory_order_relaxed) == I)
+        return;
     }
   });
+  if (Arret.load(std::memory_order_relaxed) != Nb)
+    return false;
   for (int32_t a = 0; a < Blocs[0].Largeur; a += 8)
     Diagonale_Produits(0, a);
   Diagonale(0);
+  return Poursuit(Etape_Resolution::Inverse, Nb + 1, Nb + 1);
 }

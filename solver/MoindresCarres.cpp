@@ -96,17 +96,26 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
 void MC_Plein::Remise_A_Zero()
 {
   // A large store is cleared by several threads: its first touch (page
-  // faults) dominates the allocation otherwise.
+  // faults) dominates the allocation otherwise. The calling thread tells
+  // Rappel how far it is between pieces of its part.
   if (Stock) {
     const int64_t Seuil = int64_t{1} << 22;
+    constexpr int64_t Morceau = int64_t{1} << 18;
     int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
     Nf = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(Nf, Taille_Stock / Seuil + 1)));
     double* S = Stock.get();
     const int64_t T = Taille_Stock;
+    std::atomic<bool> Arret{false};
     Lance_Equipe(Nf, [&](int32_t r) {
       const int64_t a = T * r / Nf, b = T * (r + 1) / Nf;
-      std::fill(S + a, S + b, 0.0);
+      for (int64_t x = a; x < b && !Arret.load(std::memory_order_relaxed); x += Morceau) {
+        std::fill(S + x, S + std::min(b, x + Morceau), 0.0);
+        if (r == 0 && !Poursuit(Etape_Resolution::Mise_A_Zero, std::min(b, x + Morceau) - a, b - a))
+          Arret.store(true, std::memory_order_relaxed);
+      }
     });
+    if (Arret.load(std::memory_order_relaxed))
+      throw Resolution_Interrompue();
   }
   Nb_Equations = 0;
   Inverse_Pret = false;
@@ -295,18 +304,21 @@ void MC_Plein::Resout()
     return std::chrono::duration<double>(b - a).count();
   };
   const auto t0 = Horloge::now();
-  Factorise();
+  if (!Factorise())
+    throw Resolution_Interrompue();
   const auto t1 = Horloge::now();
   Duree_Factorisation = Secondes(t0, t1);
   Duree_Substitution = 0.0;
   Duree_Inverse = 0.0;
   if (Inversion) {
-    Inverse_Profil();
+    if (!Inverse_Profil())
+      throw Resolution_Interrompue();
     Inverse_Pret = true;
     Duree_Inverse = Secondes(t1, Horloge::now());
     return;
   }
-  Descente();
+  if (!Descente())
+    throw Resolution_Interrompue();
   Duree_Substitution = Secondes(t1, Horloge::now());
   const double Reste = Terme_Colonnes(Nb_Inconnues, Nb_Inconnues);
   if (Nb_Equations > Nb_Inconnues) {
@@ -495,20 +507,30 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
 // up delays one chain, not the others; a thread that finds nothing ready
 // sleeps until a chain is finished. Whoever runs them, each chain's steps run
 // in the same order. Contexte: each thread's work arrays.
-template <class Contexte, class Premier, class Pas_Utile, class Pas, class Fin>
-static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& Premier_Pas, Pas_Utile&& Utile,
-                            Pas&& Fait_Pas, Fin&& Finit)
+// Suite(chains finished) is called on the calling thread between its steps
+// and while it looks for one; when it returns false every thread stops at
+// its next step, and Execute_Chaines returns false.
+template <class Contexte, class Premier, class Pas_Utile, class Pas, class Fin, class Poursuite>
+static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& Premier_Pas, Pas_Utile&& Utile,
+                            Pas&& Fait_Pas, Fin&& Finit, Poursuite&& Suite)
 {
   if (Nb == 0)
-    return;
+    return true;
+  if (!Suite(0))
+    return false;
   if (Nf <= 1) {
     auto C = std::make_unique<Contexte>();
     for (int32_t J = 0; J < Nb; ++J) {
-      for (int32_t K = Utile(J, Premier_Pas(J)); K < J; K = Utile(J, K + 1))
+      for (int32_t K = Utile(J, Premier_Pas(J)); K < J; K = Utile(J, K + 1)) {
         Fait_Pas(J, K, *C);
+        if (!Suite(J))
+          return false;
+      }
       Finit(J, *C);
+      if (!Suite(J + 1))
+        return false;
     }
-    return;
+    return true;
   }
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
   std::vector<int32_t> Prochain(static_cast<size_t>(Nb));
@@ -519,16 +541,32 @@ static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
   std::atomic<int32_t> Bas{0};                         // no chain below is unfinished
   std::atomic<int32_t> Restants{Nb};
   std::atomic<uint32_t> Progres{0}; // chains finished
+  std::atomic<bool> Arret{false};
   const int32_t Fenetre = std::max(64, 8 * Nf);
+  // On the calling thread: false once Suite asked to stop; the others are woken.
+  auto Poursuit = [&]() {
+    if (Arret.load(std::memory_order_relaxed))
+      return false;
+    if (Suite(Nb - Restants.load(std::memory_order_relaxed)))
+      return true;
+    Arret.store(true, std::memory_order_release);
+    Progres.fetch_add(1, std::memory_order_release);
+    Progres.notify_all();
+    return false;
+  };
   // Runs the ready steps of J; true when J got finished.
-  auto Travaille = [&](int32_t J, Contexte& C) {
+  auto Travaille = [&](int32_t J, Contexte& C, bool Appelant) {
     for (;;) {
+      if (Arret.load(std::memory_order_relaxed))
+        return false;
       const int32_t K = Prochain[J];
       if (K < J) {
         if (Fini[K].load(std::memory_order_acquire) == 0)
           return false;
         Fait_Pas(J, K, C);
         Prochain[J] = Utile(J, K + 1);
+        if (Appelant && !Poursuit())
+          return false;
       } else {
         Finit(J, C);
         Fini[J].store(1, std::memory_order_release);
@@ -542,7 +580,7 @@ static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     Progres.notify_all();
   };
   // Takes J if it is free, unfinished and ready; false when it was not taken.
-  auto Essaie = [&](int32_t J, Contexte& C) {
+  auto Essaie = [&](int32_t J, Contexte& C, bool Appelant) {
     if (Fini[J].load(std::memory_order_acquire) != 0 || Pris[J].load(std::memory_order_relaxed))
       return false;
     if (Pris[J].exchange(true, std::memory_order_acquire))
@@ -554,7 +592,7 @@ static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     }
     bool Termine = false;
     try {
-      Termine = Travaille(J, C);
+      Termine = Travaille(J, C, Appelant);
     } catch (...) {
       // Let the others finish: the error is rethrown after the team.
       Fini[J].store(1, std::memory_order_release);
@@ -572,30 +610,35 @@ static void Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     }
     return true;
   };
-  equipe::Lance_Equipe(Nf, [&](int32_t) {
+  equipe::Lance_Equipe(Nf, [&](int32_t Rang) {
+    const bool Appelant = Rang == 0;
     auto C = std::make_unique<Contexte>();
-    while (Restants.load(std::memory_order_acquire) > 0) {
+    while (Restants.load(std::memory_order_acquire) > 0 && !Arret.load(std::memory_order_acquire)) {
+      if (Appelant && !Poursuit())
+        break;
       const uint32_t Vu = Progres.load(std::memory_order_acquire);
       int32_t J = Bas.load(std::memory_order_acquire);
       while (J < Haut && Fini[J].load(std::memory_order_acquire) != 0)
         ++J;
       bool Trouve = false;
       for (const int32_t Fin_Fenetre = std::min(Haut, J + Fenetre); J < Fin_Fenetre && !Trouve; ++J)
-        Trouve = Essaie(J, *C);
+        Trouve = Essaie(J, *C, Appelant);
       if (!Trouve && Toujours >= 0)
-        Trouve = Essaie(Toujours, *C);
+        Trouve = Essaie(Toujours, *C, Appelant);
       if (!Trouve)
         equipe::Attend(Progres, [&] {
-          return Progres.load(std::memory_order_acquire) != Vu || Restants.load(std::memory_order_acquire) == 0;
+          return Progres.load(std::memory_order_acquire) != Vu || Restants.load(std::memory_order_acquire) == 0 ||
+                 Arret.load(std::memory_order_acquire);
         });
     }
   });
+  return !Arret.load(std::memory_order_acquire);
 }
 
 // Left-looking by blocks: step K of block J applies the finished block K to
 // J, the last step factorises J's diagonal block; the constant-term column
 // follows the others as its blocks get finished.
-void MC_Plein::Factorise()
+bool MC_Plein::Factorise()
 {
   const int32_t Nb = static_cast<int32_t>(Blocs.size());
   const int32_t Nf = Fils_Effectifs();
@@ -603,7 +646,7 @@ void MC_Plein::Factorise()
   Diagonale_Initiale.resize(static_cast<size_t>(Nb_Inconnues) + 1);
   for (int32_t j = 0; j <= Nb_Inconnues; ++j)
     Diagonale_Initiale[j] = Terme_Colonnes(j, j);
-  Execute_Chaines<Travail_Bloc>(
+  return Execute_Chaines<Travail_Bloc>(
       Nb, Nf, Nb - 1,
       [&](int32_t J) {
         const Bloc_Colonnes& B = Blocs[J];
@@ -611,7 +654,13 @@ void MC_Plein::Factorise()
       },
       [](int32_t, int32_t K) { return K; },
       [&](int32_t J, int32_t K, Travail_Bloc& T) { Mise_A_Jour_Bloc(J, K, T); },
-      [&](int32_t J, Travail_Bloc& T) { Pivots_Bloc(J, T); });
+      [&](int32_t J, Travail_Bloc& T) { Pivots_Bloc(J, T); },
+      [&](int32_t Faits) { return Poursuit(Etape_Resolution::Factorisation, Faits, Nb); });
+}
+
+bool MC_Plein::Poursuit(Etape_Resolution Etape, int64_t Fait, int64_t Total) const
+{
+  return !Rappel || Rappel(Etape, Total > 0 ? static_cast<double>(Fait) / static_cast<double>(Total) : 1.0);
 }
 
 // Back substitution in the constant-term column: each term x_k gets its
@@ -620,7 +669,7 @@ void MC_Plein::Factorise()
 // columns of each later block that reaches them once that block is solved,
 // the last one first, then their own triangle; several blocks of rows run at
 // once, each in that order.
-void MC_Plein::Descente()
+bool MC_Plein::Descente()
 {
   const int32_t n = Nb_Inconnues;
   const int32_t Nb = static_cast<int32_t>(Blocs.size()) - 1; // blocks of the unknowns
@@ -672,6 +721,8 @@ void MC_Plein::Descente()
   if (Fils_Utilises <= 1) {
     // One thread: column after column, from the last.
     for (int32_t i = n - 1; i >= 0; --i) {
+      if ((n - 1 - i) % Largeur_Bloc == 0 && !Poursuit(Etape_Resolution::Substitution, n - 1 - i, n))
+        return false;
       const Colonne& C = Colonnes[i];
       const double* u = Colonne_Stock(i, C.Debut); // rows Debut..i
       const int32_t L = i - C.Debut;
@@ -682,11 +733,11 @@ void MC_Plein::Descente()
       for (int32_t k = 0; k < L; ++k)
         xd[k] -= xi * u[k];
     }
-    return;
+    return true;
   }
   struct Rien {};
   // Chain J is block R = Nb - 1 - J; its step K applies block Nb - 1 - K.
-  Execute_Chaines<Rien>(
+  return Execute_Chaines<Rien>(
       Nb, Fils_Utilises, -1, [&](int32_t J) { return Nb - 1 - Dernier[Nb - 1 - J]; },
       [&](int32_t J, int32_t K) {
         const Bloc_Colonnes& BR = Blocs[Nb - 1 - J];
@@ -698,5 +749,6 @@ void MC_Plein::Descente()
         const int32_t R = Nb - 1 - J;
         Applique(Nb - 1 - K, Blocs[R].Premiere, Blocs[R].Premiere + Blocs[R].Largeur);
       },
-      [&](int32_t J, Rien&) { Triangle(Nb - 1 - J); });
+      [&](int32_t J, Rien&) { Triangle(Nb - 1 - J); },
+      [&](int32_t Faits) { return Poursuit(Etape_Resolution::Substitution, Faits, Nb); });
 }

@@ -39,13 +39,19 @@
 // the portable ones). The threads sleep when they have nothing to do, and
 // between calls. Pivot_Singulier and Signale_Singularite may then be called
 // from a worker thread, one call at a time.
+//
+// A long Resout says how far it is through Rappel, called on the calling
+// thread between blocks of columns (never inside a kernel); Rappel can stop
+// it. The results do not depend on whether Rappel is set.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 using Tab_Terme = std::vector<double>;
@@ -71,6 +77,15 @@ struct Bloc_Colonnes {
 using Tab_Bloc = std::vector<Bloc_Colonnes>;
 
 struct Vue_Colonne;
+
+// The stages of Resout, and the clearing of the store (Remise_A_Zero, and its
+// allocation by Prepare), as Rappel names them.
+enum class Etape_Resolution { Factorisation, Substitution, Inverse, Mise_A_Zero };
+
+// Thrown by Resout when Rappel asked it to stop.
+struct Resolution_Interrompue : std::runtime_error {
+  Resolution_Interrompue() : std::runtime_error("MC: resolution interrompue") {}
+};
 
 // Frees the store of the normal matrix: its allocation, before alignment.
 struct Libere_Stock {
@@ -99,6 +114,12 @@ public:
   double Variation_Sigma0 = 0.0;
   int32_t Nb_Fils = 0;       // threads for Resout; 0: chosen from the problem (one per core when it pays)
   int32_t Fils_Utilises = 1; // threads used by the last Resout
+  // Called by Resout on the calling thread between blocks of columns, and by
+  // Remise_A_Zero between pieces of the store, with the stage and the share
+  // of it done (0 to 1). Returning false stops them, and they throw
+  // Resolution_Interrompue; the store then holds nothing usable until a
+  // Remise_A_Zero that goes to its end. Empty: nothing is interrupted.
+  std::function<bool(Etape_Resolution, double)> Rappel;
   // Durations of the stages of the last Resout, in seconds.
   double Duree_Factorisation = 0.0;
   double Duree_Substitution = 0.0;
@@ -157,11 +178,14 @@ private:
   int32_t Fils_Effectifs() const;
   Vue_Colonne Vue(int32_t j) const;
   double* Colonne_Stock(int32_t j, int32_t Ligne) { return Stock.get() + (Colonnes[j].Origine + Ligne); }
-  void Factorise();
+  // Each false when Rappel stopped it.
+  bool Factorise();
   void Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T);
   void Pivots_Bloc(int32_t J, Travail_Bloc& T);
-  void Descente();
-  void Inverse_Profil();
+  bool Descente();
+  bool Inverse_Profil();
+  // Rappel with Fait of Total done (true when it is not set).
+  bool Poursuit(Etape_Resolution Etape, int64_t Fait, int64_t Total) const;
   std::mutex Verrou_Pivots;
   std::vector<double> Diagonale_Initiale; // diagonal of the normal matrix, for the singularity test
   // Estimates for the number of threads, from the structure: twice the

@@ -1,5 +1,6 @@
 #include "Calcul.h"
 
+#include "Avancement.h"
 #include "Chantier.h"
 #include "Compense.h"
 #include "Fichiers.h"
@@ -15,13 +16,16 @@ namespace {
 
 // Runs the readers in their order; the name index lives only while they run.
 void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
+  Avancement av(ui);
   d.IndexNoms.clear();
   // Coordinate file with its includes, photogrammetric blocks and sensor files.
-  Lit_Coordonnees(d);
+  av.Etape("lecture des coordonnées");
+  Lit_Coordonnees(d, &av);
   ui.Panneau(0, Formate("%d points", {Texte_Entier(d.NbPoints())}));
   // Observation file with its includes (when named), then the image measures and the
   // frame points.
-  if (!d.NomObservations.empty()) Lit_Observations(d);
+  av.Etape("lecture des observations");
+  if (!d.NomObservations.empty()) Lit_Observations(d, &av);
   ui.Panneau(1, Formate("%d obs", {Texte_Entier(d.NbMesures())}));
   Lit_Mesures_Photo(d);
   Lit_Reperes(d);
@@ -30,7 +34,10 @@ void Lit_Donnees(Donnees& d, Interface_Quilom& ui) {
 }
 
 // Local system, rounds and their orientations, approximate rotations, listing header.
-void Prepare_Donnees(Donnees& d) { Prepare_Calcul(d); }
+void Prepare_Donnees(Donnees& d, Interface_Quilom& ui) {
+  Avancement(ui).Etape("préparation");
+  Prepare_Calcul(d);
+}
 
 // Unknowns, solver structure, iterations, review, inverse, result listings and files.
 Statut_Calcul Compense(Donnees& d, Interface_Quilom& ui) { return Calcul_Compensation(d, ui); }
@@ -171,7 +178,7 @@ Statut_Calcul Lance_Calcul(Donnees& d, Interface_Quilom& ui, const Demande_Calcu
   if (d.ErreurDonnees) {
     Ecrit_Message(d, rserreurfatale);
   } else {
-    Prepare_Donnees(d);
+    Prepare_Donnees(d, ui);
     if (d.ErreurDonnees) Ecrit_Message(d, rserreurfatale);
   }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Avancement.h"
 #include "Determination.h"
 #include "Ellipsoides.h"
 #include "Equations_Photo.h"
@@ -91,16 +93,48 @@ Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui, const std::set<Inconn
   return Statut_Calcul::Erreur_Donnees;
 }
 
+// What the status bar calls the stages of a solution: those of an iteration, and those of
+// the inverse that the precisions need.
+std::string Nom_Etape(Etape_Resolution e, bool inverse) {
+  switch (e) {
+    case Etape_Resolution::Factorisation: return inverse ? "inverse : factorisation" : "factorisation";
+    case Etape_Resolution::Substitution: return "solution";
+    case Etape_Resolution::Inverse: return "inverse";
+    case Etape_Resolution::Mise_A_Zero: return "mise à zéro";
+  }
+  return {};
+}
+
+// A close of the main window asked at a pass of the events: nothing more is computed.
+Statut_Calcul Arrete(Donnees& d) {
+  d.Fermeture_Demandee = true;
+  return Statut_Calcul::Annule;
+}
+
 Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   using plateforme::Format_Fixe;
 
   // A run with a given origin and no point has nothing to adjust.
   if (d.NbPoints() == 0) return Statut_Calcul::Termine;
 
-  // 1. Structure.
+  // The window repaints and hears "Fermer" at each stage and, in the solutions, between
+  // blocks of columns.
+  Avancement av(ui);
+  if (av.Etape("structure")) return Arrete(d);
+
+  // 1. Structure. The events pass while the store is allocated and cleared too.
   TMC s(Noeuds_Des_Points(d) + d.NbCapteursCalibres);
   s.Nb_Fils = d.NbFils;
   s.Inversion = false;
+  bool passe_inverse = false;
+  std::optional<Etape_Resolution> etape;
+  s.Rappel = [&](Etape_Resolution e, double part) {
+    if (etape != e) {
+      etape = e;
+      if (av.Etape(Nom_Etape(e, passe_inverse))) return false;
+    }
+    return !av.Progres(part);
+  };
   Structure_Inconnues(d, s);
   s.Nb_Essais = 0;
   s.Prepare();
@@ -130,8 +164,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     bool sans_surabondance = false;
     for (;;) {
       ui.Panneau(2, Formate("itération %d", {Texte_Entier(d.NumIteration)}));
+      if (av.Etape("équations")) return Arrete(d);
       Forme_Normales(d, c);
       if (!d.Compenser) {
+        if (av.Etape("résidus avant compensation")) return Arrete(d);
         s.Remise_A_Zero();
         Saut_Page(d, 3);
         Ligne(d, "");
@@ -142,15 +178,14 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
         Ligne(d, "");
         break;
       }
-      if (ui.Pompe()) {
-        d.Fermeture_Demandee = true;
-        return Statut_Calcul::Annule;
-      }
+      // The events pass at the start of the solution, and on between its blocks.
+      etape.reset();
       s.Resout();
       Releve_Bloquees(s, bloquees);
       const bool redondance = s.Nb_Equations > s.Nb_Inconnues;
       const Corrections corr = Mise_A_Jour_Inconnues(d, s);
       if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui, bloquees);
+      etape.reset();
       s.Remise_A_Zero();
       ++d.NumIteration;
       ++serie;
@@ -171,6 +206,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       Ligne(d, rssanssurabondance);
     }
     signalement.Montre_Si_Besoin(c, ui);
+    if (av.Etape("revue des résidus")) return Arrete(d);
     const Choix_Revue choix = ui.Revue_Residus(d);
     if (d.Fermeture_Demandee) return Statut_Calcul::Annule;
     if (choix == Choix_Revue::Accepter) break;
@@ -180,15 +216,20 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   // 4. The inverse and the precisions of the computed values.
   d.InverseDisponible = false;
   if (d.Inverser) {
+    if (av.Etape("inverse : équations")) return Arrete(d);
     Forme_Normales(d, c);
     s.Inversion = true;
+    passe_inverse = true;
+    etape.reset();
     s.Resout();
     Releve_Bloquees(s, bloquees);
+    if (av.Etape("précisions")) return Arrete(d);
     Calcule_Variances(d, c);
   }
   signalement.Montre_Si_Besoin(c, ui);
 
-  // 5. The results, after the points that they do not determine.
+  // 5. The results, after the points that they do not determine. They take little time and
+  // go together: a close asked while they are written waits until they all are.
   if (d.Compenser) {
     Liste_Points_Non_Determines(d, bloquees);
     Saut_Page(d, 3);
@@ -208,8 +249,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
         P.Y = P.Y0 = l[1];
         P.Z = P.Z0 = l[2];
       }
+    av.Etape("coordonnées");
     Liste_Coordonnees(d, ui);
     if (d.Inverser) {
+      av.Etape("ellipsoïdes");
       Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
       if (d.SauveInverse && !Sauve_Inverse(d, s.Nb_Inconnues)) {
         d.EchecEcriture = true;
@@ -221,6 +264,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       }
     }
   }
+  if (av.Arret()) d.Fermeture_Demandee = true;
   return Statut_Calcul::Termine;
 }
 
@@ -387,6 +431,9 @@ bool Sauve_Inverse(Donnees& d, int32_t nb_inconnues) {
 Statut_Calcul Calcul_Compensation(Donnees& d, Interface_Quilom& ui) {
   try {
     return Compensation(d, ui);
+  } catch (const Resolution_Interrompue&) {
+    // A close asked while the solver ran: it stopped between two blocks of columns.
+    return Arrete(d);
   } catch (const std::exception& e) {
     // A structure the solver refuses, or memory exhausted: reported, and the run stops
     // as after an error of the data.

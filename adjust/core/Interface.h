@@ -18,9 +18,11 @@ class Interface_Quilom {
   virtual void Boite_Message(const std::string& texte) = 0;
   // The message window of a run, shown modally with its lines.
   virtual void Montre_Messages(const std::vector<std::string>& lignes) = 0;
-  // Panel `numero` (0 to 3) of the status bar, repainted at once.
+  // Panel `numero` of the status bar, repainted at once: 0 to 3 the counts of points and
+  // observations, the iteration and sigma nought; 4 the stage of the run and how far it is.
   virtual void Panneau(int numero, const std::string& texte) = 0;
-  // Lets pending events through. True when a close of the main window was asked.
+  // Lets pending events through (the run calls it between the steps of its long stages).
+  // True when a close of the main window was asked.
   virtual bool Pompe() = 0;
   // The review of the residuals: the person may exclude or restore measures.
   virtual Choix_Revue Revue_Residus(Donnees& d) = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Avancement.h"
 #include "Fichiers.h"
 #include "Lecture_Champs.h"
 #include "Lecture_Photo.h"
@@ -18,8 +19,10 @@ namespace fs = std::filesystem;
 
 // What one reading stage carries from a file to the files it includes.
 struct Etat_Lecture {
-  explicit Etat_Lecture(Donnees& donnees) : d(donnees) {}
+  Etat_Lecture(Donnees& donnees, Avancement* a) : d(donnees), avancement(a) {}
   Donnees& d;
+  Avancement* avancement;
+  int32_t lignes = 0;  // lines read in all files
   Pile_Fichiers pile;  // the files being read, against include cycles
   plateforme::Cache_Noms noms;  // folders listed once for the names written in other cases
   int32_t nb_tours = 0;
@@ -41,6 +44,11 @@ struct Origine_Inclusion {
   const std::string* fichier = nullptr;
   int32_t ligne = 0;
 };
+
+// Every so many lines the window's events pass (a close is heard once all is read).
+void Passe(Etat_Lecture& l) {
+  if (l.avancement && ++l.lignes % 1024 == 0) l.avancement->Passe();
+}
 
 // ---------------------------------------------------------------------------
 // Opening a file, included or not.
@@ -153,6 +161,7 @@ void Lit_Fichier_Coordonnees(Etat_Lecture& l, const Nom_Lu& nom, const Origine_I
   int32_t ligne = 0;
   while (fichier.Lit_Ligne(d.Ligne)) {
     ++ligne;
+    Passe(l);
     int32_t n;
     Decoupe_Champs(d.Ligne, d.Champs, n);
     if (n == 0) continue;
@@ -290,6 +299,7 @@ void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_
   int32_t ligne = 0;
   while (fichier.Lit_Ligne(d.Ligne)) {
     ++ligne;
+    Passe(l);
     int32_t n;
     Decoupe_Champs(d.Ligne, d.Champs, n);
     bool suite = true;
@@ -317,9 +327,9 @@ void Noms_Bloc(std::string_view apx, std::string_view mesures, std::string_view 
   nom_mesures = Nom_Inclus(mesures, nom_apx);
 }
 
-void Lit_Coordonnees(Donnees& d) {
+void Lit_Coordonnees(Donnees& d, Avancement* avancement) {
   Saut_Page(d, 5);
-  Etat_Lecture l(d);
+  Etat_Lecture l(d, avancement);
   l.W1 = d.NbChiffres + 10;
   l.D1 = d.NbChiffres;
   l.W2 = d.NbChiffres + 5;
@@ -358,8 +368,8 @@ void Lit_Coordonnees(Donnees& d) {
   std::vector<std::string>().swap(d.Champs);
 }
 
-void Lit_Observations(Donnees& d) {
-  Etat_Lecture l(d);
+void Lit_Observations(Donnees& d, Avancement* avancement) {
+  Etat_Lecture l(d, avancement);
   d.Mesures.Efface();
   d.Reperes.Efface();
   d.Tours.clear();

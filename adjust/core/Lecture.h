@@ -9,15 +9,18 @@
 
 #include "Globales.h"
 
+class Avancement;
+
 // Reads `NomCoordonnees` and every file it includes: point lines, photogrammetric block
 // lines, include lines. Starts the tables of a run afresh, builds the name index and
 // lists the points when the listing is complete. Counts 5 lines for the pagination.
-void Lit_Coordonnees(Donnees& d);
+// `avancement`, when given, lets the window's events through on the way.
+void Lit_Coordonnees(Donnees& d, Avancement* avancement = nullptr);
 
 // Reads `NomObservations` (nothing when empty) and every file it includes: measures of
 // codes 1 to 9 (and any other integer code, stored and left aside), image and frame
 // declarations. Then allocates `Tours`, one record per code-7 line read.
-void Lit_Observations(Donnees& d);
+void Lit_Observations(Donnees& d, Avancement* avancement = nullptr);
 
 // The names of a photogrammetric block line of the coordinate file `fichier`: the .apx
 // file is completed against `fichier` with the extension ".apx", the measure file against

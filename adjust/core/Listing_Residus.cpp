@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "Angles.h"
+#include "Avancement.h"
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -22,8 +24,10 @@ using plateforme::A_Droite;
 using plateforme::Format_Colonne;
 
 struct Etat_Liste {
-  Etat_Liste(Donnees& donnees, std::vector<Copie_Observations>& c) : d(donnees), copies(c) {}
+  Etat_Liste(Donnees& donnees, std::vector<Copie_Observations>& c, Avancement* a)
+      : d(donnees), avancement(a), copies(c) {}
   Donnees& d;
+  Avancement* avancement;  // the window's events on the way, when there is one
   // Point numbers by name, as the observation reader found them.
   std::unordered_map<std::string, int32_t> noms;
   int32_t numero = 0;  // the last measure number taken
@@ -200,6 +204,7 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
         continue;
       }
       const int32_t k = ++e.numero;
+      if (k % 1024 == 0 && e.avancement) e.avancement->Progres(static_cast<double>(k) / d.NbMesures());
       const Type_Mesure& m = d.Mesures[k];
       if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
         Ligne_Copie(m, e.champs, copie.contenu);
@@ -265,9 +270,15 @@ void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observatio
 
 namespace {
 
-// The pass; with `ui`, its copies are written once the observation files are listed.
+// The pass; with `ui`, its copies are written once the observation files are listed, and
+// the window repaints on the way (a close waits for the listing and the copies).
 void Passe(Donnees& d, std::vector<Copie_Observations>& copies, Interface_Quilom* ui) {
   copies.clear();
+  std::optional<Avancement> avancement;
+  if (ui) {
+    avancement.emplace(*ui);
+    avancement->Etape("résidus");
+  }
   // 1. The points' sums from their constraints.
   for (Type_Point& p : d.Points) {
     auto carre = [](double ecart, float sigma) {
@@ -303,15 +314,19 @@ void Passe(Donnees& d, std::vector<Copie_Observations>& copies, Interface_Quilom
   d.FichierListing.Ecrit_Ligne("");
   // 4. The observation files.
   if (!d.NomObservations.empty()) {
-    Etat_Liste e(d, copies);
+    Etat_Liste e(d, copies, avancement ? &*avancement : nullptr);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
     Liste_Fichier(e, d.Observations_A_Ouvrir(), d.NomObservations);
   }
-  if (ui) Ecrit_Copies(d, *ui, copies);
+  if (ui) {
+    avancement->Etape("copies des observations");
+    Ecrit_Copies(d, *ui, copies);
+  }
   // 5. The images and the frames.
   Liste_Modeles_Photo(d);
   Liste_Referentiels(d);
+  if (avancement && avancement->Arret()) d.Fermeture_Demandee = true;
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ struct Copie_Observations {
 // active measure is replaced by its normalised residual: divided by its standard deviation,
 // or, once the inverse is known, by the standard deviation of the residual itself,
 // sqrt(Sigma^2 - VarianceCalculee) (0 when that is not positive). Then the copies are
-// written (Ecrit_Copies).
+// written (Ecrit_Copies). The window's events pass on the way; a close asked meanwhile is
+// noted (Fermeture_Demandee) once the pass is written.
 void Liste_Residus(Donnees& d, Interface_Quilom& ui);
 // The same pass, its copies kept in `copies` to be written later: a run without
 // "Compenser" writes them once its review is accepted, none when it is stopped there.

@@ -109,15 +109,39 @@ int Compare_Type(const TResMesure& a, const TResMesure& b, const Etat_Tri& t) {
   return Compare_Residu(a, b, t);
 }
 
-void Trie_Lignes(std::vector<TResMesure>& lignes, int colonne, Etat_Tri& t) {
+namespace {
+
+// Sorts by `colonne` with the directions of `t` as they stand.
+void Trie_Selon(std::vector<TResMesure>& lignes, int colonne, const Etat_Tri& t) {
   using Comparateur = int (*)(const TResMesure&, const TResMesure&, const Etat_Tri&);
   static constexpr Comparateur Comparateurs[4] = {Compare_Station, Compare_Vise, Compare_Type, Compare_Residu};
-  if (colonne < 0 || colonne > 3) return;
-  if (colonne != Colonne_Residu) t.TriInverse[Colonne_Residu] = false;
   const Comparateur compare = Comparateurs[colonne];
   std::stable_sort(lignes.begin(), lignes.end(),
                    [&](const TResMesure& a, const TResMesure& b) { return compare(a, b, t) < 0; });
+}
+
+}  // namespace
+
+void Trie_Lignes(std::vector<TResMesure>& lignes, int colonne, Etat_Tri& t) {
+  if (colonne < 0 || colonne > 3) return;
+  if (colonne != Colonne_Residu) t.TriInverse[Colonne_Residu] = false;
+  Trie_Selon(lignes, colonne, t);
+  t.Colonne = colonne;
+  t.Inverse = t.TriInverse[static_cast<size_t>(colonne)];
   t.TriInverse[static_cast<size_t>(colonne)] = !t.TriInverse[static_cast<size_t>(colonne)];
+}
+
+void Retrie_Lignes(std::vector<TResMesure>& lignes, const Etat_Tri& t) {
+  if (t.Colonne < 0 || t.Colonne > 3) return;
+  Etat_Tri comme_avant = t;
+  comme_avant.TriInverse[static_cast<size_t>(t.Colonne)] = t.Inverse;
+  Trie_Selon(lignes, t.Colonne, comme_avant);
+}
+
+bool Ordre_Croissant(const Etat_Tri& t) {
+  // Names go from A to Z unless turned; types and residuals from the largest.
+  const bool noms = t.Colonne == Colonne_Station || t.Colonne == Colonne_Vise;
+  return noms != t.Inverse;
 }
 
 bool Ligne_Basculable(const TResMesure& ligne) { return ligne.Genre == Genre_Ligne::Mesure && ligne.Type < Mes_Cliche; }

@@ -28,9 +28,12 @@ struct TResMesure {
 };
 
 // Sort directions, one per column, kept for the whole run: the next press on a title sorts
-// the other way.
+// the other way. The last sort too (its column, -1 for the natural order, and the
+// direction it took), so that the next review shows the rows as the person left them.
 struct Etat_Tri {
   std::array<bool, 4> TriInverse{};
+  int Colonne = -1;
+  bool Inverse = false;
 };
 
 // Column numbers of the grid.
@@ -53,6 +56,10 @@ int Compare_Residu(const TResMesure& a, const TResMesure& b, const Etat_Tri& t);
 // direction for the next press. A press on a name or the type first sets the residual
 // direction back to largest first, so that ties show their largest residual first.
 void Trie_Lignes(std::vector<TResMesure>& lignes, int colonne, Etat_Tri& t);
+// Sorts rows in their natural order as the last Trie_Lignes did (nothing after none).
+void Retrie_Lignes(std::vector<TResMesure>& lignes, const Etat_Tri& t);
+// Whether the last sort put the smallest first: names from A to Z, numbers from the least.
+bool Ordre_Croissant(const Etat_Tri& t);
 
 // True when the row's state can be switched: topographic measures only.
 bool Ligne_Basculable(const TResMesure& ligne);

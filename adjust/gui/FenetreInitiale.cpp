@@ -112,14 +112,14 @@ TFInitial::TFInitial(Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
   vertical->addStretch();
   setCentralWidget(centre);
 
-  // Four panels; the last takes what remains of the width.
-  const int largeurs[4] = {100, 100, 100, 50};
-  for (int i = 0; i < 4; ++i) {
+  // Four panels, and the stage of a run, which takes what remains of the width.
+  const int largeurs[5] = {100, 100, 100, 50, 50};
+  for (int i = 0; i < 5; ++i) {
     SBBarre[i] = new QLabel;
     SBBarre[i]->setObjectName(QString("SBBarre%1").arg(i));
     SBBarre[i]->setMinimumWidth(largeurs[i]);
     SBBarre[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    statusBar()->addWidget(SBBarre[i], i == 3 ? 1 : 0);
+    statusBar()->addWidget(SBBarre[i], i == 4 ? 1 : 0);
   }
   statusBar()->setSizeGripEnabled(true);
 
@@ -318,7 +318,7 @@ void TFInitial::Montre_Messages(const std::vector<std::string>& lignes) {
 }
 
 void TFInitial::Panneau(int numero, const std::string& texte) {
-  if (numero < 0 || numero > 3) return;
+  if (numero < 0 || numero > 4) return;
   SBBarre[numero]->setText(Q(texte));
   SBBarre[numero]->repaint();
 }

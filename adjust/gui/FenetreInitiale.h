@@ -50,7 +50,8 @@ class TFInitial : public QMainWindow, public Interface_Quilom {
   QAction* Quitter1 = nullptr;
   QAction* FMenu = nullptr;  // the last project, when it existed at start
   QAction* Paramtres1 = nullptr;
-  QLabel* SBBarre[4] = {};
+  // The Part's four panels, then the stage of a run and how far it is.
+  QLabel* SBBarre[5] = {};
 
  public slots:
   void BBCalculClick();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -65,7 +66,15 @@ class GrilleDrawCell : public QStyledItemDelegate {
     const TResMesure& l = lignes_[static_cast<size_t>(i.row())];
     const bool choisie = option.state & QStyle::State_Selected;
     p->save();
-    p->fillRect(option.rect, option.palette.brush(choisie ? QPalette::Highlight : QPalette::Base));
+    // An excluded measure keeps its red on a light tint of the selection, where the red on
+    // the selection's own colour would not be read.
+    QColor fond = option.palette.color(choisie ? QPalette::Highlight : QPalette::Base);
+    if (choisie && !l.Actif) {
+      const QColor base = option.palette.color(QPalette::Base);
+      fond = QColor((fond.red() + 4 * base.red()) / 5, (fond.green() + 4 * base.green()) / 5,
+                    (fond.blue() + 4 * base.blue()) / 5);
+    }
+    p->fillRect(option.rect, fond);
     QFont f = option.font;
     f.setItalic(!l.Actif);
     p->setFont(f);
@@ -125,6 +134,7 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   titres->setDefaultAlignment(Qt::AlignCenter);
   titres->viewport()->installEventFilter(this);
   Grille->viewport()->installEventFilter(this);
+  Grille->installEventFilter(this);
 
   BBCompense = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK, "Accepter");
   BBCompense->setObjectName("BBCompense");
@@ -147,7 +157,10 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   setSizeGripEnabled(true);
 
   Place(owner);
-  Remplit_Liste();
+  // After "Recalculer", the rows as the person sorted them in the review before.
+  ListeLignes = ::Remplit_Liste(d_, CBInactif->isChecked());
+  Retrie_Lignes(ListeLignes, tri_);
+  Affiche_Grille();
 }
 
 TFResidu::~TFResidu() = default;
@@ -169,7 +182,14 @@ void TFResidu::Remplit_Liste() {
   Affiche_Grille();
 }
 
-void TFResidu::Affiche_Grille() { modele_->Tout_Change(); }
+void TFResidu::Affiche_Grille() {
+  modele_->Tout_Change();
+  // The title of the order shown carries the sort mark.
+  QHeaderView* titres = Grille->horizontalHeader();
+  titres->setSortIndicatorShown(tri_.Colonne >= 0);
+  if (tri_.Colonne >= 0)
+    titres->setSortIndicator(tri_.Colonne, Ordre_Croissant(tri_) ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
 
 void TFResidu::Trie(int colonne) {
   if (colonne < 0 || colonne > 3) return;
@@ -185,6 +205,14 @@ void TFResidu::Bascule(int rangee) {
 }
 
 bool TFResidu::eventFilter(QObject* objet, QEvent* e) {
+  // Space or Enter on the current row is a click on it; Enter does not close the review.
+  if (objet == Grille && e->type() == QEvent::KeyPress) {
+    const int cle = static_cast<QKeyEvent*>(e)->key();
+    if (cle == Qt::Key_Space || cle == Qt::Key_Return || cle == Qt::Key_Enter) {
+      if (Grille->currentIndex().isValid()) Bascule(Grille->currentIndex().row());
+      return true;
+    }
+  }
   // A double click brings its second press as a press of its own, then the double click
   // itself, which is not one more press.
   if (e->type() == QEvent::MouseButtonPress) {
@@ -212,7 +240,11 @@ void TFResidu::BBCompenseClick() {
 
 void TFResidu::BBQuitterClick() { done(Modal_Reessayer); }
 
-void TFResidu::CBInactifClick() { Remplit_Liste(); }
+// The natural order again (the sort directions stay), and the next review keeps it.
+void TFResidu::CBInactifClick() {
+  tri_.Colonne = -1;
+  Remplit_Liste();
+}
 
 void TFResidu::reject() { done(Modal_OK); }
 

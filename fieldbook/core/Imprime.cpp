@@ -28,6 +28,11 @@ class Ecriture {
     for (int i = 0; i < 8; ++i) o_[a + i] = static_cast<uint8_t>(b >> (8 * i));
   }
   void Etendu_(size_t a, const Etendu& e) { Octets(a, e.Octets()); }
+  // Booleans are written 0 or 1, whatever non-zero byte a loaded record held.
+  template <size_t N>
+  void Booleens(size_t a, const std::array<uint8_t, N>& t) {
+    for (size_t i = 0; i < N; ++i) o_[a + i] = t[i] != 0 ? 1 : 0;
+  }
   void Nom(size_t a, const Nom_Court& n) {
     o_[a] = n.Longueur;
     Octets(a + 1, n.Caracteres);
@@ -69,10 +74,10 @@ void Ecrit_Angle(Ecriture& e, size_t a, const TLectureAngle& b) {
   e.Etendu_(a + 10, b.Lect[1]);
   e.Octets(a + 20, b.Bourrage1);
   e.Etendu_(a + 24, b.Moy);
-  e.Octets(a + 34, b.Lu);
+  e.Booleens(a + 34, b.Lu);
   e.Flottant(a + 36, b.PrecInstr);
   e.Flottant(a + 40, b.PrecPoint);
-  e.Octets(a + 44, &b.Reference, 1);
+  e.Booleens(a + 44, std::array<uint8_t, 1>{b.Reference});
   e.Octets(a + 45, b.Bourrage2);
 }
 
@@ -120,7 +125,7 @@ std::array<uint8_t, Taille_Enregistrement> Encode_Mesure(const TMesure& m) {
   for (int i = 0; i < 3; ++i) e.Etendu_(140 + 10 * i, d.Lect[i]);
   e.Octets(170, d.Bourrage1);
   e.Etendu_(172, d.Moy);
-  e.Octets(182, d.Lu);
+  e.Booleens(182, d.Lu);
   e.Octets(185, d.Bourrage2);
   e.Flottant(188, d.PrecCste);
   e.Flottant(192, d.PrecPpm);
@@ -156,6 +161,10 @@ bool Decode_Mesure(const uint8_t* octets, TMesure& m, std::string& raison) {
   d.PrecPpm = l.Flottant(192);
   d.ConstPrisme = l.Flottant(196);
   d.TypeDist = static_cast<int32_t>(l.Entier(200));
+  if (d.TypeDist < -1 || d.TypeDist > 1) {
+    raison = "type de distance " + std::to_string(d.TypeDist) + " (0, 1 ou -1)";
+    return false;
+  }
   // Readings whose flag is clear mean nothing and are kept as they are; what the record
   // says it holds must be a number.
   bool fini = std::isfinite(r.InfoStation.HApp) && std::isfinite(r.InfoVisee.HVise) && Angle_Fini(r.Hz) &&

@@ -13,10 +13,11 @@
 inline constexpr size_t Taille_Enregistrement = 204;
 
 // The record's bytes: every field at its offset, padding and reserved bytes as the record
-// holds them.
+// holds them, booleans 0 or 1.
 std::array<uint8_t, Taille_Enregistrement> Encode_Mesure(const TMesure& m);
 // A record read back; false (with the reason) when it cannot be a measurement: a name
-// length over 8, or a value that is not a finite number where the record says it was read.
+// length over 8, a value that is not a finite number where the record says it was read,
+// or a distance type other than 0, 1 and -1.
 bool Decode_Mesure(const uint8_t* octets, TMesure& m, std::string& raison);
 
 // Writes the measurements of the tree to `chemin`; the old file is replaced only by a

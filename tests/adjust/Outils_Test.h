@@ -62,9 +62,11 @@ class Interface_Test : public Interface_Quilom {
  public:
   std::vector<std::string> Boites;
   std::vector<std::vector<std::string>> Fenetres_Messages;
-  std::string Panneaux[4];
+  std::string Panneaux[5];
   int Pompes = 0;
-  int Fermer_Apres_Pompes = -1;  // ask for a close at this pump (1-based), -1 never
+  // Asks for a close at the first pass of the events where it holds (the panels show the
+  // stage then); never when empty.
+  std::function<bool(const Interface_Test&)> Fermer_Si;
   int Revues = 0;
   std::vector<Choix_Revue> Reponses_Revue;
   // Done while the review is open, in the middle of a run (a file changed meanwhile...).
@@ -73,9 +75,12 @@ class Interface_Test : public Interface_Quilom {
   void Boite_Message(const std::string& texte) override { Boites.push_back(texte); }
   void Montre_Messages(const std::vector<std::string>& lignes) override { Fenetres_Messages.push_back(lignes); }
   void Panneau(int numero, const std::string& texte) override {
-    if (numero >= 0 && numero < 4) Panneaux[numero] = texte;
+    if (numero >= 0 && numero < 5) Panneaux[numero] = texte;
   }
-  bool Pompe() override { return ++Pompes == Fermer_Apres_Pompes; }
+  bool Pompe() override {
+    ++Pompes;
+    return Fermer_Si && Fermer_Si(*this);
+  }
   Choix_Revue Revue_Residus(Donnees& d) override {
     ++Revues;
     if (Pendant_Revue) Pendant_Revue(d);

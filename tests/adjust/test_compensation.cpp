@@ -449,16 +449,56 @@ TEST_F(Compensation_Test, Recalculer_Continue_La_Numerotation) {
   }
 }
 
-TEST_F(Compensation_Test, Fermeture_Demandee_Annule) {
+// A close asked at a pass of the events in one stage of the run (the status bar shows it;
+// on these exact readings the series runs its ten iterations):
+// the run stops there, writes no result, and says it was cancelled; once the results are
+// being written, they all are first.
+struct Cas_Fermeture {
+  const char* Nom;
+  const char* Etape;      // panel 4 when the close is asked
+  const char* Iteration;  // panel 2 then, or nullptr for any
+  bool Compenser;
+  Statut_Calcul Statut;
+  int32_t Iterations;     // NumIteration at the end
+  int Revues;
+};
+
+class Fermeture_Pendant : public Compensation_Test, public ::testing::WithParamInterface<Cas_Fermeture> {};
+
+TEST_P(Fermeture_Pendant, L_Etape_Arrete_Le_Calcul) {
+  const Cas_Fermeture& c = GetParam();
   Reseau r = Reseau_Complet();
-  ui.Fermer_Apres_Pompes = 2;
-  EXPECT_EQ(Calcule(r, 0.8), Statut_Calcul::Annule);
+  d.Compenser = c.Compenser;
+  d.Inverser = c.Compenser;
+  ui.Fermer_Si = [&c](const Interface_Test& u) {
+    return u.Panneaux[4].rfind(c.Etape, 0) == 0 && (!c.Iteration || u.Panneaux[2] == c.Iteration);
+  };
+  EXPECT_EQ(Calcule(r, 0.8), c.Statut);
   EXPECT_TRUE(d.Fermeture_Demandee);
-  EXPECT_EQ(d.NumIteration, 1);
-  EXPECT_EQ(ui.Revues, 0);
-  EXPECT_EQ(ui.Panneaux[2], "itération 1");
-  EXPECT_FALSE(fs::exists(dossier / "res.new"));
+  EXPECT_EQ(d.NumIteration, c.Iterations);
+  EXPECT_EQ(ui.Revues, c.Revues);
+  EXPECT_EQ(fs::exists(dossier / "res.new"), c.Statut == Statut_Calcul::Termine);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Etapes, Fermeture_Pendant,
+    ::testing::Values(
+        Cas_Fermeture{"structure", "structure", nullptr, true, Statut_Calcul::Annule, 0, 0},
+        Cas_Fermeture{"equations_de_la_premiere_iteration", "équations", "itération 0", true, Statut_Calcul::Annule, 0,
+                      0},
+        Cas_Fermeture{"factorisation", "factorisation", "itération 0", true, Statut_Calcul::Annule, 0, 0},
+        Cas_Fermeture{"solution", "solution", "itération 0", true, Statut_Calcul::Annule, 0, 0},
+        Cas_Fermeture{"equations_de_la_deuxieme_iteration", "équations", "itération 1", true, Statut_Calcul::Annule,
+                      1, 0},
+        Cas_Fermeture{"revue", "revue des résidus", nullptr, true, Statut_Calcul::Annule, 10, 0},
+        Cas_Fermeture{"equations_de_l_inverse", "inverse : équations", nullptr, true, Statut_Calcul::Annule, 10, 1},
+        Cas_Fermeture{"factorisation_de_l_inverse", "inverse : factorisation", nullptr, true, Statut_Calcul::Annule,
+                      10, 1},
+        Cas_Fermeture{"inverse", "inverse", nullptr, true, Statut_Calcul::Annule, 10, 1},
+        Cas_Fermeture{"precisions", "précisions", nullptr, true, Statut_Calcul::Annule, 10, 1},
+        Cas_Fermeture{"resultats_ecrits_d_abord", "résidus", nullptr, true, Statut_Calcul::Termine, 10, 1},
+        Cas_Fermeture{"sans_compenser", "résidus avant compensation", nullptr, false, Statut_Calcul::Annule, 0, 0}),
+    [](const ::testing::TestParamInfo<Cas_Fermeture>& i) { return std::string(i.param.Nom); });
 
 TEST_F(Compensation_Test, Simulation_Une_Iteration_Sigma_Un) {
   Reseau r = Reseau_Complet();
@@ -482,7 +522,7 @@ TEST_F(Compensation_Test, Sans_Compenser_Residus_Avant_Compensation) {
   ui.Reponses_Revue = {Choix_Revue::Recalculer, Choix_Revue::Accepter};
   EXPECT_EQ(Calcule(r, 0.8), Statut_Calcul::Termine);
   EXPECT_EQ(d.NumIteration, 0);
-  EXPECT_EQ(ui.Pompes, 0);
+  EXPECT_GT(ui.Pompes, 0);  // the window answers without an adjustment too
   EXPECT_EQ(ui.Revues, 2);
   EXPECT_EQ(ui.Panneaux[2], "itération 0");
   std::string l = Listing();

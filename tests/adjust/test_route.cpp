@@ -1204,8 +1204,8 @@ TEST_P(Calcul_Arrete, Laisse_Le_Listing_Precedent_Et_N_Ecrit_Rien_D_Autre) {
   Demarre();
   if (c.pendant_revue)
     ui.Pendant_Revue = [](Donnees& e) { e.Fermeture_Demandee = true; };
-  else
-    ui.Fermer_Apres_Pompes = 1;
+  else  // at the first pass of the events during the iterations
+    ui.Fermer_Si = [](const Interface_Test& u) { return u.Panneaux[2].rfind("itération ", 0) == 0; };
   Options_Calcul o;
   o.Compenser = c.compenser;
   const Statut_Calcul s = Calcule("reseau.cor", "reseau.obs", "res", o);

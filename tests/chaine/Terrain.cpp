@@ -166,8 +166,8 @@ std::string GSI(const Reseau& r, const Instrument& ins, const Bruits& b, Tirage&
       const Visee& v = s.Visees[p.visee];
       const Faces& x = faces[p.visee];
       std::string l = debut + Mot_Nom_GSI(++numero, v.Vise, L);
-      l += " " + Mot_GSI("21", ".324", std::llround(x.Hz[p.face] * 1e5) % 40000000, L);
-      l += " " + Mot_GSI("22", ".324", std::llround(x.V[p.face] * 1e5), L);
+      l += " " + Mot_GSI("21", ".322", std::llround(x.Hz[p.face] * 1e5) % 40000000, L);
+      l += " " + Mot_GSI("22", ".322", std::llround(x.V[p.face] * 1e5), L);
       if (v.Distance) l += " " + Mot_GSI("31", "..00", std::llround(x.D[p.face] * 1000), L);
       l += " " + Mot_GSI("87", "..10", std::llround(v.HVise * 1000), L);
       l += " " + Mot_GSI("88", "..10", std::llround(s.HApp * 1000), L);

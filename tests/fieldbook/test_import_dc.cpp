@@ -187,6 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                            " (date ou heure invalide, la date précédente est gardée)", "S1\n  Q\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// A 77NM record between the two faces of a target changes its target height: said in the
+// account, the measurement keeps the first face's.
+TEST_F(Import_Test, Hauteur_De_La_Deuxieme_Face_Differente_Signalee) {
+  std::vector<std::string> f = {Entete_DC, Job_DC, Enregistrement_Fixe("E0NM", {{5, "S1", true}, {21, "1.5"}}),
+                                Enregistrement_Fixe("77NM", {{5, "1.300"}, {21, "0"}}),
+                                D9("F1", "S1", "P1", "", "95.0000", "10.0000"),
+                                Enregistrement_Fixe("77NM", {{5, "1.450"}, {21, "0"}}),
+                                D9("F2", "S1", "P1", "", "305.0010", "210.0020")};
+  ImporteDC(c, ui, {Ecrit("a.dc", Lignes(f))});
+  ASSERT_EQ(Arbre_Texte(c), "S1\n  P1\n");
+  EXPECT_EQ(Mesure(0, 0).InfoVisee.HVise, 1.3f);
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Ligne 7 : la hauteur visée de P1 en CD (1.450 m) n'est pas celle "
+                                                 "de sa face CG (1.300 m) ; la mesure garde la première, et sa moyenne "
+                                                 "zénithale mêle les deux hauteurs"}));
+}
+
 TEST_F(Import_Test, Lecture_Mal_Formee_N_Est_Pas_Lue) {
   std::vector<std::string> f = {Entete_DC, Job_DC, Enregistrement_Fixe("E0NM", {{5, "S1", true}, {21, "1.5"}}),
                                 D9("F1", "S1", "P", "12.5x", "100", "50")};

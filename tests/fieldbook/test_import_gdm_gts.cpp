@@ -108,6 +108,7 @@ struct Cas_Noms_Longs {
   const char* fichier;
   std::vector<std::string> lignes;
 };
+void PrintTo(const Cas_Noms_Longs& k, std::ostream* os) { *os << k.nom; }
 
 class Noms_Longs : public Libelles_Test, public ::testing::WithParamInterface<Cas_Noms_Longs> {};
 

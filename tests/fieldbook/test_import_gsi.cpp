@@ -26,8 +26,8 @@ std::string Observation(const std::string& point, const std::string& hz, const s
                         const std::string& d = "", const std::string& hv = "", const std::string& ha = "",
                         size_t longueur = 8) {
   std::string l = Mot(11, "0001", point, longueur);
-  if (!hz.empty()) l += Mot(21, ".324", hz, longueur);
-  if (!v.empty()) l += Mot(22, ".324", v, longueur);
+  if (!hz.empty()) l += Mot(21, ".322", hz, longueur);
+  if (!v.empty()) l += Mot(22, ".322", v, longueur);
   if (!d.empty()) l += Mot(31, "..00", d, longueur);
   if (!hv.empty()) l += Mot(87, "..10", hv, longueur);
   if (!ha.empty()) l += Mot(88, "..10", ha, longueur);
@@ -128,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                               CG, "P"},
                       Cas_Mot{"Point_Aux_Zeros", Observation("0000A123", "1", "10000000"), true, true, false, CG,
                               "A123"},
-                      Cas_Mot{"Sans_Blanc_Final", Mot(11, "0001", "P") + Mot(22, ".324", "10000000").substr(0, 15),
+                      Cas_Mot{"Sans_Blanc_Final", Mot(11, "0001", "P") + Mot(22, ".322", "10000000").substr(0, 15),
                               false, true, false, CG, "P"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // A word cut by the end of the line is reported and not read: its partial data would be
 // another number.
 TEST_F(GSI_Test, Mots_Tronques) {
-  std::string coupe = Mot(11, "0001", "P1") + Mot(22, ".324", "10000000") + "21.324+0912";
+  std::string coupe = Mot(11, "0001", "P1") + Mot(22, ".322", "10000000") + "21.322+0912";
   ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({coupe, "410001+00000001 110001+000", Observation("P2", "1", "10000000")}))});
   EXPECT_EQ(Arbre_Texte(c), "S\n  P1\n  P2\n");
   EXPECT_FALSE(Mesure(0, 0).Hz.Une_Lecture());
@@ -144,13 +144,126 @@ TEST_F(GSI_Test, Mots_Tronques) {
                                                  "Erreur de lecture ligne 2 : 410001+00000001 110001+000 (mot 11 tronqué)"}));
 }
 
+// Position 6 of an angle or length word gives its unit: the readings in gon and metres,
+// worked out by hand from the data (1 ft = 0.3048 m; 400 gon = 360 degrees = 6400 mil).
+struct Cas_Unite {
+  const char* nom;
+  std::string ligne;        // an observation line of the target P
+  double hz, v, d, hv, ha;  // expected, gon and metres
+};
+void PrintTo(const Cas_Unite& k, std::ostream* os) { *os << k.nom; }
+
+class Unites : public GSI_Test, public ::testing::WithParamInterface<Cas_Unite> {};
+
+TEST_P(Unites, Lues_Et_Converties) {
+  const Cas_Unite& k = GetParam();
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Mot(11, "0001", "#S"), k.ligne}))});
+  EXPECT_TRUE(ui.Comptes_Rendus.empty()) << Compte()[0];
+  ASSERT_EQ(Arbre_Texte(c), "S\n  P\n");
+  const TMesure& m = Mesure(0, 0);
+  ASSERT_TRUE(m.Hz.Present(CG) && m.V.Present(CG) && m.Distances.Present(CG));
+  EXPECT_NEAR(m.Hz.Lect[CG].Valeur(), k.hz, 1e-9);
+  EXPECT_NEAR(m.V.Lect[CG].Valeur(), k.v, 1e-9);
+  EXPECT_NEAR(m.Distances.Lect[CG].Valeur(), k.d, 1e-9);
+  EXPECT_FLOAT_EQ(m.InfoVisee.HVise, static_cast<float>(k.hv));
+  EXPECT_FLOAT_EQ(m.InfoStation.HApp, static_cast<float>(k.ha));
+}
+
+const double Pied = 0.3048;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Unites,
+    ::testing::Values(
+        // 91.23456 and 95.1234 gon; 52.345, 1.3 and 1.55 m.
+        Cas_Unite{"Gon_Et_Millimetres",
+                  Mot(11, "0001", "P") + Mot(21, ".322", "09123456") + Mot(22, ".322", "09512340") +
+                      Mot(31, "..00", "00052345") + Mot(87, "..10", "00001300") + Mot(88, "..10", "00001550"),
+                  91.23456, 95.1234, 52.345, 1.3, 1.55},
+        // 123.45678 degrees = 123.45678 x 400 / 360 gon, 81 degrees = 90 gon; 52.345 ft,
+        // 5 ft and 4 ft.
+        Cas_Unite{"Degres_Decimaux_Et_Milliemes_De_Pied",
+                  Mot(11, "0001", "P") + Mot(21, ".323", "12345678") + Mot(22, ".323", "08100000") +
+                      Mot(31, "..01", "00052345") + Mot(87, "..11", "00005000") + Mot(88, "..11", "00004000"),
+                  123.45678 * 400 / 360, 90.0, 52.345 * Pied, 5 * Pied, 4 * Pied},
+        // 123 degrees 45' 36.0" = 123.76 degrees; 81 degrees 30' 30.5"; 0.1 mm.
+        Cas_Unite{"Degres_Minutes_Secondes_Et_Dixiemes_De_Millimetre",
+                  Mot(11, "0001", "P") + Mot(21, ".324", "12345360") + Mot(22, ".324", "08130305") +
+                      Mot(31, "..06", "00523450") + Mot(87, "..16", "00013000") + Mot(88, "..16", "00015500"),
+                  123.76 * 400 / 360, (81 + 30 / 60.0 + 30.5 / 3600) * 400 / 360, 52.345, 1.3, 1.55},
+        // 1600 mil = 100 gon, 1440 mil = 90 gon; 1/10000 ft.
+        Cas_Unite{"Mils_Et_Dix_Milliemes_De_Pied",
+                  Mot(11, "0001", "P") + Mot(21, ".325", "16000000") + Mot(22, ".325", "14400000") +
+                      Mot(31, "..07", "00523450") + Mot(87, "..17", "00050000") + Mot(88, "..17", "00040000"),
+                  100.0, 90.0, 52.345 * Pied, 5 * Pied, 4 * Pied},
+        // 0.01 mm: 05234500 is 52.345 m.
+        Cas_Unite{"Centiemes_De_Millimetre",
+                  Mot(11, "0001", "P") + Mot(21, ".322", "09123456") + Mot(22, ".322", "09512340") +
+                      Mot(31, "..08", "05234500") + Mot(87, "..18", "00130000") + Mot(88, "..18", "00155000"),
+                  91.23456, 95.1234, 52.345, 1.3, 1.55},
+        // GSI-16: degrees, minutes, seconds in the last digits of the 16.
+        Cas_Unite{"GSI16_Degres_Minutes_Secondes",
+                  Mot(11, "0001", "P", 16) + Mot(21, ".324", "0000000012345360", 16) +
+                      Mot(22, ".324", "0000000008130305", 16) + Mot(31, "..08", "0000000005234500", 16) +
+                      Mot(87, "..10", "0000000000001300", 16) + Mot(88, "..10", "0000000000001550", 16),
+                  123.76 * 400 / 360, (81 + 30 / 60.0 + 30.5 / 3600) * 400 / 360, 52.345, 1.3, 1.55},
+        // No word gives its unit: the fixed divisors, 0.00001 gon and millimetres.
+        Cas_Unite{"Sans_Chiffre_D_Unite",
+                  Mot(11, "0001", "P") + Mot(21, "....", "09123456") + Mot(22, "....", "09512340") +
+                      Mot(31, "....", "00052345") + Mot(87, "....", "00001300") + Mot(88, "....", "00001550"),
+                  91.23456, 95.1234, 52.345, 1.3, 1.55}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A unit that cannot be converted, and a word without a unit in a file where others of its
+// kind have one: each reported once per file with its first line, the word not read.
+TEST_F(GSI_Test, Unites_Inconnues_Signalees_Une_Fois) {
+  std::vector<std::string> f = {
+      Mot(11, "0001", "#S"),
+      Mot(11, "0001", "P1") + Mot(21, ".329", "09123456") + Mot(22, ".322", "09512340") + Mot(31, "..02", "00052345"),
+      Mot(11, "0001", "P2") + Mot(21, ".329", "19123456") + Mot(22, ".322", "09512340") + Mot(31, "..00", "00052345"),
+      Mot(11, "0001", "P3") + Mot(21, "....", "29123456") + Mot(22, ".322", "09512340") + Mot(31, "....", "00052345") +
+          Mot(87, "..10", "00001300")};
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes(f))});
+  ASSERT_EQ(Arbre_Texte(c), "S\n  P1\n  P2\n  P3\n");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Mesure(0, i).Hz.Une_Lecture()) << i;
+    EXPECT_TRUE(Mesure(0, i).V.Present(CG)) << i;
+  }
+  EXPECT_FALSE(Mesure(0, 0).Distances.Une_Lecture());
+  EXPECT_NEAR(Mesure(0, 1).Distances.Lect[CG].Valeur(), 52.345, 1e-12);
+  EXPECT_FALSE(Mesure(0, 2).Distances.Une_Lecture());
+  EXPECT_FLOAT_EQ(Mesure(0, 2).InfoVisee.HVise, 1.3f);
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Mots 21 d'unité 9, qui ne se convertit pas, non lus : 2 (ligne 2 et suivantes)",
+                          "Mots 31 d'unité 2, qui ne se convertit pas, non lus : 1 (ligne 2)",
+                          "Mots 21 sans chiffre d'unité alors que d'autres angles du fichier en ont un, non lus : 1 "
+                          "(ligne 4)",
+                          "Mots 31 sans chiffre d'unité alors que d'autres longueurs du fichier en ont un, non lus : "
+                          "1 (ligne 4)"}));
+}
+
+// The second face of a target read with another target height: the measurement keeps the
+// first face's height, and the file's account says that its zenith mean mixes the two.
+TEST_F(GSI_Test, Hauteur_De_La_Deuxieme_Face_Differente_Signalee) {
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Mot(11, "0001", "#S1"),
+                                            Observation("P1", "09123456", "09512340", "00052345", "00001300"),
+                                            Observation("P2", "19876543", "10012345", "", "00001300"),
+                                            Observation("P1", "29123496", "30487700", "00052347", "00001400"),
+                                            Observation("P2", "39876543", "29987655", "", "00001300")}))});
+  ASSERT_EQ(Arbre_Texte(c), "S1\n  P1\n  P2\n");
+  EXPECT_EQ(Mesure(0, 0).InfoVisee.HVise, 1.3f);
+  EXPECT_TRUE(Mesure(0, 0).V.Present(CD));
+  EXPECT_EQ(Compte(), (std::vector<std::string>{"Ligne 4 : la hauteur visée de P1 en CD (1.400 m) n'est pas celle "
+                                                 "de sa face CG (1.300 m) ; la mesure garde la première, et sa moyenne "
+                                                 "zénithale mêle les deux hauteurs"}));
+}
+
 TEST_F(GSI_Test, Distance_En_Millimetres) {
   ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Observation("P", "1", "10000000", "00012345")}))});
   EXPECT_NEAR(Mesure(0, 0).Distances.Lect[CG].Valeur(), 12.345, 1e-12);
 }
 
 TEST_F(GSI_Test, Mot_Mal_Forme_Signale_Une_Fois) {
-  std::string mauvaise = Mot(11, "0001", "P1") + "21.324+0912x456 " + Mot(22, ".324", "09512340");
+  std::string mauvaise = Mot(11, "0001", "P1") + "21.322+0912x456 " + Mot(22, ".322", "09512340");
   ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes({Mot(11, "0001", "#S"), mauvaise, Observation("P2", "1", "10000000")}))});
   ASSERT_EQ(ui.Comptes_Rendus.size(), 1u);  // one box for the file
   EXPECT_EQ(Compte(), (std::vector<std::string>{"Erreur de lecture ligne 2 : " + mauvaise +

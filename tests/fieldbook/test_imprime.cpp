@@ -133,11 +133,14 @@ TEST_F(Imprime_Test, Enregistrement_Fait_A_La_Main_Donne_Ses_Valeurs) {
 }
 
 // A loaded record saved unchanged is written byte for byte as read: the 64 bits of each
-// extended value, the padding, the reserved float, the name bytes past the length.
+// extended value, the padding, the reserved float, the name bytes past the length; its
+// booleans as 0 or 1, whatever non-zero byte said true.
 TEST_F(Imprime_Test, Charge_Puis_Enregistre_Donne_Les_Memes_Octets) {
   Octets a = Enregistrement("S1", "P12"), b = Enregistrement("S1", "P13"), d = Enregistrement("S2", "P12");
+  std::string lu = Texte(a) + Texte(b) + Texte(d);
+  for (Octets* r : {&a, &b, &d}) (*r)[79] = 1;  // face right of Hz: 2 when read
   std::string fichier = Texte(a) + Texte(b) + Texte(d);
-  ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("a.imp", fichier)));
+  ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("a.imp", lu)));
   EXPECT_EQ(Arbre_Texte(c), "S1\n  P12\n  P13\nS2\n  P12\n");
   // Opening a measurement and validating it changes nothing either.
   ListeMesuresClick(c, ui, c.ListeMesures.Stations()[0]->Enfants[0].get());
@@ -225,6 +228,7 @@ struct Cas_Mauvais {
   std::vector<int> octets;
   const char* raison;
 };
+void PrintTo(const Cas_Mauvais& k, std::ostream* os) { *os << k.nom; }
 
 class Mauvais_Enregistrement : public Imprime_Test, public ::testing::WithParamInterface<Cas_Mauvais> {};
 
@@ -251,11 +255,33 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Mauvais{"Hors_Des_Doubles", 68, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xfe, 0x7f}, "valeur non numérique"},
         Cas_Mauvais{"Non_Normal", 140, {0, 0, 0, 0, 0, 0, 0, 0x40, 0x05, 0x40}, "valeur non numérique"},
         Cas_Mauvais{"Hauteur_NaN", 12, {0, 0, 0xc0, 0x7f}, "valeur non numérique"},
-        Cas_Mauvais{"Prisme_Infini", 196, {0, 0, 0x80, 0x7f}, "valeur non numérique"}),
+        Cas_Mauvais{"Prisme_Infini", 196, {0, 0, 0x80, 0x7f}, "valeur non numérique"},
+        Cas_Mauvais{"Type_De_Distance_7", 200, {7, 0, 0, 0}, "type de distance 7 (0, 1 ou -1)"},
+        Cas_Mauvais{"Type_De_Distance_Negatif", 200, {0xfe, 0xff, 0xff, 0xff},
+                    "type de distance -2 (0, 1 ou -1)"}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// Booleans read as any non-zero byte are written 1, those read 0 stay 0.
+TEST_F(Imprime_Test, Booleens_Ecrits_0_Ou_1) {
+  Octets r = Enregistrement();
+  Pose(r, 78, {0x80, 2});
+  Pose(r, 88, {0xff});
+  Pose(r, 126, {0x40, 0});
+  Pose(r, 136, {0});
+  Pose(r, 182, {2, 0x80, 0});
+  ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("a.imp", Texte(r))));
+  ASSERT_TRUE(EnregistreImprime(c, ui, dossier / "b.imp"));
+  Octets attendu = r;
+  Pose(attendu, 78, {1, 1});
+  Pose(attendu, 88, {1});
+  Pose(attendu, 126, {1, 0});
+  Pose(attendu, 182, {1, 1, 0});
+  EXPECT_EQ(dossier.Lit("b.imp"), Texte(attendu));
+}
 
 TEST_F(Imprime_Test, Emplacements_Non_Lus_Sont_Gardes_Tels_Quels) {
   Octets r = Enregistrement();
+  Pose(r, 79, {1});  // booleans as the program writes them
   Pose(r, 160, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff});  // distance 3, not read
   ASSERT_TRUE(ChargeImprime(c, ui, Ecrit("a.imp", Texte(r))));
   ASSERT_TRUE(EnregistreImprime(c, ui, dossier / "b.imp"));

@@ -49,6 +49,7 @@ struct Cas_Invalide {
   Champ champ;
   const char* nom;
 };
+void PrintTo(const Cas_Invalide& k, std::ostream* os) { *os << k.nom; }
 
 class Champ_Invalide : public Saisie_Test, public ::testing::WithParamInterface<Cas_Invalide> {};
 

@@ -42,16 +42,20 @@ inline void Verifie(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// The tree and its records after any input.
+// The tree and its records after any input; every measurement under a node of its own
+// station.
 inline void Verifie_Carnet(Carnet& c) {
   Interface_Fuzz ui(0);
   bool station_courante = c.NoeudStation == nullptr;
   for (const auto& s : c.ListeMesures.Stations()) {
     Verifie(s->Est_Station() && !s->Mesure);
     if (s.get() == c.NoeudStation) station_courante = true;
+    struct Nom_Court station;  // the type, not quilom's function of that name
+    station.Affecte_Utf8(s->Texte);
     for (const auto& m : s->Enfants) {
       Verifie(m->Parent == s.get() && m->Mesure && m->Enfants.empty());
       const TMesure& r = *m->Mesure;
+      Verifie(r.InfoStation.NomStation.Texte() == station.Texte());
       Verifie(r.InfoStation.NomStation.Longueur <= 8 && r.InfoVisee.NomVise.Longueur <= 8);
       for (int i = 0; i < 2; ++i) {
         Verifie(!r.Hz.Present(i) || std::isfinite(r.Hz.Lect[i].Valeur()));

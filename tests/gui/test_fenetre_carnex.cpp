@@ -495,8 +495,8 @@ TEST_F(Fenetre_Fichiers, Imports_GSI_Geodimeter_Et_GTS7) {
   EXPECT_EQ(menu, (QStringList{"Trimble ACU", "Trimble GDM", "Leica GSI", "Sokkia", "Topcon GTS-7"}));
   Ecrit("ST12.GSI",
         "110001+00000#S1 \r\n"
-        "110001+000000P1 21.324+09123456 22.324+09512340 31..00+00052345 87..10+00001300 88..10+00001550 \r\n"
-        "110001+000000P1 21.324+29123496 22.324+30487700 31..00+00052347 \r\n");
+        "110001+000000P1 21.322+09123456 22.322+09512340 31..00+00052345 87..10+00001300 88..10+00001550 \r\n"
+        "110001+000000P1 21.322+29123496 22.322+30487700 31..00+00052347 \r\n");
   Ecrit("rue.job", "50=RUE\r\n53=12\r\n2=S2\r\n3=1.6\r\n5=P3\r\n7=10\r\n8=100\r\n");
   Ecrit("a.gts7", "STN     S3,1.5\r\nSS      P4,1.2\r\nHV      10\r\nSD      20,100,30\r\n");
   QStringList titres;

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "Calcul.h"
@@ -196,6 +197,137 @@ TEST_F(Revue_Fenetre, Seul_Le_Bouton_Gauche_Sur_Une_Mesure_La_Bascule) {
   EXPECT_EQ(actives, 3);
 }
 
+// Space and Enter on the current row switch its measure, as a click does; on an image, a
+// frame or a measure that takes part in no equation they do nothing, and Enter does not
+// close the review.
+TEST_F(Revue_Fenetre, Espace_Et_Entree_Basculent_La_Rangee_Courante) {
+  TFResidu r(&principale, d, tri);
+  r.show();
+  r.Grille->setFocus();
+  auto touche = [&r](int rangee, Qt::Key cle) {
+    r.Grille->setCurrentIndex(r.Grille->model()->index(rangee, 1));
+    QTest::keyClick(r.Grille, cle);
+  };
+  touche(0, Qt::Key_Space);
+  EXPECT_FALSE(d.Mesures[1].Actif);
+  EXPECT_FALSE(r.ListeLignes[0].Actif);
+  EXPECT_TRUE(r.Modifie);
+  EXPECT_GT(Pixels_Rouges(&r, 0), 0);
+  touche(0, Qt::Key_Return);
+  EXPECT_TRUE(d.Mesures[1].Actif);
+  EXPECT_TRUE(r.isVisible());
+  EXPECT_EQ(r.result(), 0);
+  touche(2, Qt::Key_Enter);
+  EXPECT_TRUE(d.Mesures[3].Actif);
+  touche(6, Qt::Key_Space);  // the image
+  touche(7, Qt::Key_Return);  // the frame
+  int actives = 0;
+  for (const Type_Mesure& m : d.Mesures) actives += m.Actif;
+  EXPECT_EQ(actives, 4);
+  EXPECT_TRUE(r.isVisible());
+  // The keys move on the grid as before.
+  r.Grille->setCurrentIndex(r.Grille->model()->index(0, 0));
+  QTest::keyClick(r.Grille, Qt::Key_Down);
+  EXPECT_EQ(r.Grille->currentIndex().row(), 1);
+}
+
+// The review that opens after "Recalculer" shows the rows in the order the person chose,
+// its title marked; a title pressed shows the mark at once.
+TEST_F(Revue_Fenetre, La_Revue_Suivante_Garde_L_Ordre_Choisi) {
+  auto ordre = [](const TFResidu& f) {
+    std::vector<std::pair<int, int32_t>> v;
+    for (const TResMesure& l : f.ListeLignes) v.emplace_back(static_cast<int>(l.Genre), l.Numero);
+    return v;
+  };
+  TFResidu r(&principale, d, tri);
+  r.show();
+  EXPECT_FALSE(r.Grille->horizontalHeader()->isSortIndicatorShown());
+  Presse_Titre(&r, Colonne_Residu, Qt::LeftButton);
+  QHeaderView* titres = r.Grille->horizontalHeader();
+  EXPECT_TRUE(titres->isSortIndicatorShown());
+  EXPECT_EQ(titres->sortIndicatorSection(), Colonne_Residu);
+  EXPECT_EQ(titres->sortIndicatorOrder(), Qt::DescendingOrder);  // largest first
+  Presse_Rangee(&r, 0, Qt::LeftButton);
+  {
+    TFResidu suivante(&principale, d, tri);
+    suivante.show();
+    EXPECT_EQ(ordre(suivante), ordre(r));
+    EXPECT_TRUE(suivante.Grille->horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(suivante.Grille->horizontalHeader()->sortIndicatorSection(), Colonne_Residu);
+    EXPECT_EQ(suivante.Grille->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The next press on the title turns the order, as in the window before.
+    Presse_Titre(&suivante, Colonne_Residu, Qt::LeftButton);
+    EXPECT_EQ(suivante.Grille->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(Cellule(&suivante, 0, 3), "    0.00");
+  }
+  // Names from Z to A, kept the same way.
+  Presse_Titre(&r, Colonne_Station, Qt::LeftButton);
+  Presse_Titre(&r, Colonne_Station, Qt::LeftButton);
+  EXPECT_EQ(r.Grille->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  {
+    TFResidu suivante(&principale, d, tri);
+    EXPECT_EQ(ordre(suivante), ordre(r));
+    EXPECT_EQ(Cellule(&suivante, 0, 0), "S2");
+  }
+  // The natural order asked for by the check box is the one kept, unmarked.
+  r.CBInactif->click();
+  r.CBInactif->click();
+  EXPECT_FALSE(r.Grille->horizontalHeader()->isSortIndicatorShown());
+  TFResidu suivante(&principale, d, tri);
+  EXPECT_EQ(ordre(suivante), ordre(r));
+  EXPECT_FALSE(suivante.Grille->horizontalHeader()->isSortIndicatorShown());
+}
+
+// Relative luminance and contrast ratio of two colours, as readability is measured.
+double Luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double Contraste(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text of a row against its background, as drawn: the background is the colour most of
+// the row's pixels have, the text the pixels farthest from it.
+double Contraste_Rangee(TFResidu* r, int rangee) {
+  const QImage image = r->Grille->viewport()->grab().toImage();
+  const QRect ligne = r->Grille->visualRect(r->Grille->model()->index(rangee, 0))
+                          .united(r->Grille->visualRect(r->Grille->model()->index(rangee, 2)))
+                          .adjusted(2, 2, -2, -2);
+  std::map<QRgb, int> couleurs;
+  const qreal echelle = image.devicePixelRatio();
+  for (int y = ligne.top(); y <= ligne.bottom(); ++y)
+    for (int x = ligne.left(); x <= ligne.right(); ++x) ++couleurs[image.pixel(int(x * echelle), int(y * echelle))];
+  QRgb fond = 0;
+  int n = -1;
+  for (const auto& [c, k] : couleurs)
+    if (k > n) fond = c, n = k;
+  double pire = 1e9, meilleur = 1;
+  for (const auto& [c, k] : couleurs) meilleur = std::max(meilleur, Contraste(QColor(c), QColor(fond)));
+  (void)pire;
+  return meilleur;
+}
+
+// An excluded measure stays readable when its row is selected: red italics on the colour of
+// the selection are not.
+TEST_F(Revue_Fenetre, Une_Mesure_Exclue_Choisie_Reste_Lisible) {
+  TFResidu r(&principale, d, tri);
+  r.show();
+  r.Grille->setFocus();
+  const double libre = Contraste_Rangee(&r, 2);  // inactive, not selected
+  r.Grille->selectRow(2);
+  const double choisie = Contraste_Rangee(&r, 2);
+  r.Grille->selectRow(0);  // active, selected
+  const double active = Contraste_Rangee(&r, 0);
+  EXPECT_GE(libre, 3.0);
+  EXPECT_GE(active, 3.0);
+  EXPECT_GE(choisie, 3.0) << "inactive row selected: contrast " << choisie;
+  r.Grille->selectRow(2);
+  EXPECT_GT(Pixels_Rouges(&r, 2), 0);  // still red, still told apart
+  Capture(r, "quilom_revue_exclue_choisie");
+}
+
 struct Cas_Fin {
   const char* nom;
   bool modifier;
@@ -248,8 +380,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TFResidu* r) { QTest::mouseClick(r->BBQuitter, Qt::LeftButton); }, nullptr, false},
         Cas_Fin{"Echap", true, [](TFResidu* r) { QTest::keyClick(r, Qt::Key_Escape); }, nullptr, true},
         Cas_Fin{"Case_De_Fermeture", true, [](TFResidu* r) { r->close(); }, nullptr, true},
-        Cas_Fin{"Entree_Sur_La_Grille", false, [](TFResidu* r) { QTest::keyClick(r->Grille, Qt::Key_Return); },
-                nullptr, true}),
+        // Enter on the grid switches the current row's measure and leaves the review open.
+        Cas_Fin{"Entree_Sur_La_Grille_Bascule_Puis_Accepter", false,
+                [](TFResidu* r) {
+                  r->Grille->setCurrentIndex(r->Grille->model()->index(1, 0));
+                  QTest::keyClick(r->Grille, Qt::Key_Return);
+                  EXPECT_TRUE(r->isVisible());
+                  EXPECT_TRUE(r->Modifie);
+                  QTest::mouseClick(r->BBCompense, Qt::LeftButton);
+                },
+                [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, true}),
     [](const ::testing::TestParamInfo<Cas_Fin>& i) { return std::string(i.param.nom); });
 
 // Excludes a measure in the first review and asks for another series, then accepts.
@@ -289,11 +429,22 @@ TEST_F(Fenetre_Test, Calcul_Complet_De_L_Exemple_Par_La_Fenetre_De_Revue) {
   });
   s.Quand<TFResidu>([&](TFResidu* r) {
     sigma_apres = r->LSigma0->text();
-    // The natural order again, the excluded measure drawn red.
-    ASSERT_EQ(r->ListeLignes[static_cast<size_t>(exclue) - 1].Numero, exclue);
-    EXPECT_FALSE(r->ListeLignes[static_cast<size_t>(exclue) - 1].Actif);
-    r->Grille->scrollTo(r->Grille->model()->index(exclue - 1, 0));
-    EXPECT_GT(Pixels_Rouges(r, exclue - 1), 0);
+    // Sorted again by the normalised residual, largest first, as the person left it: the
+    // next largest is on top, the excluded measure drawn red where it now falls.
+    EXPECT_EQ(r->Grille->horizontalHeader()->sortIndicatorSection(), Colonne_Residu);
+    EXPECT_EQ(r->Grille->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    for (size_t k = 1; k < r->ListeLignes.size(); ++k) {
+      if (std::isnan(r->ListeLignes[k].Residu)) continue;
+      EXPECT_GE(std::fabs(r->ListeLignes[k - 1].Residu), std::fabs(r->ListeLignes[k].Residu)) << k;
+    }
+    int rangee = -1;
+    for (size_t k = 0; k < r->ListeLignes.size(); ++k)
+      if (r->ListeLignes[k].Genre == Genre_Ligne::Mesure && r->ListeLignes[k].Numero == exclue)
+        rangee = static_cast<int>(k);
+    ASSERT_GE(rangee, 0);
+    EXPECT_FALSE(r->ListeLignes[static_cast<size_t>(rangee)].Actif);
+    r->Grille->scrollTo(r->Grille->model()->index(rangee, 0));
+    EXPECT_GT(Pixels_Rouges(r, rangee), 0);
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);

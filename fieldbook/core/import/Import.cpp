@@ -212,6 +212,14 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
         break;
       }
     }
+  if (m && static_cast<float>(o.HVise) != m->InfoVisee.HVise) {
+    // The record holds one target height, that of the first face.
+    const char* faces[2] = {"CG", "CD"};
+    Signale_Texte("Ligne " + std::to_string(NumeroLigne) + " : la hauteur visée de " + complet + " en " +
+                  faces[slot] + " (" + plateforme::Format_Fixe(o.HVise, 0, 3) + " m) n'est pas celle de sa face " +
+                  faces[1 - slot] + " (" + plateforme::Format_Fixe(m->InfoVisee.HVise, 0, 3) +
+                  " m) ; la mesure garde la première, et sa moyenne zénithale mêle les deux hauteurs");
+  }
   if (!m) {
     auto nouvelle = std::make_unique<TMesure>();
     TMesure& r = *nouvelle;

@@ -68,8 +68,8 @@ class Import_Fichiers {
   // and an explanation when one is given.
   void Signale(const std::string& explication = {});
   void Signale_Texte(const std::string& texte);
-  // A line of a kind the reader does not use: counted under `motif` ("lignes …"), and
-  // the account of the file gives each count once, with the first line.
+  // A line or a word that the reader cannot use: counted under `motif` ("lignes …",
+  // "mots …"), and the account of the file gives each count once, with the first line.
   void Ignore(const std::string& motif);
 
   // A station record: the name (file bytes) goes to the point list, a station node is
