@@ -117,11 +117,15 @@ bool Fini(const Coor3d& a) { return std::isfinite(a[0]) && std::isfinite(a[1]) &
 
 Coor3d Local(const Type_Point& p) { return {p.X, p.Y, p.Z}; }
 
-// The approximate rotation and station of frame r.
+// The approximate rotation and station of frame r. A frame whose tilts are observed is
+// fitted as a levelled one when its points alone do not span it (two points, or points
+// on one line): its tilts and the turn about the vertical that its points give determine
+// it, and the adjustment takes the tilts from their observations.
 void Oriente_Repere(Donnees& d, Type_Repere& r) {
   const int32_t nombre = std::max(0, r.DerniereMesure - r.PremiereMesure + 1);
   const std::string& station = d.Points[r.Station].Nom;
-  const int32_t minimum = r.AxeVertical ? 2 : 3;
+  const bool inclinaisons = r.SigmaInclinaison > 0;
+  const int32_t minimum = r.AxeVertical || inclinaisons ? 2 : 3;
   if (nombre < minimum) {
     Ecrit_Message(d, Formate(rsreperepeudepoints, {r.Fichier, station, Texte_Entier(nombre), Texte_Entier(minimum)}));
     d.ErreurDonnees = true;
@@ -130,34 +134,41 @@ void Oriente_Repere(Donnees& d, Type_Repere& r) {
   // Local coordinates of the points, with the height at which each was measured, and their
   // coordinates in the frame; a levelled frame is fitted in plan, a point 1000 m above the
   // first one fixing its vertical.
-  std::vector<Coor3d> L, F;
-  double hauteur_locale = 0, hauteur_repere = 0;
-  for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k) {
-    const Type_Mesure_Repere& m = d.MesuresRepere[k];
-    Coor3d l = Local(d.Points[m.Point]);
-    l[2] += m.Hauteur;
-    Coor3d f{m.X, m.Y, m.Z};
-    if (r.AxeVertical) {
-      hauteur_locale += l[2];
-      hauteur_repere += f[2];
-      l[2] = f[2] = 0;
-    }
-    L.push_back(l);
-    F.push_back(f);
-  }
-  if (r.AxeVertical) {
-    L.push_back({L[0][0], L[0][1], 1000});
-    F.push_back({F[0][0], F[0][1], 1000});
-  }
   Matrice_Rotation R{};
   Coor3d T{};
   double lambda = 1;
-  if (Similitude_3D(F, L, static_cast<int32_t>(F.size()), R, T, lambda) != Etat_Ajustement::Bon) {
+  double hauteur_locale = 0, hauteur_repere = 0;
+  auto ajuste = [&](bool de_niveau) {
+    std::vector<Coor3d> L, F;
+    hauteur_locale = hauteur_repere = 0;
+    for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k) {
+      const Type_Mesure_Repere& m = d.MesuresRepere[k];
+      Coor3d l = Local(d.Points[m.Point]);
+      l[2] += m.Hauteur;
+      Coor3d f{m.X, m.Y, m.Z};
+      if (de_niveau) {
+        hauteur_locale += l[2];
+        hauteur_repere += f[2];
+        l[2] = f[2] = 0;
+      }
+      L.push_back(l);
+      F.push_back(f);
+    }
+    if (de_niveau) {
+      L.push_back({L[0][0], L[0][1], 1000});
+      F.push_back({F[0][0], F[0][1], 1000});
+    }
+    return Similitude_3D(F, L, static_cast<int32_t>(F.size()), R, T, lambda);
+  };
+  bool de_niveau = r.AxeVertical || (inclinaisons && nombre < 3);
+  Etat_Ajustement etat = ajuste(de_niveau);
+  if (etat == Etat_Ajustement::Degenere && inclinaisons && !de_niveau) etat = ajuste(de_niveau = true);
+  if (etat != Etat_Ajustement::Bon) {
     Ecrit_Message(d, Formate(rsreperedegenere, {r.Fichier, station}));
     d.ErreurDonnees = true;
     return;
   }
-  if (r.AxeVertical) {
+  if (de_niveau) {
     // The turn about the vertical closest to the fitted rotation, in its own sense (a
     // levelled scanner may face any way, backwards included).
     double theta, x, y, z;

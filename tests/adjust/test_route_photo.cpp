@@ -155,4 +155,40 @@ const Cas_Detour Cas_Detours[] = {
 INSTANTIATE_TEST_SUITE_P(Route, Bloc_Detourne, ::testing::ValuesIn(Cas_Detours),
                          [](const ::testing::TestParamInfo<Cas_Detour>& i) { return std::string(i.param.nom); });
 
+// ---------------------------------------------------------------------------------------
+// A frame whose tilts are observed (a scanner with a compensator) needs, beside them, only
+// the turn about the vertical that two points give, as a levelled frame does: it is
+// fitted as a levelled frame is, and the adjustment finds it again.
+
+struct Cas_Inclinaisons {
+  const char* nom;
+  std::vector<std::pair<std::string, float>> vus;  // the points of frame T5
+};
+
+struct Repere_Incline : Route_Photo, ::testing::WithParamInterface<Cas_Inclinaisons> {};
+
+TEST_P(Repere_Incline, Retrouve_Avec_Ses_Inclinaisons) {
+  Reseau_Photo r = Reseau_Complet();
+  // A tied point halfway between G5 and G6, for the case of points on one line.
+  r.Points.push_back({"G11", {10, -5, 102}, {10, -5, 102}, 1});
+  Repere_V& t5 = r.Reperes.back();
+  ASSERT_EQ(t5.Station, "T5");
+  ASSERT_TRUE(t5.Inclinaisons);
+  t5.Vus = GetParam().vus;
+  r.Ecrit(dossier);
+  ASSERT_EQ(Lance(), Statut_Calcul::Termine) << Listing();
+  EXPECT_LT(d->Sigma0, 0.05) << Listing();
+  EXPECT_LT(Ecart("T5", t5.S), 1e-4);
+  EXPECT_LT(modele_photo::Ecart(d->Reperes[5].Rotation, t5.M), 2e-7);
+  EXPECT_EQ(Listing().find("il en faut au moins"), std::string::npos);
+}
+
+const Cas_Inclinaisons Cas_Inclines[] = {
+    {"Deux_Points", {{"G5", 0}, {"G6", 0}}},
+    {"Deux_Points_Avec_Hauteurs", {{"G7", 1.25f}, {"G8", 1.25f}}},
+    {"Trois_Points_Alignes", {{"G5", 0}, {"G11", 0}, {"G6", 0}}},
+};
+INSTANTIATE_TEST_SUITE_P(Route, Repere_Incline, ::testing::ValuesIn(Cas_Inclines),
+                         [](const ::testing::TestParamInfo<Cas_Inclinaisons>& i) { return std::string(i.param.nom); });
+
 }  // namespace
