@@ -78,7 +78,8 @@ void Releve_Bloquees(TMC& s, std::set<Inconnue_Bloquee>& bloquees) {
 // A network that drifts away: often one that no known point holds. The points that are
 // tied to none are named with the stop.
 Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees) {
-  Liste_Points_Non_Determines(d, bloquees);
+  const std::vector<std::string> photos = Liste_Points_Non_Determines(d, bloquees);
+  if (!photos.empty()) ui.Montre_Messages(photos);
   std::vector<uint8_t> non_rattaches = d.NonDetermine;
   for (uint8_t& m : non_rattaches) m &= Indetermine_Plani | Indetermine_Alti;
   std::string texte = rsdivergence;
@@ -254,7 +255,8 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   // 5. The results, after the points that they do not determine. They take little time and
   // go together: a close asked while they are written waits until they all are.
   if (d.Compenser) {
-    Liste_Points_Non_Determines(d, bloquees);
+    const std::vector<std::string> photos = Liste_Points_Non_Determines(d, bloquees);
+    if (!photos.empty()) ui.Montre_Messages(photos);
     Saut_Page(d, 3);
     Ligne(d, "");
     Ligne(d, rsresidufinal);

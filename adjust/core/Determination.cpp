@@ -145,7 +145,7 @@ std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, 
   return Noms_Liste(d, points, nombre);
 }
 
-void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees) {
+std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees) {
   const int32_t n = d.NbPoints();
   Etat_Groupes groupes = Analyse_Groupes(d);
   d.NonDetermine = groupes.Marques;
@@ -178,7 +178,29 @@ void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& b
     if (m & Indetermine_Sans_Alti) sans_alti[r].push_back(p);
   }
 
-  std::vector<std::string> lignes;
+  // The images and frames one of whose rotation unknowns the solver held: their measures
+  // do not determine them (two points, points on one line). Each is named as such, in the
+  // listing and in the message window.
+  std::vector<std::string> lignes, photos;
+  auto tient = [&par_point](int32_t station, int32_t premiere) {
+    for (int32_t numero : par_point[static_cast<size_t>(station)])
+      if (numero >= premiere && numero < premiere + 3) return true;
+    return false;
+  };
+  for (int32_t i = 1; i <= d.NbCliches(); ++i) {
+    const Type_Cliche& c = d.Cliches[i];
+    if (c.Station < 1 || c.Station > n) continue;
+    const int32_t premiere = c.PremiereInconnue - d.Points[c.Station].PremiereInconnue;
+    if (tient(c.Station, premiere))
+      photos.push_back(Formate(rsclichenondetermine, {c.Nom.empty() ? c.FichierMesures : c.Nom, d.Points[c.Station].Nom}));
+  }
+  for (int32_t i = 1; i <= d.NbReperes(); ++i) {
+    const Type_Repere& r = d.Reperes[i];
+    if (r.Station < 1 || r.Station > n) continue;
+    const int32_t premiere = r.PremiereInconnue - d.Points[r.Station].PremiereInconnue;
+    if (tient(r.Station, premiere)) photos.push_back(Formate(rsreperenondetermine, {r.Fichier, d.Points[r.Station].Nom}));
+  }
+  lignes = photos;
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
     if (non_observe(p)) {
@@ -211,7 +233,7 @@ void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& b
                                                     : a == Indetermine_Alti ? "altimétrie"
                                                                             : "planimétrie et en altimétrie"}));
   }
-  if (lignes.empty()) return;
+  if (lignes.empty()) return photos;
   Saut_Page(d, 3);
   d.FichierListing.Ecrit_Ligne("");
   d.FichierListing.Ecrit_Ligne(rsnondetermines);
@@ -220,4 +242,5 @@ void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& b
     Saut_Page(d, 1);
     d.FichierListing.Ecrit_Ligne(l);
   }
+  return photos;
 }

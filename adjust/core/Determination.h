@@ -58,8 +58,9 @@ std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, 
 // for the others one line per held unknown and one per point tied to no known point,
 // leaving out what a group's line already says. Writes nothing when every point is
 // determined. Unknowns of sensors are not named here (their calibration is said
-// elsewhere).
-void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees);
+// elsewhere). Each image or frame one of whose rotation unknowns was held gets a line of
+// its own before them; these lines are returned, for the message window.
+std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees);
 
 inline constexpr const char* rsnondetermines = "Points non déterminés";
 inline constexpr const char* rsinconnuebloquee = "Point %s : inconnue %s bloquée par le calcul, non déterminée";
@@ -67,6 +68,8 @@ inline constexpr const char* rsnonrattache = "Point %s : rattaché à aucun poin
 inline constexpr const char* rsnonrattaches = "Points rattachés à aucun point connu : %s";
 inline constexpr const char* rsnonobserve =
     "Point %s : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu";
+inline constexpr const char* rsclichenondetermine = "Cliché %s (station %s) : ses mesures ne le déterminent pas";
+inline constexpr const char* rsreperenondetermine = "Repère %s (station %s) : ses mesures ne le déterminent pas";
 inline constexpr const char* rsisole = "Point %s : aucune mesure active ne le vise, X, Y et Z non déterminés";
 inline constexpr const char* rsgroupesansalti = "Aucune mesure de hauteur, Z non déterminé : %s";
 inline constexpr const char* rsgroupesansplani = "Aucune mesure de planimétrie, X et Y non déterminés : %s";

@@ -4,6 +4,7 @@
 // approximate values lie far from the truth, or when the computation grows without end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -190,5 +191,45 @@ const Cas_Inclinaisons Cas_Inclines[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Route, Repere_Incline, ::testing::ValuesIn(Cas_Inclines),
                          [](const ::testing::TestParamInfo<Cas_Inclinaisons>& i) { return std::string(i.param.nom); });
+
+// ---------------------------------------------------------------------------------------
+// An image measured on two points, or on points on one line, is not determined by its
+// measures: the solver holds one of its rotations, and the image is named in the listing
+// and in the message window, whether the inverse is asked for or not.
+
+struct Cas_Image_Libre {
+  const char* nom;
+  std::vector<std::string> vus;  // the points of image C5
+  bool inverse;
+};
+
+struct Image_Libre : Route_Photo, ::testing::WithParamInterface<Cas_Image_Libre> {};
+
+TEST_P(Image_Libre, Nommee_Dans_Le_Listing_Et_Les_Messages) {
+  Reseau_Photo r = Reseau_Complet();
+  // A tied point halfway between G1 and G2, for the case of points on one line.
+  r.Points.push_back({"G11", {2.5, -32.5, 101}, {2.5, -32.5, 101}, 1});
+  r.Points.push_back({"C5", {0, -70, 140}, {1, -71, 141}, 0});
+  Capteur k;
+  k.Focale = 80;
+  r.Cameras.push_back({"C5", {0, -70, 140}, Produit(Rz(0.1), Rx(-0.7)), k, GetParam().vus, false});
+  r.Ecrit(dossier);
+  ASSERT_EQ(Lance(GetParam().inverse), Statut_Calcul::Termine) << Listing();
+  const std::string ligne = "Cliché IMG5.TXT (station C5) : ses mesures ne le déterminent pas";
+  EXPECT_EQ(Occurrences(Listing(), ligne + "\r\n"), 1) << Listing();
+  EXPECT_EQ(Occurrences(Listing(), "ne le déterminent pas"), 1) << Listing();
+  ASSERT_FALSE(ui.Fenetres_Messages.empty());
+  const std::vector<std::string>& messages = ui.Fenetres_Messages.back();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), ligne), messages.end());
+}
+
+const Cas_Image_Libre Cas_Images_Libres[] = {
+    {"Deux_Points", {"G1", "G2"}, false},
+    {"Deux_Points_Avec_Inverse", {"G1", "G2"}, true},
+    {"Trois_Points_Alignes", {"G1", "G11", "G2"}, false},
+    {"Trois_Points_Alignes_Avec_Inverse", {"G1", "G11", "G2"}, true},
+};
+INSTANTIATE_TEST_SUITE_P(Route, Image_Libre, ::testing::ValuesIn(Cas_Images_Libres),
+                         [](const ::testing::TestParamInfo<Cas_Image_Libre>& i) { return std::string(i.param.nom); });
 
 }  // namespace
