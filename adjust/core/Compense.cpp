@@ -93,6 +93,20 @@ Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui, const std::set<Inconn
   return Statut_Calcul::Erreur_Donnees;
 }
 
+// Corrections that grew at each of the last three iterations, beyond what convergence
+// allows: the computation runs away (corrections that only wander do not).
+bool Croissantes(const std::vector<Corrections>& suite) {
+  auto croit = [&suite](double Corrections::*champ, double seuil) {
+    const size_t n = suite.size();
+    if (n < 4 || !(suite[n - 1].*champ > seuil)) return false;
+    for (size_t k = n - 3; k < n; ++k)
+      if (!(suite[k].*champ > suite[k - 1].*champ)) return false;
+    return true;
+  };
+  return croit(&Corrections::Coordonnees, Seuil_Convergence_Coordonnee) ||
+         croit(&Corrections::Angles, Seuil_Convergence_Angle);
+}
+
 // What the status bar calls the stages of a solution: those of an iteration, and those of
 // the inverse that the precisions need.
 std::string Nom_Etape(Etape_Resolution e, bool inverse) {
@@ -162,6 +176,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     if (d.Fermeture_Demandee) return Statut_Calcul::Annule;
     int32_t serie = 0;
     bool sans_surabondance = false;
+    std::vector<Corrections> suite;  // those of the series' iterations
     for (;;) {
       ui.Panneau(2, Formate("itération %d", {Texte_Entier(d.NumIteration)}));
       if (av.Etape("équations")) return Arrete(d);
@@ -189,8 +204,13 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       s.Remise_A_Zero();
       ++d.NumIteration;
       ++serie;
-      // Without redundancy sigma nought cannot change: the corrections decide.
-      const bool converge = redondance ? std::fabs(s.Variation_Sigma0) < Seuil_Variation_Sigma0
+      suite.push_back(corr);
+      // Without redundancy sigma nought cannot change: the corrections decide. With it,
+      // sigma nought must settle and the corrections be small too: a computation that
+      // runs away can round sigma nought to exactly 0 while its points fly off.
+      const bool converge = redondance ? std::fabs(s.Variation_Sigma0) < Seuil_Variation_Sigma0 &&
+                                             corr.Coordonnees < Seuil_Convergence_Coordonnee &&
+                                             corr.Angles < Seuil_Convergence_Angle
                                        : corr.Coordonnees < Seuil_Correction_Coordonnee &&
                                              corr.Angles < Seuil_Correction_Angle;
       const bool fin = converge || d.NumIteration == Iterations_Max || serie >= Iterations_Max || d.Simuler;
@@ -199,6 +219,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       d.Sigma0 = d.Simuler || !redondance ? 1.0f : static_cast<float>(s.Sigma0);
       ui.Panneau(3, "sigma " + Format_Fixe(s.Sigma0, 0, 4));
       Ligne(d, Ligne_Sigma0(d.NumIteration, s.Sigma0));
+      // A series that ends unconverged while its corrections keep growing has run away:
+      // its coordinates mean nothing.
+      if (fin && !converge && !d.Simuler && Croissantes(suite)) return Divergence(d, ui, bloquees);
       if (fin) break;
     }
     if (d.Compenser && sans_surabondance && !d.Simuler) {

@@ -28,8 +28,8 @@ inline constexpr const char* rsetalonnage =
     "Capteur %s : l'étalonnage demandé n'est pas compensé, ses 8 inconnues ne sont reprises par aucune équation";
 inline constexpr const char* rserreurcalcul = "Erreur du calcul : %s";
 
-// Largest corrections a solution brought, for the convergence of a network without
-// redundancy: coordinates in metres, orientations and rotations in radians.
+// Largest corrections a solution brought, for the convergence: coordinates in metres,
+// orientations and rotations in radians.
 struct Corrections {
   double Coordonnees = 0;
   double Angles = 0;
@@ -40,10 +40,16 @@ inline constexpr int32_t Iterations_Max = 10;
 inline constexpr double Seuil_Variation_Sigma0 = 0.001;
 inline constexpr double Seuil_Correction_Coordonnee = 1e-5;
 inline constexpr double Seuil_Correction_Angle = 1e-8;
+// With redundancy a series ends when sigma nought changes by less than
+// Seuil_Variation_Sigma0 and no correction exceeds these: a millimetre, and an angle that
+// turns a sight of 100 m by a millimetre.
+inline constexpr double Seuil_Convergence_Coordonnee = 1e-3;
+inline constexpr double Seuil_Convergence_Angle = 1e-5;
 
 // The whole adjustment of a run prepared by Prepare_Calcul. Annule when a close of the
 // main window was asked during the iterations; Erreur_Donnees when the computation
-// diverged (nothing but the listing is written); Termine otherwise.
+// diverged (values not finite, points beyond the earth's radius, or corrections that grew
+// over a whole series: nothing but the listing is written); Termine otherwise.
 Statut_Calcul Calcul_Compensation(Donnees& d, Interface_Quilom& ui);
 
 // The solver's nodes of the points (`NoeudPoint`): one per point that a measure (active

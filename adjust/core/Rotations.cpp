@@ -178,9 +178,28 @@ void Oriente_Repere(Donnees& d, Type_Repere& r) {
   if (r.SigmaInclinaison != 0) r.AxeVertical = false;
 }
 
+// The sum of the cosines between R u_i and v_i: how well R turns the directions u_i
+// onto the v_i (their number when it does exactly).
+double Accord(const Matrice_Rotation& R, const std::vector<Coor3d>& u, const std::vector<Coor3d>& v) {
+  double somme = 0;
+  for (size_t i = 0; i < std::min(u.size(), v.size()); ++i) {
+    const Coor3d w = {R[0] * u[i][0] + R[1] * u[i][1] + R[2] * u[i][2], R[3] * u[i][0] + R[4] * u[i][1] + R[5] * u[i][2],
+                      R[6] * u[i][0] + R[7] * u[i][1] + R[8] * u[i][2]};
+    const double nw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    const double nv = std::sqrt(v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2]);
+    if (nw > 0 && nv > 0) somme += (w[0] * v[i][0] + w[1] * v[i][1] + w[2] * v[i][2]) / (nw * nv);
+  }
+  return somme;
+}
+
 // The approximate rotation of an image declared in an observation file, from the
 // directions of its measures: (x - PPX, y - PPY, -f) in the image, towards the point in
-// the local system (a point in front of the camera has a negative third image axis).
+// the local system. The image coordinates fix each ray as a line through the projection
+// centre, not its sense: a camera whose scene lies on the positive side of its third
+// axis (the image taken as a negative) gives the same measures through the opposite
+// rays. Of the two senses, the rotation that turns the directions of the points onto
+// their rays puts the points in front of the camera; the other cannot, and would start
+// the adjustment half a turn off.
 void Oriente_Cliche(Donnees& d, Type_Cliche& c) {
   if (c.Capteur < 1 || c.Capteur > d.NbCapteurs()) return;  // reported by the reader
   const Type_Capteur& capteur = d.Capteurs[c.Capteur];
@@ -194,7 +213,20 @@ void Oriente_Cliche(Donnees& d, Type_Cliche& c) {
                      -static_cast<double>(capteur.Focale)});
   }
   Matrice_Rotation R{};
-  if (Rotation_Directions(objet, image, R) != Etat_Ajustement::Bon) {
+  double meilleur = -HUGE_VAL;
+  for (const double sens : {1.0, -1.0}) {
+    std::vector<Coor3d> rayons = image;
+    for (Coor3d& v : rayons)
+      for (double& x : v) x *= sens;
+    Matrice_Rotation r;
+    if (Rotation_Directions(objet, rayons, r) != Etat_Ajustement::Bon) continue;
+    const double accord = Accord(r, objet, rayons);
+    if (accord > meilleur) {
+      meilleur = accord;
+      R = r;
+    }
+  }
+  if (meilleur == -HUGE_VAL) {
     Ecrit_Message(d, Formate(rsclichesansdirections, {c.FichierMesures, d.Points[c.Station].Nom}));
     d.ErreurDonnees = true;
     return;

@@ -23,9 +23,23 @@ inline constexpr const char* rsaucunpoint = "Aucun point ne peut être détermin
 
 // One run: the fixed points met beside the start points of a level, expanded at the next.
 struct Calcul {
+  Calcul(Donnees& donnees, Interface_Zav& interface)
+      : d(donnees), ui(interface), parmi_fixes(static_cast<size_t>(donnees.NbPoints()) + 1, 0) {}
   Donnees& d;
   Interface_Zav& ui;
   std::vector<int32_t> fixes;
+  std::vector<uint8_t> parmi_fixes;  // by point: in `fixes`
+  // By level: the number of the first record of the log at that level (0 when none yet).
+  // The records of a level follow one another, in the order of the levels.
+  std::vector<int32_t> premier_du_niveau;
+
+  void Vide_Fixes() {
+    for (int32_t f : fixes) parmi_fixes[static_cast<size_t>(f)] = 0;
+    fixes.clear();
+  }
+  int32_t Premier_Du_Niveau(int32_t L) const {
+    return static_cast<size_t>(L) < premier_du_niveau.size() ? premier_du_niveau[static_cast<size_t>(L)] : 0;
+  }
 
   Type_Niveau& Niveau(int32_t L) {
     if (d.Niveaux.size() <= static_cast<size_t>(L)) d.Niveaux.resize(static_cast<size_t>(L) + 1);
@@ -41,13 +55,16 @@ struct Calcul {
         Type_Niveau& n = Niveau(L);
         n.Trouve = true;
         ++n.Nombre;
-        d.Determinations.Ajoute({reference, P, L, code});
+        const int32_t r = d.Determinations.Ajoute({reference, P, L, code});
+        if (premier_du_niveau.size() <= static_cast<size_t>(L)) premier_du_niveau.resize(static_cast<size_t>(L) + 1, 0);
+        if (premier_du_niveau[static_cast<size_t>(L)] == 0) premier_du_niveau[static_cast<size_t>(L)] = r;
         complete = true;
       } else {
         Niveau(L).Echec = true;
       }
-    } else if (p.Statut == Statut_Fichier && collecte) {
-      if (std::find(fixes.begin(), fixes.end(), P) == fixes.end()) fixes.push_back(P);
+    } else if (p.Statut == Statut_Fichier && collecte && !parmi_fixes[static_cast<size_t>(P)]) {
+      parmi_fixes[static_cast<size_t>(P)] = 1;
+      fixes.push_back(P);
     }
   }
 
@@ -75,16 +92,10 @@ struct Calcul {
   }
 
   void Etend_Depart(int32_t L) {
-    fixes.clear();
+    Vide_Fixes();
     for (;;) {
       Niveau(L).Trouve = false;
-      int32_t k = 0;
-      if (L > 1)
-        for (int32_t r = 1; r <= d.Determinations.Nombre(); ++r)
-          if (d.Determinations[r].Niveau == L - 1) {
-            k = r;
-            break;
-          }
+      int32_t k = L > 1 ? Premier_Du_Niveau(L - 1) : 0;
       int32_t S = k == 0 ? d.Depart : d.Determinations[k].Point;
       if (k == 0) Complete_Depart(L);
       for (;;) {
@@ -162,12 +173,18 @@ bool Calcul_Point(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& code, int32
       code = methode(d, ui, i, reference);
       if (code != 0) break;
     }
-    if (code != 0) Propage_Visees(d);
+    if (code != 0) {
+      Marque_Point(d, i);
+      Propage_Visees(d);
+    }
   }
   if (!p.AltiConnue) {
     int32_t hauteur = Calcul_Nivele_Station(d, ui, i);
     if (hauteur == 0) hauteur = Calcul_Nivele_Vise(d, ui, i);
-    if (hauteur != 0) Propage_Visees(d);
+    if (hauteur != 0) {
+      Marque_Point(d, i);
+      Propage_Visees(d);
+    }
   }
   if (!p.PlaniConnue || !p.AltiConnue) return false;
   Ecrit_Ecarts(d, i);
@@ -237,7 +254,7 @@ void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom
   d.Determinations.Efface();
   d.NiveauCourant = 1;
   d.Niveaux.clear();
-  Calcul c{d, ui, {}};
+  Calcul c(d, ui);
   for (;;) {
     if (d.NiveauCourant > 1 && !c.fixes.empty()) c.Etend_Points_Connus(d.NiveauCourant);
     c.Etend_Depart(d.NiveauCourant);

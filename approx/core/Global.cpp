@@ -20,6 +20,13 @@ void Donnees::Vide_Tables() {
   Tours.Efface();
   Visees.Efface();
   IndexPoints.Efface();
+  DebutCouple.clear();
+  ViseesCouple.clear();
+  NbVersP.clear();
+  CoupleDeVisee.clear();
+  DebutTour.clear();
+  ViseesTour.clear();
+  Marques = {};
   ListeVise.assign(1, 0);
   ListeStation.assign(1, 0);
   Determinations.Efface();

@@ -109,6 +109,22 @@ struct Type_Niveau {
   int32_t Nombre = 0;
 };
 
+// The marks of the propagation. A sweep of the rules gives nothing new on a sight whose
+// inputs (its values, its two points, its round) are as they were at its last visit, and a
+// sharing nothing new between sights that all know or all ignore each value: the marks name
+// the sights whose inputs changed since their last visit and the couples of points one of
+// whose sights learnt a value, so that each sweep and each sharing visits only those, and
+// finds all that sweeping everything would.
+struct Marques_Propagation {
+  enum : uint8_t { Aucune = 0, Ce_Balayage = 1, Balayage_Suivant = 2 };
+  std::vector<uint8_t> Visee;     // by sight (1-based): Aucune, Ce_Balayage or Balayage_Suivant
+  std::vector<int32_t> Courantes; // the sights left to this sweep, a heap of the smallest first
+  std::vector<int32_t> Suivantes; // the sights of the next sweep, in the order of their marks
+  int32_t Position = 0;           // the sight being visited; 0 between sweeps
+  std::vector<uint8_t> Couple;    // by couple: marked for the next sharing
+  std::vector<int32_t> Couples;   // the couples marked, in the order of their marks
+};
+
 // The tables' limits. Tests may lower them to reach a full table with small files.
 struct Limites_Zav {
   int32_t Points = 10000;
@@ -178,6 +194,11 @@ struct Donnees {
   // sight order (all of them in the first run when P = Q). CoupleDeVisee gives each sight its
   // couple (1-based by sight). Built with the index.
   std::vector<int32_t> DebutCouple, ViseesCouple, NbVersP, CoupleDeVisee;
+  // The sights of each round's directions: positions DebutTour[t] up to before
+  // DebutTour[t + 1] of ViseesTour (rounds from 1). Built with the index.
+  std::vector<int32_t> DebutTour, ViseesTour;
+  // What the propagation keeps from one call to the next.
+  Marques_Propagation Marques;
 
   // Computation log.
   Tableau<Type_Determination> Determinations;

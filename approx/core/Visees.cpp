@@ -53,6 +53,30 @@ bool Prend(double v, double& valeur, bool& connu) {
   return true;
 }
 
+// Sight s must be visited again: in this sweep when it comes after the one being visited,
+// else in the next.
+void Marque_Visee(Donnees& d, int32_t s) {
+  Marques_Propagation& m = d.Marques;
+  uint8_t& marque = m.Visee[static_cast<size_t>(s)];
+  if (s > m.Position && m.Position != 0) {
+    if (marque == Marques_Propagation::Ce_Balayage) return;
+    marque = Marques_Propagation::Ce_Balayage;
+    m.Courantes.push_back(s);
+    std::push_heap(m.Courantes.begin(), m.Courantes.end(), std::greater<>());
+  } else if (marque == Marques_Propagation::Aucune) {
+    marque = Marques_Propagation::Balayage_Suivant;
+    m.Suivantes.push_back(s);
+  }
+}
+
+// The couple of sight s must share again.
+void Marque_Couple(Donnees& d, int32_t s) {
+  const int32_t c = d.CoupleDeVisee[static_cast<size_t>(s)];
+  if (c < 0 || d.Marques.Couple[static_cast<size_t>(c)]) return;
+  d.Marques.Couple[static_cast<size_t>(c)] = 1;
+  d.Marques.Couples.push_back(c);
+}
+
 // The value and the flag of one of the three values of a sight, and what the value becomes
 // on the sight back from the target to the station.
 struct Valeur_Visee {
@@ -92,6 +116,7 @@ struct Partage_Couple {
   void Prend(int32_t s, double valeur) {
     V(s).*v.valeur = valeur;
     V(s).*v.connu = true;
+    Marque_Visee(d, s);  // its rules may find more now
   }
   // The first sight of `l` that knows the value, from position `depuis`; `l.taille` if none.
   size_t Premier_Connu(Suite l, size_t depuis = 0) {
@@ -233,6 +258,35 @@ bool Regles(Donnees& d, Type_Visee& s) {
   return change;
 }
 
+// One visit of sight n in a sweep: its rules, then the marks of what they changed: the sight
+// itself, its couple when it learnt a value, the sights of its round when they oriented it.
+bool Visite(Donnees& d, int32_t n) {
+  Type_Visee& s = d.Visees[n];
+  const bool avant[3] = {s.GisementConnu, s.DistanceConnue, s.DeniveleeConnue};
+  const int32_t t = s.NumAzimut != 0 ? d.Azimuts[s.NumAzimut].Tour : 0;
+  const bool oriente = t > 0 && d.Tours[t].Connue;
+  if (!Regles(d, s)) return false;
+  Marque_Visee(d, n);
+  if (avant[0] != s.GisementConnu || avant[1] != s.DistanceConnue || avant[2] != s.DeniveleeConnue)
+    Marque_Couple(d, n);
+  if (t > 0 && !oriente && d.Tours[t].Connue)
+    for (int32_t k = d.DebutTour[static_cast<size_t>(t)]; k < d.DebutTour[static_cast<size_t>(t) + 1]; ++k)
+      Marque_Visee(d, d.ViseesTour[static_cast<size_t>(k)]);
+  return true;
+}
+
+// Every sight and every couple marked, as after loading.
+void Marque_Tout(Donnees& d) {
+  Marques_Propagation& m = d.Marques;
+  m = {};
+  m.Visee.assign(static_cast<size_t>(d.NbVisees()) + 1, Marques_Propagation::Balayage_Suivant);
+  m.Visee[0] = Marques_Propagation::Aucune;
+  for (int32_t s = 1; s <= d.NbVisees(); ++s) m.Suivantes.push_back(s);
+  const size_t couples = d.DebutCouple.empty() ? 0 : d.DebutCouple.size() - 1;
+  m.Couple.assign(couples, 1);
+  for (size_t c = 0; c < couples; ++c) m.Couples.push_back(static_cast<int32_t>(c));
+}
+
 }  // namespace
 
 void Convertit_Observations(Donnees& d) {
@@ -350,6 +404,29 @@ void Indexe_Visees(Donnees& d) {
     const Type_Visee& v = d.Visees[s];
     d.ViseesCouple[static_cast<size_t>((v.Vise <= v.Station ? vers_p : vers_q)[static_cast<size_t>(c)]++)] = s;
   }
+  // The sights of each round, which its orientation reaches.
+  const size_t tours = static_cast<size_t>(d.NbTours());
+  d.DebutTour.assign(tours + 2, 0);
+  auto tour = [&d](const Type_Visee& v) {
+    return v.NumAzimut != 0 ? static_cast<size_t>(std::max(d.Azimuts[v.NumAzimut].Tour, 0)) : 0;
+  };
+  for (const Type_Visee& v : d.Visees)
+    if (tour(v) > 0) ++d.DebutTour[tour(v) + 1];
+  for (size_t t = 1; t < d.DebutTour.size(); ++t) d.DebutTour[t] += d.DebutTour[t - 1];
+  d.ViseesTour.assign(static_cast<size_t>(d.DebutTour[tours + 1]), 0);
+  std::vector<int32_t> place(d.DebutTour.begin(), d.DebutTour.end() - 1);
+  for (int32_t s = 1; s <= d.NbVisees(); ++s)
+    if (const size_t t = tour(d.Visees[s]); t > 0) d.ViseesTour[static_cast<size_t>(place[t]++)] = s;
+  Marque_Tout(d);
+}
+
+void Marque_Point(Donnees& d, int32_t i) {
+  if (i < 1 || i > d.NbIndexPoints() || d.Marques.Visee.empty()) return;
+  const Type_Index_Point& x = d.IndexPoints[i];
+  if (x.DebutVise != 0)
+    for (int32_t k = x.DebutVise; k <= x.FinVise; ++k) Marque_Visee(d, d.ListeVise[static_cast<size_t>(k)]);
+  if (x.DebutStation != 0)
+    for (int32_t k = x.DebutStation; k <= x.FinStation; ++k) Marque_Visee(d, d.ListeStation[static_cast<size_t>(k)]);
 }
 
 void Partage_Visees(Donnees& d) {
@@ -358,11 +435,38 @@ void Partage_Visees(Donnees& d) {
 }
 
 void Propage_Visees(Donnees& d) {
+  Marques_Propagation& m = d.Marques;
+  if (m.Visee.empty()) return;  // no index
   bool change = true;
   while (change) {
     change = false;
-    for (Type_Visee& s : d.Visees) change |= Regles(d, s);
-    Partage_Visees(d);
+    // A sweep: the marked sights in ascending order. A sight marked during the sweep at a
+    // higher number than the one visited is visited in this sweep, at a lower or equal number
+    // in the next: as a sweep of every sight would find them.
+    m.Courantes.swap(m.Suivantes);
+    m.Suivantes.clear();
+    for (int32_t s : m.Courantes) m.Visee[static_cast<size_t>(s)] = Marques_Propagation::Ce_Balayage;
+    std::make_heap(m.Courantes.begin(), m.Courantes.end(), std::greater<>());
+    while (!m.Courantes.empty()) {
+      std::pop_heap(m.Courantes.begin(), m.Courantes.end(), std::greater<>());
+      const int32_t s = m.Courantes.back();
+      m.Courantes.pop_back();
+      if (s == m.Position) continue;  // marked twice: one visit
+      m.Visee[static_cast<size_t>(s)] = Marques_Propagation::Aucune;
+      m.Position = s;
+      change |= Visite(d, s);
+    }
+    m.Position = 0;
+    // Then the sharing of the couples whose sights learnt a value (in any order: each
+    // couple's sights are its own).
+    std::vector<int32_t> couples;
+    couples.swap(m.Couples);
+    for (int32_t c : couples) {
+      m.Couple[static_cast<size_t>(c)] = 0;
+      Partage_Du_Couple(d, static_cast<size_t>(c));
+    }
+    couples.clear();
+    if (m.Couples.empty()) m.Couples.swap(couples);  // keeps the room for the next sharing
   }
 }
 

@@ -111,6 +111,17 @@ inline int32_t Ajoute_Mesure_Revue(Donnees& d, int32_t station, int32_t vise, in
   return d.Mesures.Ajoute(m);
 }
 
+// FNV-1a, 64 bits: the hash of the bytes of a file the tests compare with the hash of
+// earlier runs.
+inline uint64_t Empreinte_Octets(const std::string& octets) {
+  uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : octets) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 // Counts the occurrences of `motif` in `texte`.
 inline int Occurrences(const std::string& texte, const std::string& motif) {
   int n = 0;

@@ -38,6 +38,9 @@ struct Camera_V {
   Capteur K;
   std::vector<std::string> Vus;
   bool Bloc = true;
+  // For an image of the block: a turn applied on the left of its approximate rotation,
+  // which is otherwise the true one turned by about 0.02 rad.
+  M3 Detour = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 struct Repere_V {
@@ -109,7 +112,8 @@ struct Reseau_Photo {
       else
         capteurs += nom + " x " + cam + "\r\n";
       if (!(k % 2)) apx += "\r\n";
-      const M3 R = Produit(c.M, Produit(Rx(0.02), Rz(-0.015)));
+      M3 R = Produit(c.M, Produit(Rx(0.02), Rz(-0.015)));
+      if (c.Detour != M3{1, 0, 0, 0, 1, 0, 0, 0, 1}) R = Produit(c.Detour, R);
       for (int i = 0; i < 3; ++i) apx += F(R[i * 3]) + " " + F(R[i * 3 + 1]) + " " + F(R[i * 3 + 2]) + "\r\n";
       mesures += c.Station + "\r\n";
       for (const std::string& v : c.Vus) {

@@ -78,4 +78,81 @@ TEST_F(Route_Photo, Capteur_A_Etalonner_Hors_Du_Compte) {
   EXPECT_NEAR(sigma[1], sigma[0], 1e-6 * sigma[0]);
 }
 
+// ---------------------------------------------------------------------------------------
+// An image declared in the observation file gets its approximate rotation from the
+// directions of its measures. Its image coordinates fix each ray as a line, not its
+// sense: a camera whose scene lies on the positive side of its third axis (the image
+// read as a negative) gives the same measures through rays of the opposite sense. The
+// run starts from the sense that puts the points in front of the camera along their rays
+// and finds the camera again, instead of a false minimum half a turn away.
+
+struct Cas_Negatif {
+  const char* nom;
+  std::vector<std::string> stations;  // the declared images turned half a turn about x
+};
+
+struct Images_Negatives : Route_Photo, ::testing::WithParamInterface<Cas_Negatif> {};
+
+TEST_P(Images_Negatives, Camera_Retrouvee) {
+  Reseau_Photo r = Reseau_Complet();
+  for (Camera_V& c : r.Cameras)
+    for (const std::string& s : GetParam().stations)
+      if (c.Station == s) {
+        c.M = Produit(Rx(modele::PI), c.M);
+        // The measured points lie on the positive side of the camera's third axis.
+        for (const std::string& v : c.Vus) EXPECT_GT(Applique(c.M, {r.P(v).Vrai[0] - c.C[0], r.P(v).Vrai[1] - c.C[1], r.P(v).Vrai[2] - c.C[2]})[2], 0);
+      }
+  r.Ecrit(dossier);
+  ASSERT_EQ(Lance(), Statut_Calcul::Termine) << Listing();
+  EXPECT_LT(d->Sigma0, 0.05) << Listing();
+  for (const Point_V& p : r.Points) EXPECT_LT(Ecart(p.Nom, p.Vrai), 1e-4) << p.Nom;
+  for (int32_t i = 1; i <= d->NbCliches(); ++i)
+    for (const Camera_V& c : r.Cameras)
+      if (d->Points[d->Cliches[i].Station].Nom == c.Station) {
+        EXPECT_LT(Ecart(c.Station, c.C), 1e-4) << c.Station;
+        EXPECT_LT(modele_photo::Ecart(d->Cliches[i].Rotation, c.M), 2e-6) << c.Station;
+      }
+}
+
+const Cas_Negatif Cas_Negatifs[] = {
+    {"Capteur_Distordu", {"C3"}},
+    {"Capteur_A_Etalonner", {"C4"}},
+    {"Les_Deux", {"C3", "C4"}},
+};
+INSTANTIATE_TEST_SUITE_P(Route, Images_Negatives, ::testing::ValuesIn(Cas_Negatifs),
+                         [](const ::testing::TestParamInfo<Cas_Negatif>& i) { return std::string(i.param.nom); });
+
+// ---------------------------------------------------------------------------------------
+// An image of a block whose approximate rotation is far off: the corrections grow from
+// iteration to iteration. The run does not end as if it had converged: "Divergence du
+// calcul", status 1, and no coordinate file.
+
+struct Cas_Detour {
+  const char* nom;
+  double angle;  // about the x axis, on the left of the first image's rotation
+};
+
+struct Bloc_Detourne : Route_Photo, ::testing::WithParamInterface<Cas_Detour> {};
+
+TEST_P(Bloc_Detourne, Divergence_Du_Calcul) {
+  Reseau_Photo r = Reseau_Complet();
+  r.Cameras[0].Detour = Rx(GetParam().angle);
+  r.Ecrit(dossier);
+  const Statut_Calcul s = Lance(false);
+  EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees) << Listing();
+  EXPECT_EQ(Code_Sortie(s), 1);
+  ASSERT_FALSE(ui.Boites.empty());
+  EXPECT_EQ(ui.Boites.back().substr(0, 20), "Divergence du calcul");
+  EXPECT_EQ(Occurrences(Listing(), "Divergence du calcul\r\n"), 1);
+  EXPECT_FALSE(fs::exists(dossier / "res.new"));
+  EXPECT_FALSE(fs::exists(dossier / "res.apx.new"));
+}
+
+const Cas_Detour Cas_Detours[] = {
+    {"Un_Radian_Deux", 1.2},
+    {"Un_Radian_Cinq", 1.5},
+};
+INSTANTIATE_TEST_SUITE_P(Route, Bloc_Detourne, ::testing::ValuesIn(Cas_Detours),
+                         [](const ::testing::TestParamInfo<Cas_Detour>& i) { return std::string(i.param.nom); });
+
 }  // namespace

@@ -24,16 +24,6 @@ namespace {
 using terrain::PI;
 using terrain::Terrain;
 
-// FNV-1a, 64 bits.
-uint64_t Empreinte(const std::string& octets) {
-  uint64_t h = 1469598103934665603ull;
-  for (const unsigned char c : octets) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::string Remplace(std::string texte, const std::string& de, const std::string& par) {
   if (de.empty()) return texte;
   for (size_t p = texte.find(de); p != std::string::npos; p = texte.find(de, p + par.size()))
@@ -47,6 +37,7 @@ struct Calcul {
   std::string projet;  // read first when not empty; it names the three files
   std::string coordonnees = "pts.cor", observations = "mes.obs", sortie = "res";
   int32_t unite = 1;
+  int32_t chiffres = 3;  // decimals of the ".new"
   std::vector<std::string> departs;
 };
 
@@ -66,6 +57,7 @@ std::string Empreintes(const fs::path& dossier, const Calcul& c, int& calcules) 
   } else {
     d.NomChantier = "zav.qlx";
     d.UniteAngle = c.unite;
+    d.NbChiffres = c.chiffres;
   }
   const zav::Statut_Initialisation s = zav::Initialisation(d, ui, {coordonnees, observations, sortie});
   if (s == zav::Statut_Initialisation::Charge) {
@@ -83,8 +75,8 @@ std::string Empreintes(const fs::path& dossier, const Calcul& c, int& calcules) 
   };
   char t[80];
   std::snprintf(t, sizeof t, "%016" PRIx64 " %016" PRIx64 " %016" PRIx64,
-                Empreinte(lit(zav::Nom_Fichier_New(d.NomSortie))), Empreinte(lit(d.NomSortie)),
-                Empreinte(Remplace(compte, chemin, "<dossier>")));
+                Empreinte_Octets(lit(zav::Nom_Fichier_New(d.NomSortie))), Empreinte_Octets(lit(d.NomSortie)),
+                Empreinte_Octets(Remplace(compte, chemin, "<dossier>")));
   return t;
 }
 
@@ -98,14 +90,26 @@ struct Alea {
   double Reel(double a, double b) { return a + (b - a) * static_cast<double>(g() >> 11) * 0x1.0p-53; }
   int Entier(int n) { return static_cast<int>(g() % static_cast<uint64_t>(n)); }
   bool Tirage(double p) { return Reel(0, 1) < p; }
+  // About normal, of standard deviation `sigma` (a sum of four uniform draws); 0, drawing
+  // nothing, for 0.
+  double Bruit(double sigma) {
+    if (sigma == 0) return 0;
+    double x = 0;
+    for (int k = 0; k < 4; ++k) x += Reel(-1, 1);
+    return x * sigma * 0.8660254037844386;
+  }
 };
 
 // A survey of `n` points from known coordinates: rounds of directions (some read twice,
 // some aiming at their own station), horizontal and slope distances, zenith angles, height
 // differences, bearings, a tie of plan position, a few blunders, points of the coordinate
-// file given in part, in the angle unit `t.unite`; stations in a drawn order.
-Calcul Reseau_Aleatoire(const fs::path& dossier, uint64_t graine) {
+// file given in part, in the angle unit `t.unite`; stations in a drawn order. With `bruite`,
+// every observation carries the noise of a field instrument (directions 1 mgon, distances
+// and height differences 3 mm), so that each way of reaching a point gives it other
+// coordinates, written with 6 decimals.
+Calcul Reseau_Aleatoire(const fs::path& dossier, uint64_t graine, bool bruite = false) {
   Alea a(graine);
+  const double b_angle = bruite ? 0.001 * PI / 200 : 0, b_long = bruite ? 0.003 : 0;
   Terrain t;
   t.unite = 1 + a.Entier(3);
   const int n = 6 + a.Entier(70);
@@ -150,24 +154,24 @@ Calcul Reseau_Aleatoire(const fs::path& dossier, uint64_t graine) {
         std::string v = noms[static_cast<size_t>(a.Entier(static_cast<int>(noms.size())))];
         if (v == s && !a.Tirage(0.1)) v = noms[static_cast<size_t>((i + 1) % n)];
         const double g = v == s ? a.Reel(0, 2 * PI) : t.Gisement(s, v);
-        t.Ligne(c == 0 ? 7 : 5, s, v, t.Grades(g - orientation + faute(0.5 * gon)));
+        t.Ligne(c == 0 ? 7 : 5, s, v, t.Grades(g - orientation + faute(0.5 * gon) + a.Bruit(b_angle)));
         if (v == s) continue;
         const double hs = 1.4 + 0.01 * a.Entier(30), ht = 1.3 + 0.01 * a.Entier(40);
         const double r = a.Reel(0, 1);
         if (r < 0.35) {
-          t.Ligne(2, s, v, t.Horizontale(s, v) + faute(3));
+          t.Ligne(2, s, v, t.Horizontale(s, v) + faute(3) + a.Bruit(b_long));
         } else if (r < 0.6) {
           const double z = zenithale(s, v, hs, ht);
-          t.Ligne(1, s, v, t.Horizontale(s, v) / std::sin(z) + faute(3), hs, ht);
-          t.Ligne(6, s, v, t.Grades(z + faute(0.5 * gon)), hs, ht);
+          t.Ligne(1, s, v, t.Horizontale(s, v) / std::sin(z) + faute(3) + a.Bruit(b_long), hs, ht);
+          t.Ligne(6, s, v, t.Grades(z + faute(0.5 * gon) + a.Bruit(b_angle)), hs, ht);
         } else if (r < 0.7) {
-          t.Ligne(6, s, v, t.Grades(zenithale(s, v, hs, ht)), hs, ht);
+          t.Ligne(6, s, v, t.Grades(zenithale(s, v, hs, ht) + a.Bruit(b_angle)), hs, ht);
         } else if (r < 0.8) {
           const double dz = t.P(v).z - t.P(s).z - hs + ht;
-          t.Ligne(3, s, v, std::hypot(t.Horizontale(s, v), dz), hs, ht);
+          t.Ligne(3, s, v, std::hypot(t.Horizontale(s, v), dz) + a.Bruit(b_long), hs, ht);
         }
-        if (a.Tirage(0.5)) t.Ligne(4, s, v, t.P(v).z - t.P(s).z + faute(3));
-        if (a.Tirage(0.1)) t.Ligne(8, s, v, t.Grades(t.Gisement(s, v)));
+        if (a.Tirage(0.5)) t.Ligne(4, s, v, t.P(v).z - t.P(s).z + faute(3) + a.Bruit(b_long));
+        if (a.Tirage(0.1)) t.Ligne(8, s, v, t.Grades(t.Gisement(s, v) + a.Bruit(b_angle)));
       }
     }
   }
@@ -176,6 +180,7 @@ Calcul Reseau_Aleatoire(const fs::path& dossier, uint64_t graine) {
   std::ofstream(dossier / "mes.obs", std::ios::binary) << t.Observations();
   Calcul c;
   c.unite = t.unite;
+  if (bruite) c.chiffres = 6;
   c.departs = {noms[static_cast<size_t>(a.Entier(connus))], noms[static_cast<size_t>(a.Entier(n))]};
   return c;
 }
@@ -301,6 +306,48 @@ std::vector<Cas_Empreinte> Table_Empreintes() {
   for (uint64_t k = 0; k < std::size(aleatoires); ++k)
     t.push_back({"aleatoire_" + std::to_string(k), [k](const fs::path& d) { return Reseau_Aleatoire(d, 1000 + k); },
                  aleatoires[k]});
+  const char* bruites[] = {
+      "c1a9febec2dfa519 38d5f612b2e75c1f e8f254d4570be39c",
+      "d0c7c0d3007f2020 646f4a2167c4ae74 b0c3103b59584622",
+      "6ece6b6d26ca35c6 74100f3af979ab39 bf5ea571b40fd662",
+      "552efa620a16773a dd1008c3cf5ea5f5 6c33f4db6112c784",
+      "699a73b8a0d095c0 f407e765053652bf b8cca7e412326080",
+      "cf7f0d9fc7fa8949 e45fc6cb11a11555 bf4fb2b56bfacd1e",
+      "e67ac352bf6a72b0 309b8e6b338ec438 7917386ab9da98e4",
+      "83f6bdfe5f274fe8 6a1c58742c3108b6 e9b417627a82d597",
+      "3126eff2f12209fd 2e6de7e20dfee9d8 08c119b0a9e1f704",
+      "ef4aa6fcc9201e55 d6308171a284ad78 3bfb2d058d8d761f",
+      "5c6ccdce4482ccdc 39d6c94981ed813d 15b5c28d6a28534a",
+      "f2657ca20b9359fd 3e51a4e05bab22c8 5493320c46cb7d98",
+      "d8ddad1f040e345f fb0887c4e346a70f cfc3073f141dc8fa",
+      "7a8ca5298d422ff0 47567f7a80f8c5af 9aa5fcc5eb462df8",
+      "fe5d54479722236d f6a3785fb63fbc94 90d92f0a8792dde1",
+      "cb7c646731e40eb1 e325271bee9eb3c3 fcab02608dac87e7",
+      "f5e1296fe9352f27 b0a4ec0755128154 3e5c8106d011f0be",
+      "5784838fb0306205 42acd69274215640 7622000a54cf221f",
+      "4b556506ec1b7d64 c3073300db81a196 5f587bbc8419dde0",
+      "36e4db6724d7bfc8 6d8cd9cd5feb9e55 dbb6886040439142",
+      "243bfea3203699a6 85f8707105bdaefd b7438ec33fd4fcd3",
+      "eca9f48e0bbed73b a30524de01800226 e986fb734ec7b30a",
+      "0ae1d9f211f2d322 04698e2e5fdd2ecf 34b652fa9738bcf8",
+      "167b037e2942eb12 4fe556549cf2bb07 8b898e708bf3aba9",
+      "d8046fb6cf18028e e0f5ca2454f20f1c 22f4a1673df06ea2",
+      "38d912377226e532 b81d23e24cbf9956 264c58ebfdf21df8",
+      "0cef13349a924155 e4c7c68f2e51bb6a f39d1d1635494272",
+      "014a60fda6ab8998 cbdc005e47a96562 a661a7858fbf3b2e",
+      "130d99f8a79b9034 f9145c6adf352b70 6366b71eeb571c62",
+      "836b7da32f1bec05 3cb7bc55f4cdac39 3ae6bed507656320",
+      "15cb0e0f858217d7 23104610416cb3a3 0221a2a76bd2952f",
+      "e0ff05e1b38a6800 82195f99d62c5121 573555256ec6615a",
+  };
+  // Drawn from 5000 on; the three whose departure completes nothing are left out.
+  uint64_t graine = 5000;
+  for (uint64_t k = 0; k < std::size(bruites); ++k, ++graine) {
+    if (graine == 5002 || graine == 5013) ++graine;
+    if (graine == 5014) ++graine;
+    t.push_back({"bruite_" + std::to_string(k),
+                 [graine](const fs::path& d) { return Reseau_Aleatoire(d, graine, true); }, bruites[k]});
+  }
   return t;
 }
 

@@ -64,34 +64,37 @@ Terrain Reseau_Ecarts() {
   return t;
 }
 
+// The network computed from A and "Terminer": the listing, P back at its true place.
+std::string Listing_Du_Calcul(const Terrain& t) {
+  terrain::Chantier_Zav c;
+  EXPECT_TRUE(c.Charge(t));
+  EXPECT_TRUE(c.Calcule_Et_Termine("A"));
+  c.Verifie(t);
+  return c.Listing();
+}
+
 TEST(Route_Zav_Ecarts, Direction_Sans_Distance_Fausse_De_Un_Demi_Grade) {
   Terrain t = Reseau_Ecarts();
   // B's round: the reference to A, then P read 0.5 gon too far clockwise.
   t.Ligne(7, "B", "A", t.Grades(t.Gisement("B", "A") - 1.1));
   t.Ligne(5, "B", "P", t.Grades(t.Gisement("B", "P") - 1.1 + 0.5 * Gon));
-  terrain::Chantier_Zav c;
-  ASSERT_TRUE(c.Charge(t));
-  ASSERT_TRUE(c.Calcule_Et_Termine("A"));
-  c.Verifie(t);
-  const Ecarts e = Ecarts_De(c.Listing(), "B", "P");
-  ASSERT_TRUE(e.trouve) << c.Listing();
+  const std::string listing = Listing_Du_Calcul(t);
+  const Ecarts e = Ecarts_De(listing, "B", "P");
+  ASSERT_TRUE(e.trouve) << listing;
   EXPECT_EQ(e.angle, "5000.0");
   EXPECT_EQ(e.transversal, Un_Chiffre(std::tan(0.5 * Gon) * t.Horizontale("B", "P") * 1000));
   EXPECT_EQ(e.distance, "");
   // The sight that oriented the round, and A's sights, agree with the computed points.
-  EXPECT_EQ(Ecarts_De(c.Listing(), "A", "P").angle, "0.0");
-  EXPECT_EQ(Ecarts_De(c.Listing(), "A", "P").distance, "0.0");
+  EXPECT_EQ(Ecarts_De(listing, "A", "P").angle, "0.0");
+  EXPECT_EQ(Ecarts_De(listing, "A", "P").distance, "0.0");
 }
 
 TEST(Route_Zav_Ecarts, Distance_Horizontale_Sans_Direction_Fausse_De_Trois_Metres) {
   Terrain t = Reseau_Ecarts();
   t.Ligne(2, "C", "P", t.Horizontale("C", "P") + 3);
-  terrain::Chantier_Zav c;
-  ASSERT_TRUE(c.Charge(t));
-  ASSERT_TRUE(c.Calcule_Et_Termine("A"));
-  c.Verifie(t);
-  const Ecarts e = Ecarts_De(c.Listing(), "C", "P");
-  ASSERT_TRUE(e.trouve) << c.Listing();
+  const std::string listing = Listing_Du_Calcul(t);
+  const Ecarts e = Ecarts_De(listing, "C", "P");
+  ASSERT_TRUE(e.trouve) << listing;
   EXPECT_EQ(e.angle, "");
   EXPECT_EQ(e.distance, "3000.0");
 }
@@ -106,12 +109,9 @@ TEST(Route_Zav_Ecarts, Distance_Inclinee_Sans_Direction_Fausse_De_Trois_Metres) 
   const double z = std::atan2(H, v);
   t.Ligne(1, "C", "P", std::hypot(H, v) + 3, hs, ht);
   t.Ligne(6, "C", "P", t.Grades(z), hs, ht);
-  terrain::Chantier_Zav c;
-  ASSERT_TRUE(c.Charge(t));
-  ASSERT_TRUE(c.Calcule_Et_Termine("A"));
-  c.Verifie(t);
-  const Ecarts e = Ecarts_De(c.Listing(), "C", "P");
-  ASSERT_TRUE(e.trouve) << c.Listing();
+  const std::string listing = Listing_Du_Calcul(t);
+  const Ecarts e = Ecarts_De(listing, "C", "P");
+  ASSERT_TRUE(e.trouve) << listing;
   EXPECT_EQ(e.distance, Un_Chiffre(3 * std::sin(z) * 1000));
 }
 

@@ -23,16 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// FNV-1a, 64 bits.
-uint64_t Empreinte(const std::string& octets) {
-  uint64_t h = 1469598103934665603ull;
-  for (const unsigned char c : octets) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::string Hex(uint64_t v) {
   char t[24];
   std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(v));
@@ -70,8 +60,8 @@ std::map<std::string, std::string> Sorties(const std::map<std::string, std::stri
 // One hash over the names and the bytes of the outputs.
 std::string Empreinte(const std::map<std::string, std::string>& sorties) {
   std::string tout;
-  for (const auto& [nom, octets] : sorties) tout += nom + '\0' + Hex(Empreinte(octets)) + '\0';
-  return Hex(Empreinte(tout));
+  for (const auto& [nom, octets] : sorties) tout += nom + '\0' + Hex(Empreinte_Octets(octets)) + '\0';
+  return Hex(Empreinte_Octets(tout));
 }
 
 std::vector<std::string> Noms(const std::map<std::string, std::string>& sorties) {

@@ -317,6 +317,19 @@ struct Fenetre_Fichiers : Fenetre_Carnex {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(contenu.data(), static_cast<qint64>(contenu.size()));
   }
+  // The Trimble DC file of these tests imported, its precisions typed.
+  void Importe_Rue() {
+    Ecrit("rue.dc", Fichier_DC());
+    Choisira({Chemin("rue.dc")});
+    automate.Puis([](QWidget* w) {
+      auto* d = qobject_cast<TFormDC*>(w);
+      ASSERT_NE(d, nullptr);
+      d->RGHorz->button(1)->click();
+      d->RGVert->button(1)->click();
+      d->BitBtn1->click();
+    });
+    f.FODC->trigger();
+  }
   // The next file dialog gives these names (none: cancelled) and notes what it was.
   QStringList noms_;
   QList<Action_Fichier> dialogues_;
@@ -427,18 +440,9 @@ TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
 // closes: the box names the file, the old field book stays, the window stays open; the
 // export that fails says so the same way; a later save closes the window.
 TEST_F(Fenetre_Fichiers, Enregistrement_Qui_Echoue_A_La_Fermeture_Garde_La_Fenetre) {
-  Ecrit("rue.dc", Fichier_DC());
   Ecrit("fin.imp", "ancien\r\n");
   Ecrit("fin.obs", "ancien\r\n");
-  Choisira({Chemin("rue.dc")});
-  automate.Puis([](QWidget* w) {
-    auto* d = qobject_cast<TFormDC*>(w);
-    ASSERT_NE(d, nullptr);
-    d->RGHorz->button(1)->click();
-    d->RGVert->button(1)->click();
-    d->BitBtn1->click();
-  });
-  f.FODC->trigger();
+  Importe_Rue();
   ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 1);
   Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
   QStringList boites;
@@ -609,16 +613,7 @@ TEST_F(Fenetre_Fichiers, Exemple_Du_Chantier_Importe_Enregistre_Et_Exporte) {
 // naming both files, and "Quitter" still has the field book to close on; the field book
 // named as a file exported in this sitting is refused the same way.
 TEST_F(Fenetre_Fichiers, Export_Et_Imprime_De_La_Seance_Ne_Se_Remplacent_Pas) {
-  Ecrit("rue.dc", Fichier_DC());
-  Choisira({Chemin("rue.dc")});
-  automate.Puis([](QWidget* w) {
-    auto* d = qobject_cast<TFormDC*>(w);
-    ASSERT_NE(d, nullptr);
-    d->RGHorz->button(1)->click();
-    d->RGVert->button(1)->click();
-    d->BitBtn1->click();
-  });
-  f.FODC->trigger();
+  Importe_Rue();
   Choisira({Chemin("rue.imp")});
   f.FSImp->trigger();
   ASSERT_EQ(QFile(Chemin("rue.imp")).size(), 2 * 204);
@@ -683,16 +678,7 @@ TEST_F(Fenetre_Fichiers, Export_Et_Imprime_De_La_Seance_Ne_Se_Remplacent_Pas) {
 
 // Saving or exporting over an existing file asks first: "Non" leaves it as it was.
 TEST_F(Fenetre_Fichiers, Enregistrer_Ou_Exporter_Sur_Un_Fichier_Existant_Demande) {
-  Ecrit("rue.dc", Fichier_DC());
-  Choisira({Chemin("rue.dc")});
-  automate.Puis([](QWidget* w) {
-    auto* d = qobject_cast<TFormDC*>(w);
-    ASSERT_NE(d, nullptr);
-    d->RGHorz->button(1)->click();
-    d->RGVert->button(1)->click();
-    d->BitBtn1->click();
-  });
-  f.FODC->trigger();
+  Importe_Rue();
   Ecrit("autre.imp", "ancien\r\n");
   Ecrit("autre.obs", "ancien\r\n");
   const auto lit = [this](const char* n) {

@@ -63,6 +63,22 @@ struct Fenetre_Zav : ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
   fs::path Chemin(const std::string& nom) { return fs::path(dossier.path().toStdString()) / nom; }
+  // A file dialog's answer: `chemin` typed in its name field and accepted.
+  static std::function<bool(QDialog*)> Choisit(const fs::path& chemin) {
+    return [chemin](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr);
+      if (dialogue == nullptr) return true;
+      // The file system model of the dialog fills in its own time: accept once it shows the name.
+      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
+      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return true;
+      edit->setText(QString::fromStdString(chemin.filename().string()));
+      QMetaObject::invokeMethod(dialogue, "accept");
+      return true;
+    };
+  }
   // The example survey of the distribution beside the test's files, its project recorded as
   // the last one: the window opens on it.
   void Chantier_Exemple() {
@@ -548,28 +564,12 @@ TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
   TFInitial f(d);
   f.show();
   Surveille_Modales();
-  auto choisit = [](const std::string& nom) {
-    return [nom](QDialog* w) {
-      auto* dialogue = qobject_cast<QFileDialog*>(w);
-      EXPECT_NE(dialogue, nullptr);
-      if (dialogue == nullptr) return true;
-      // The file system model of the dialog fills in its own time: accept once it shows the name.
-      const fs::path chemin(nom);
-      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
-      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
-      EXPECT_NE(edit, nullptr);
-      if (edit == nullptr) return true;
-      edit->setText(QString::fromStdString(chemin.filename().string()));
-      QMetaObject::invokeMethod(dialogue, "accept");
-      return true;
-    };
-  };
   // "Nouveau": the settings first, then the project's name; the file is written at once.
   dialogues_.push_back([](QDialog* w) {
     w->accept();
     return true;
   });
-  dialogues_.push_back(choisit(Chemin("neuf.qlx").string()));
+  dialogues_.push_back(Choisit(Chemin("neuf.qlx")));
   f.Nouveau1Click();
   EXPECT_TRUE(dialogues_.empty());
   EXPECT_TRUE(f.LEPoint->text().isEmpty());
@@ -580,7 +580,7 @@ TEST_F(Fenetre_Zav, Nouveau_Puis_Ouvrir_Et_Chantier_Recent) {
   f.LEPoint->setText("x");
   f.FMenuClick();
   EXPECT_TRUE(f.LEPoint->text().isEmpty());
-  dialogues_.push_back(choisit(Chemin("reseau.qlx").string()));
+  dialogues_.push_back(Choisit(Chemin("reseau.qlx")));
   f.OuvrirChantier1Click();
   EXPECT_EQ(f.LEPoint->text(), "reseau.cor");
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
@@ -592,18 +592,7 @@ TEST_F(Fenetre_Zav, Nouveau_Sur_Un_Chantier_Existant_Demande) {
   TFInitial f(d);
   f.show();
   Surveille_Modales();
-  auto choisit = [this](QDialog* w) {
-    auto* dialogue = qobject_cast<QFileDialog*>(w);
-    EXPECT_NE(dialogue, nullptr);
-    if (dialogue == nullptr) return true;
-    dialogue->setDirectory(dossier.path());
-    auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
-    EXPECT_NE(edit, nullptr);
-    if (edit == nullptr) return true;
-    edit->setText("reseau.qlx");
-    QMetaObject::invokeMethod(dialogue, "accept");
-    return true;
-  };
+  const auto choisit = Choisit(Chemin("reseau.qlx"));
   auto parametres = [](QDialog* w) {
     w->accept();
     return true;
@@ -664,21 +653,7 @@ TEST_F(Fenetre_Zav, Ouvrir_Ou_Nouveau_Puis_Terminer_N_Ecrit_Rien) {
   TFInitial f(d);
   f.show();
   Calcule_Depuis_Depart(f, "S1");
-  auto choisit = [](const fs::path& chemin) {
-    return [chemin](QDialog* w) {
-      auto* dialogue = qobject_cast<QFileDialog*>(w);
-      EXPECT_NE(dialogue, nullptr);
-      if (dialogue == nullptr) return true;
-      dialogue->setDirectory(QString::fromStdString(chemin.parent_path().string()));
-      auto* edit = dialogue->findChild<QLineEdit*>("fileNameEdit");
-      EXPECT_NE(edit, nullptr);
-      if (edit == nullptr) return true;
-      edit->setText(QString::fromStdString(chemin.filename().string()));
-      QMetaObject::invokeMethod(dialogue, "accept");
-      return true;
-    };
-  };
-  dialogues_.push_back(choisit(Chemin("reseau.qlx")));
+  dialogues_.push_back(Choisit(Chemin("reseau.qlx")));
   f.OuvrirChantier1Click();
   ASSERT_EQ(f.LELis->text(), "reseau");
   EXPECT_FALSE(f.CBDepart->isEnabled());
@@ -697,7 +672,7 @@ TEST_F(Fenetre_Zav, Ouvrir_Ou_Nouveau_Puis_Terminer_N_Ecrit_Rien) {
     w->accept();
     return true;
   });
-  dialogues_.push_back(choisit(Chemin("neuf.qlx")));
+  dialogues_.push_back(Choisit(Chemin("neuf.qlx")));
   f.Nouveau1Click();
   ASSERT_EQ(d.NomChantier, Chemin("neuf.qlx").string());
   QTest::mouseClick(f.BBFini, Qt::LeftButton);
