@@ -419,16 +419,13 @@ TEST_F(Fenetre_Zav, Depart_Inconnu_Ligne_Rouge) {
   plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
   TFInitial f(d);
   f.show();
-  Surveille_Modales();
-  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
-  const size_t avant = Compte(f).size();
-  f.CBDepart->lineEdit()->clear();
-  QTest::keyClicks(f.CBDepart->lineEdit(), "A9");
-  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  Calcule_Depuis_Depart(f, "A9");
   const auto compte = Compte(f);
-  ASSERT_EQ(compte.size(), avant + 1);
+  ASSERT_FALSE(compte.empty());
   EXPECT_EQ(compte.back().first, QString::fromUtf8("Point de départ inconnu : aucun point ne s'appelle « A9 »"));
   EXPECT_EQ(compte.back().second, QColor(255, 0, 0));
+  // The loading's account before it, all black.
+  for (size_t k = 0; k + 1 < compte.size(); ++k) EXPECT_EQ(compte[k].second, QColor(0, 0, 0)) << k;
   EXPECT_EQ(d.Determinations.Nombre(), 0);
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
   Capture(f, "zav_depart_inconnu");
