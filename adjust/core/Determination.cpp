@@ -53,80 +53,162 @@ std::string Nom_Inconnue(const Donnees& d, int32_t p, int32_t numero) {
 
 }  // namespace
 
-std::vector<uint8_t> Points_Non_Rattaches(const Donnees& d) {
+namespace {
+
+// What the measures of a group reach.
+enum : uint8_t { Atteint_Plani = 1, Atteint_Alti = 2 };
+
+uint8_t Portee(int32_t code) {
+  switch (code) {
+    case Mes_Denivelee: return Atteint_Alti;
+    case Mes_Distance_Horizontale:
+    case Mes_Direction:
+    case Mes_Reference:
+    case Mes_Gisement:
+    case Mes_Coincidence_Plani: return Atteint_Plani;
+    default: return Atteint_Plani | Atteint_Alti;  // slope distances, zenith angles
+  }
+}
+
+// The groups of points linked by the active measures, and the marks of every point.
+struct Etat_Groupes {
+  std::vector<int32_t> Racine;   // the group of each point
+  std::vector<uint8_t> Marques;  // Indetermine_* bits of each point
+};
+
+Etat_Groupes Analyse_Groupes(const Donnees& d) {
   const int32_t n = d.NbPoints();
   Groupes g(n);
+  std::vector<std::pair<int32_t, uint8_t>> portees;  // a point of the measure, what it reaches
+  auto lie = [&g, &portees](int32_t a, int32_t b, uint8_t portee) {
+    g.Lie(a, b);
+    portees.emplace_back(a, portee);
+  };
   for (const Type_Mesure& m : d.Mesures)
-    if (m.Actif && m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani && m.Sigma > 0) g.Lie(m.Station, m.Vise);
+    if (m.Actif && m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani && m.Sigma > 0)
+      lie(m.Station, m.Vise, Portee(m.Code));
   for (const Type_Cliche& c : d.Cliches)
     for (int32_t k = c.PremiereMesure; k >= 1 && k <= c.DerniereMesure && k <= d.NbMesuresPhoto(); ++k)
-      if (d.MesuresPhoto[k].Actif) g.Lie(c.Station, d.MesuresPhoto[k].Point);
+      if (d.MesuresPhoto[k].Actif) lie(c.Station, d.MesuresPhoto[k].Point, Atteint_Plani | Atteint_Alti);
   for (const Type_Repere& r : d.Reperes)
     for (int32_t k = r.PremiereMesure; k >= 1 && k <= r.DerniereMesure && k <= d.NbMesuresRepere(); ++k)
-      if (d.MesuresRepere[k].Actif) g.Lie(r.Station, d.MesuresRepere[k].Point);
+      if (d.MesuresRepere[k].Actif) lie(r.Station, d.MesuresRepere[k].Point, Atteint_Plani | Atteint_Alti);
 
-  // What each group has tied.
-  std::vector<uint8_t> lie(static_cast<size_t>(n) + 1, 0);
+  // What each group has tied, and what its measures reach.
+  std::vector<uint8_t> lie_groupe(static_cast<size_t>(n) + 1, 0), atteint(static_cast<size_t>(n) + 1, 0);
+  for (const auto& [p, portee] : portees)
+    if (p >= 1 && p <= n) atteint[static_cast<size_t>(g.Racine(p))] |= portee;
+  Etat_Groupes e;
+  e.Racine.assign(static_cast<size_t>(n) + 1, 0);
+  e.Marques.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t p = 1; p <= n; ++p) {
+    e.Racine[static_cast<size_t>(p)] = g.Racine(p);
     const uint8_t c = d.Points[p].Contrainte;
-    uint8_t& l = lie[static_cast<size_t>(g.Racine(p))];
+    uint8_t& l = lie_groupe[static_cast<size_t>(e.Racine[static_cast<size_t>(p)])];
     if (c == Contrainte_XYZ || c == Contrainte_XY) l |= Indetermine_Plani;
     if (c == Contrainte_XYZ || c == Contrainte_Z) l |= Indetermine_Alti;
   }
-  std::vector<uint8_t> r(static_cast<size_t>(n) + 1, 0);
-  for (int32_t p = 1; p <= n; ++p)
-    r[static_cast<size_t>(p)] = static_cast<uint8_t>(~lie[static_cast<size_t>(g.Racine(p))] &
-                                                     (Indetermine_Plani | Indetermine_Alti));
-  return r;
+  for (int32_t p = 1; p <= n; ++p) {
+    const size_t r = static_cast<size_t>(e.Racine[static_cast<size_t>(p)]);
+    const uint8_t c = d.Points[p].Contrainte;
+    uint8_t m = static_cast<uint8_t>(~lie_groupe[r] & (Indetermine_Plani | Indetermine_Alti));
+    if (!(atteint[r] & Atteint_Plani) && c != Contrainte_XYZ && c != Contrainte_XY) m |= Indetermine_Sans_Plani;
+    if (!(atteint[r] & Atteint_Alti) && c != Contrainte_XYZ && c != Contrainte_Z) m |= Indetermine_Sans_Alti;
+    e.Marques[static_cast<size_t>(p)] = m;
+  }
+  return e;
 }
 
-std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, size_t nombre) {
+// The names of the points of `points`, separated by ", ", at most `nombre` of them
+// followed by the count of the others.
+std::string Noms_Liste(const Donnees& d, const std::vector<int32_t>& points, size_t nombre) {
   std::string t;
-  size_t ecrits = 0, autres = 0;
-  for (int32_t p = 1; p <= d.NbPoints() && static_cast<size_t>(p) < marques.size(); ++p) {
-    if (!marques[static_cast<size_t>(p)]) continue;
-    if (ecrits == nombre) {
-      ++autres;
-      continue;
-    }
-    if (ecrits > 0) t += ", ";
-    t += d.Points[p].Nom;
-    ++ecrits;
+  for (size_t k = 0; k < points.size() && k < nombre; ++k) {
+    if (k > 0) t += ", ";
+    t += d.Points[points[k]].Nom;
   }
-  if (autres > 0) t += " et " + Texte_Entier(static_cast<long long>(autres)) + " autres";
+  if (points.size() > nombre) t += " et " + Texte_Entier(static_cast<long long>(points.size() - nombre)) + " autres";
   return t;
+}
+
+// How many names a line of a group gives.
+constexpr size_t Noms_Par_Groupe = 20;
+
+}  // namespace
+
+std::vector<uint8_t> Points_Non_Rattaches(const Donnees& d) { return Analyse_Groupes(d).Marques; }
+
+std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, size_t nombre) {
+  std::vector<int32_t> points;
+  for (int32_t p = 1; p <= d.NbPoints() && static_cast<size_t>(p) < marques.size(); ++p)
+    if (marques[static_cast<size_t>(p)]) points.push_back(p);
+  return Noms_Liste(d, points, nombre);
 }
 
 void Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees) {
   const int32_t n = d.NbPoints();
-  d.NonDetermine = Points_Non_Rattaches(d);
+  Etat_Groupes groupes = Analyse_Groupes(d);
+  d.NonDetermine = groupes.Marques;
   // The point of each node of the solver (the points that a measure names, in order).
   std::vector<int32_t> point_du_noeud;
   const bool carte = d.NoeudPoint.size() == static_cast<size_t>(n) + 1;
+  auto non_observe = [&d, carte](int32_t p) { return carte && d.NoeudPoint[static_cast<size_t>(p)] == 0; };
   for (int32_t p = 1; p <= n; ++p)
-    if (!carte || d.NoeudPoint[static_cast<size_t>(p)] > 0) point_du_noeud.push_back(p);
+    if (!non_observe(p)) point_du_noeud.push_back(p);
   std::vector<std::vector<int32_t>> par_point(static_cast<size_t>(n) + 1);
   for (const auto& [noeud, numero] : bloquees) {
     if (noeud < 0 || static_cast<size_t>(noeud) >= point_du_noeud.size()) continue;  // a sensor's node
     const int32_t p = point_du_noeud[static_cast<size_t>(noeud)];
     par_point[static_cast<size_t>(p)].push_back(numero);
-    if (numero <= 2) d.NonDetermine[static_cast<size_t>(p)] |= Indetermine_Bloque;
+    if (numero <= 1) d.NonDetermine[static_cast<size_t>(p)] |= Indetermine_Bloque;
+    if (numero == 2) d.NonDetermine[static_cast<size_t>(p)] |= Indetermine_Bloque_Z;
   }
+  // A point whose group no measure reaches in plan (in height) has the group's line
+  // there; one that no active measure reaches at all has a line of its own.
+  auto isole = [&d](int32_t p) {
+    const uint8_t m = d.NonDetermine[static_cast<size_t>(p)];
+    return (m & Indetermine_Sans_Plani) && (m & Indetermine_Sans_Alti);
+  };
+  std::vector<std::vector<int32_t>> sans_plani(static_cast<size_t>(n) + 1), sans_alti(static_cast<size_t>(n) + 1);
+  for (int32_t p = 1; p <= n; ++p) {
+    if (non_observe(p) || isole(p)) continue;
+    const size_t r = static_cast<size_t>(groupes.Racine[static_cast<size_t>(p)]);
+    const uint8_t m = d.NonDetermine[static_cast<size_t>(p)];
+    if (m & Indetermine_Sans_Plani) sans_plani[r].push_back(p);
+    if (m & Indetermine_Sans_Alti) sans_alti[r].push_back(p);
+  }
+
   std::vector<std::string> lignes;
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
-    if (carte && d.NoeudPoint[static_cast<size_t>(p)] == 0) {
+    if (non_observe(p)) {
       // Said once, and not as tied to no known point: it is written as it was read.
       d.NonDetermine[static_cast<size_t>(p)] = Indetermine_Non_Observe;
       lignes.push_back(Formate(rsnonobserve, {nom}));
       continue;
     }
-    for (int32_t numero : par_point[static_cast<size_t>(p)])
+    const uint8_t m = d.NonDetermine[static_cast<size_t>(p)];
+    if (isole(p)) {
+      lignes.push_back(Formate(rsisole, {nom}));
+      continue;
+    }
+    // The lines of its group, at its group's first point.
+    const size_t r = static_cast<size_t>(groupes.Racine[static_cast<size_t>(p)]);
+    if (!sans_plani[r].empty() && sans_plani[r].front() == p)
+      lignes.push_back(Formate(rsgroupesansplani, {Noms_Liste(d, sans_plani[r], Noms_Par_Groupe)}));
+    if (!sans_alti[r].empty() && sans_alti[r].front() == p)
+      lignes.push_back(Formate(rsgroupesansalti, {Noms_Liste(d, sans_alti[r], Noms_Par_Groupe)}));
+    for (int32_t numero : par_point[static_cast<size_t>(p)]) {
+      if (numero <= 1 && (m & Indetermine_Sans_Plani)) continue;
+      if (numero == 2 && (m & Indetermine_Sans_Alti)) continue;
       lignes.push_back(Formate(rsinconnuebloquee, {nom, Nom_Inconnue(d, p, numero)}));
-    const uint8_t m = d.NonDetermine[static_cast<size_t>(p)] & (Indetermine_Plani | Indetermine_Alti);
-    if (m)
-      lignes.push_back(Formate(rsnonrattache, {nom, m == Indetermine_Plani ? "planimétrie"
-                                                    : m == Indetermine_Alti ? "altimétrie"
+    }
+    uint8_t a = m & (Indetermine_Plani | Indetermine_Alti);
+    if (m & Indetermine_Sans_Plani) a &= static_cast<uint8_t>(~Indetermine_Plani);
+    if (m & Indetermine_Sans_Alti) a &= static_cast<uint8_t>(~Indetermine_Alti);
+    if (a)
+      lignes.push_back(Formate(rsnonrattache, {nom, a == Indetermine_Plani ? "planimétrie"
+                                                    : a == Indetermine_Alti ? "altimétrie"
                                                                             : "planimétrie et en altimétrie"}));
   }
   if (lignes.empty()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Angles.h"
+#include "Determination.h"
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
@@ -147,12 +148,16 @@ void Ellipsoides_Erreur(Donnees& d, const Terme_Covariance& terme_inverse) {
     d.FichierListing.Ecrit_Ligne(point.Nom);
     Matrice_3 c{};
     const int32_t u = point.PremiereInconnue;
-    // A point without unknowns has no covariance, and the covariance of a point that the
-    // adjustment does not determine means nothing: the dashed line.
-    const bool determine = static_cast<size_t>(p) >= d.NonDetermine.size() || d.NonDetermine[static_cast<size_t>(p)] == 0;
-    if (u >= 1 && determine)
+    // A point without unknowns has no covariance. What the adjustment does not determine
+    // of a point, its plan position or its height, has a covariance that means nothing:
+    // its rows are left out, so that the axes of the rest come first and the dashed line
+    // stands for what is not determined.
+    const uint8_t m = static_cast<size_t>(p) < d.NonDetermine.size() ? d.NonDetermine[static_cast<size_t>(p)] : 0;
+    const bool garde[3] = {!Plani_Indeterminee(m), !Plani_Indeterminee(m), !Alti_Indeterminee(m)};
+    if (u >= 1)
       for (int i = 0; i < 3; ++i)
         for (int j = i; j < 3; ++j) {
+          if (!garde[i] || !garde[j]) continue;
           const double q = terme_inverse(u + i, u + j);
           c[static_cast<size_t>(3 * i + j)] = c[static_cast<size_t>(3 * j + i)] = q;
         }

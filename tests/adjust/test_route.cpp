@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -985,6 +986,142 @@ TEST_F(Route_Test, Reseau_Sans_Point_Connu_Divergence_Nomme_Les_Points) {
   EXPECT_FALSE(Existe("res.new"));
 }
 
+// What the adjustment determines of a point is kept: a point without any height measure
+// keeps the axes of its plan position (the covariance of its X and Y), then the dashed
+// line; one without any plan measure keeps its height. The same network with height
+// differences added to those points (each reaching only its Z, with no redundancy) gives
+// the same plan axes beside a vertical one: they are the plan's own. A group that no
+// measure reaches in height, or in plan, is said once.
+
+// The example's coordinates as the plane gives them, for approximate measures.
+struct Plan_Exemple {
+  std::map<std::string, std::array<double, 2>> xy;
+  Plan_Exemple() {
+    for (const std::string& l : Lignes(Exemple("reseau.cor"))) {
+      std::vector<std::string> champs;
+      int32_t n;
+      Decoupe_Champs(l, champs, n);
+      if (n != 7) continue;
+      double x, y;
+      plateforme::Lit_Reel(champs[2], x);
+      plateforme::Lit_Reel(champs[3], y);
+      xy[champs[1]] = {x, y};
+    }
+  }
+  // Bearing in grades from a to b.
+  double Gisement(const std::array<double, 2>& a, const std::array<double, 2>& b) const {
+    double g = std::atan2(b[0] - a[0], b[1] - a[1]) * 200 / M_PI;
+    return g < 0 ? g + 400 : g;
+  }
+};
+
+// The axes of an ellipsoid before its dashed line.
+std::vector<std::string> Axes_Avant_Tirets(const std::vector<std::string>& lignes) {
+  std::vector<std::string> r;
+  for (const std::string& l : lignes) {
+    if (l == Tirets) break;
+    r.push_back(l);
+  }
+  return r;
+}
+
+TEST_F(Route_Test, Point_Sans_Hauteur_Garde_Ses_Axes_Plani) {
+  // P7 by a horizontal direction and a horizontal distance from each of A1, B2, C3, D4,
+  // the directions in the round each station opens (approximate values from the plane).
+  const Plan_Exemple plan;
+  const std::array<double, 2> p7 = {1050, 2150};
+  std::string mesures;
+  const std::map<std::string, std::pair<std::string, double>> ouvertures = {
+      {"A1", {"B2", 396.3980}}, {"B2", {"A1", 213.4033}}, {"C3", {"A1", 117.5268}}, {"D4", {"A1", 114.9823}}};
+  for (const auto& [station, ouverture] : ouvertures) {
+    const auto& s = plan.xy.at(station);
+    const double v0 = plan.Gisement(s, plan.xy.at(ouverture.first)) - ouverture.second;
+    double lecture = plan.Gisement(s, p7) - v0;
+    if (lecture < 0) lecture += 400;
+    mesures += "5 " + station + " P7 " + plateforme::Format_Fixe(lecture, 0, 4) + " 0.0010 0 1.550 1.600\r\n";
+    mesures += "2 " + station + " P7 " + plateforme::Format_Fixe(std::hypot(p7[0] - s[0], p7[1] - s[1]), 0, 4) +
+               " 0.003 2e-6 1.550 1.600\r\n";
+  }
+  // The height comes from Q8, tied in height and measured by nothing else, so that it
+  // takes nothing from the plan's covariance.
+  dossier.Ecrit("plani.cor", Exemple("reseau.cor") + "0 P7 1050 2150 105 0 0\r\n");
+  dossier.Ecrit("alti.cor", Exemple("reseau.cor") + "0 P7 1050 2150 105 0 0\r\n3 Q8 1060 2160 100 0 0.001\r\n");
+  dossier.Ecrit("plani.obs", Exemple("reseau.obs") + mesures);
+  dossier.Ecrit("alti.obs", Exemple("reseau.obs") + mesures + "4 Q8 P7 5 0.002 0 0 0\r\n");
+  ASSERT_EQ(Lance("alti.cor", "alti.obs", "alti", Avec_Inverse()), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  ASSERT_EQ(Lance("plani.cor", "plani.obs", "plani", Avec_Inverse()), Statut_Calcul::Termine);
+  EXPECT_NEAR(d->Sigma0, sigma, 1e-6);
+  const std::string listing = Lit("plani.qlm");
+  std::vector<std::string> p7_lignes;
+  for (const std::string& l : Lignes(listing))
+    if (l.rfind("Point ", 0) == 0) p7_lignes.push_back(l);
+  EXPECT_EQ(p7_lignes, std::vector<std::string>{"Point P7 : inconnue Z bloquée par le calcul, non déterminée"});
+  const auto plani = Ellipsoides(listing), alti = Ellipsoides(Lit("alti.qlm"));
+  ASSERT_EQ(plani.count("P7"), 1u);
+  ASSERT_EQ(plani.at("P7").size(), 3u) << listing;
+  EXPECT_EQ(plani.at("P7")[2], Tirets);
+  ASSERT_EQ(alti.at("P7").size(), 3u);
+  for (const std::string& axe : Axes_Avant_Tirets(plani.at("P7"))) {
+    EXPECT_NE(std::find(alti.at("P7").begin(), alti.at("P7").end(), axe), alti.at("P7").end()) << axe;
+    EXPECT_EQ(axe.substr(axe.size() - 12), "         0.0") << axe;  // horizontal
+  }
+  // The other points do not change.
+  for (const char* nom : {"A1", "B2", "C3", "D4", "E5"}) EXPECT_EQ(plani.at(nom), alti.at(nom)) << nom;
+}
+
+TEST_F(Route_Test, Reseau_Plani_Dit_Une_Fois_Et_Ses_Axes_Plani_Gardes) {
+  // The example's directions only: the three free points are found in plan by
+  // intersection from the two tied ones, and nothing reaches their heights.
+  std::string directions;
+  for (const std::string& l : Lignes(Exemple("reseau.obs")))
+    if (l[0] == '*' || l[0] == '5' || l[0] == '7') directions += l + "\r\n";
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("plani.obs", directions);
+  dossier.Ecrit("alti.obs", directions + "4 A1 C3 12.207 0.002 0 0 0\r\n4 A1 D4 8.668 0.002 0 0 0\r\n"
+                                         "4 A1 E5 -1.875 0.002 0 0 0\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "alti.obs", "alti", Avec_Inverse()), Statut_Calcul::Termine);
+  ASSERT_EQ(Lance("reseau.cor", "plani.obs", "plani", Avec_Inverse()), Statut_Calcul::Termine);
+  const std::string listing = Lit("plani.qlm");
+  EXPECT_EQ(Occurrences(listing, "\r\nAucune mesure de hauteur, Z non déterminé : C3, D4, E5\r\n"), 1) << listing;
+  EXPECT_EQ(listing.find("\r\nPoint "), std::string::npos) << listing;
+  const auto plani = Ellipsoides(listing), alti = Ellipsoides(Lit("alti.qlm"));
+  for (const char* nom : {"C3", "D4", "E5"}) {
+    ASSERT_EQ(plani.at(nom).size(), 3u) << nom;
+    EXPECT_EQ(plani.at(nom)[2], Tirets) << nom;
+    for (const std::string& axe : Axes_Avant_Tirets(plani.at(nom)))
+      EXPECT_NE(std::find(alti.at(nom).begin(), alti.at(nom).end(), axe), alti.at(nom).end()) << nom << axe;
+  }
+  // The tied points keep their three axes: their Z is tied.
+  for (const char* nom : {"A1", "B2"}) {
+    ASSERT_EQ(plani.at(nom).size(), 3u) << nom;
+    EXPECT_NE(plani.at(nom)[2], Tirets) << nom;
+  }
+}
+
+TEST_F(Route_Test, Nivellement_Dit_Une_Fois_Et_Ses_Hauteurs_Gardees) {
+  // A levelling line from A1, tied in height only (1 mm), to C3 and D4 (2 mm each leg):
+  // no redundancy, so sigma nought is 1 and the heights' standard deviations are
+  // sqrt(1 + 4) and sqrt(1 + 4 + 4) mm.
+  dossier.Ecrit("niv.cor", "3 A1 1000 2000 100 0 0.001\r\n0 C3 1199.735 2300.004 112 0 0\r\n"
+                           "0 D4 899.960 2249.742 108 0 0\r\n");
+  dossier.Ecrit("niv.obs", "4 A1 C3 12.207 0.002 0 0 0\r\n4 C3 D4 -3.539 0.002 0 0 0\r\n");
+  ASSERT_EQ(Lance("niv.cor", "niv.obs", "niv", Avec_Inverse()), Statut_Calcul::Termine);
+  const std::string listing = Lit("niv.qlm");
+  EXPECT_EQ(Occurrences(listing, "\r\nAucune mesure de planimétrie, X et Y non déterminés : A1, C3, D4\r\n"), 1)
+      << listing;
+  EXPECT_EQ(listing.find("\r\nPoint "), std::string::npos) << listing;
+  const auto e = Ellipsoides(listing);
+  const std::map<std::string, const char*> sigma_mm = {{"A1", "1.000"}, {"C3", "2.236"}, {"D4", "3.000"}};
+  for (const auto& [nom, s] : sigma_mm) {
+    ASSERT_EQ(e.count(nom), 1u) << nom;
+    ASSERT_EQ(e.at(nom).size(), 2u) << nom;
+    EXPECT_EQ(e.at(nom)[0].substr(0, 15), plateforme::Format_Colonne(std::stod(s), 15, 3)) << nom;
+    EXPECT_EQ(e.at(nom)[0].substr(30), "       100.0") << nom;  // vertical
+    EXPECT_EQ(e.at(nom)[1], Tirets) << nom;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // A site coordinate file shared by several observation campaigns: the points that no
 // measure of this campaign names neither lower the redundancy nor change anything of the
@@ -1088,6 +1225,8 @@ struct Cas_Sans_Equation {
   const char* nom;
   const char* mesures;  // appended to the example's measures: F6 and nothing else
   bool premier;         // F6 first in the coordinate file (the first node of the solver)
+  std::vector<std::string> lignes;  // what the listing says of F6
+  size_t axes;                      // the axes of F6's ellipsoid before the dashed line
 };
 
 struct Inconnues_Sans_Equation : Route_Test, ::testing::WithParamInterface<Cas_Sans_Equation> {};
@@ -1106,13 +1245,30 @@ TEST_P(Inconnues_Sans_Equation, Tenues_Et_Hors_Du_Compte) {
   const std::string listing = Lit("f6.qlm");
   EXPECT_NE(listing.find("Nombre d'inconnues               :       22\r\n"), std::string::npos) << listing;
   EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
+  // Named once for each thing it lacks; its ellipsoid keeps what is determined.
+  std::vector<std::string> nommee;
+  for (const std::string& l : Lignes(listing))
+    if (l.rfind("Point F6 :", 0) == 0) nommee.push_back(l);
+  EXPECT_EQ(nommee, c.lignes);
+  const auto ellipsoides = Ellipsoides(listing);
+  if (c.axes > 0) {
+    ASSERT_EQ(ellipsoides.count("F6"), 1u);
+    ASSERT_EQ(ellipsoides.at("F6").size(), c.axes + 1);
+    EXPECT_EQ(ellipsoides.at("F6").back(), Tirets);
+  } else {
+    EXPECT_EQ(ellipsoides.count("F6"), 0u);
+  }
 }
 
+const std::vector<std::string> F6_Sans_Plani = {"Point F6 : inconnue X bloquée par le calcul, non déterminée",
+                                                "Point F6 : inconnue Y bloquée par le calcul, non déterminée"};
+// An isolated point: its X as well as its Y and Z.
+const std::vector<std::string> F6_Isole = {"Point F6 : aucune mesure active ne le vise, X, Y et Z non déterminés"};
 const Cas_Sans_Equation Cas_Sans_Equations[] = {
-    {"Denivelee_Seule_En_Tete", "4 A1 F6 0.5 0.002 0 0 0\r\n", true},
-    {"Denivelee_Seule_En_Fin", "4 A1 F6 0.5 0.002 0 0 0\r\n", false},
-    {"Mesures_Inactives_En_Tete", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", true},
-    {"Mesures_Inactives_En_Fin", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", false},
+    {"Denivelee_Seule_En_Tete", "4 A1 F6 0.5 0.002 0 0 0\r\n", true, F6_Sans_Plani, 1},
+    {"Denivelee_Seule_En_Fin", "4 A1 F6 0.5 0.002 0 0 0\r\n", false, F6_Sans_Plani, 1},
+    {"Mesures_Inactives_En_Tete", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", true, F6_Isole, 0},
+    {"Mesures_Inactives_En_Fin", "-1 A1 F6 180.2 0.002 0 0 0\r\n-5 A1 F6 20 0.001 0 0 0\r\n", false, F6_Isole, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Route, Inconnues_Sans_Equation, ::testing::ValuesIn(Cas_Sans_Equations),
                          [](const ::testing::TestParamInfo<Cas_Sans_Equation>& i) { return std::string(i.param.nom); });
