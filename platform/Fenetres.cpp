@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
+#include <QTranslator>
 #include <system_error>
 
 #include "Formate.h"
@@ -12,6 +15,20 @@
 #include <cmath>
 
 namespace plateforme {
+
+bool Prepare_Application(QApplication& application, const QString& titre) {
+  application.setApplicationName(titre);
+  auto* traduction = new QTranslator(&application);
+  const QLocale francais(QLocale::French, QLocale::France);
+  for (const QString& dossier : {application.applicationDirPath() + "/translations",
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
+    if (traduction->load(francais, "qtbase", "_", dossier)) {
+      application.installTranslator(traduction);
+      return true;
+    }
+  delete traduction;
+  return false;
+}
 
 QFont Police_Fenetre(const QString& famille) {
   if (QFontDatabase::hasFamily(famille)) {
@@ -62,6 +79,11 @@ QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte, QWidget* 
     case Genre_Bouton::Annuler:
       icone = QStyle::SP_DialogCancelButton;
       legende = "Annuler";
+      break;
+    case Genre_Bouton::Abandon:
+      // The platform draws no icon of its own for an abort: it is a cancel.
+      icone = QStyle::SP_DialogCancelButton;
+      legende = "Abandon";
       break;
     case Genre_Bouton::Fermer:
       icone = QStyle::SP_DialogCloseButton;

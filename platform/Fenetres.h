@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+class QApplication;
 class QPushButton;
 class QWidget;
 
@@ -18,6 +19,13 @@ namespace plateforme {
 inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 inline QString Q(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
+
+// The start of a program's windows: the application titled `titre` (the task bar, the plain
+// message boxes), and the toolkit's own texts in French (file dialogs, standard buttons, the
+// menus of edits) where its French translation is installed, beside the program or with Qt.
+// The window titles are the windows' own: nothing is appended to them. True when the
+// translation was loaded.
+bool Prepare_Application(QApplication& application, const QString& titre);
 
 // The font of the forms: the named family when the system has it, else the platform's
 // own font for windows.
@@ -32,7 +40,7 @@ QFont Police_Fixe(const QString& famille = "Courier New", double points = 0);
 bool Chasse_Fixe(const QFont& police);
 
 // The kinds of buttons that carry a standard icon.
-enum class Genre_Bouton { OK, Annuler, Fermer, Reessayer, Oui, Non };
+enum class Genre_Bouton { OK, Annuler, Abandon, Fermer, Reessayer, Oui, Non };
 
 // A button of its kind: the style's icon and, when `texte` is empty, the kind's caption.
 QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte = {}, QWidget* parent = nullptr);

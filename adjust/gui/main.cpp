@@ -1,13 +1,11 @@
 // quilom: weighted least-squares adjustment of three-dimensional survey networks.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdlib>
 #include <filesystem>
 
 #include "Chantier.h"
 #include "FenetreInitiale.h"
+#include "Fenetres.h"
 
 int main(int argc, char** argv) {
   Donnees d;
@@ -15,13 +13,7 @@ int main(int argc, char** argv) {
   Initialise_Globales(d, [](const char* nom) { return std::getenv(nom); });
 
   QApplication application(argc, argv);
-  application.setApplicationName("Quilom");
-  // The toolkit's own texts in French (file dialogs, standard buttons) where its
-  // translations are installed, beside the program or with Qt.
-  QTranslator traduction;
-  if (traduction.load(QLocale(QLocale::French), "qtbase", "_", application.applicationDirPath() + "/translations") ||
-      traduction.load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    application.installTranslator(&traduction);
+  plateforme::Prepare_Application(application, "Quilom");
   TFInitial FInitial(d);
   FInitial.show();
   application.exec();

@@ -7,8 +7,10 @@
 
 #include "Angles.h"
 #include "Cp1252.h"
+#include "Formate.h"
 #include "Geometrie.h"
 #include "Initialisation.h"
+#include "Messages_Zav.h"
 #include "Methodes.h"
 #include "Nombres.h"
 #include "Visees.h"
@@ -244,7 +246,11 @@ namespace {
 
 void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
   d.Depart = Cherche_Depart(d, nom);
-  if (d.Depart == 0 || d.NbIndexPoints() < d.NbPoints()) return;
+  if (d.NbIndexPoints() < d.NbPoints()) return;
+  if (d.Depart == 0) {
+    if (!nom.empty()) ui.Affiche(plateforme::Formate(rsdepartinconnu, {nom}), Rouge);
+    return;
+  }
   d.Determinations.Efface();
   d.NiveauCourant = 1;
   d.Niveaux.clear();

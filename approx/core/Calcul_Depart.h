@@ -15,7 +15,8 @@ namespace zav {
 // none is.
 int32_t Cherche_Depart(const Donnees& d, const std::string& nom);
 
-// A run from the point named `nom`; nothing happens when no point has that name. An
+// A run from the point named `nom`; a name that no point has gets a red line saying so (an
+// empty name, nothing). An
 // allocation that fails ends the program (Fin_Programme, Manque_Memoire).
 void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom);
 

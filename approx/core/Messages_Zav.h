@@ -37,6 +37,7 @@ inline constexpr const char* rsterminersanscalcul =
 inline constexpr const char* rsnewconserve = "Le fichier %s est conservé : rien n'est écrit";
 inline constexpr const char* rsinitialisationdabord =
     "Rien n'est écrit : appuyez d'abord sur « Initialisation » pour charger les données du chantier";
+inline constexpr const char* rsdepartinconnu = "Point de départ inconnu : aucun point ne s'appelle « %s »";
 inline constexpr const char* rsnombreinvalide = "« %s » n'est pas un nombre valide (%s)";
 inline constexpr const char* rsorigineinvalide =
     "« %s » ne convient pas pour l'origine %s : une coordonnée de l'origine est comprise entre -1e8 et 1e8 m";

@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -69,9 +68,9 @@ TFInitial::TFInitial(zav::Donnees& d, QWidget* parent) : QMainWindow(parent), d_
   for (QLineEdit* e : {LEPoint, LEMes, LELis}) e->installEventFilter(this);
 
   auto* ligne = new QHBoxLayout;
-  BBCalcul = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "Initialisation");
+  BBCalcul = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK, "Initialisation");
   BBCalcul->setObjectName("BBCalcul");
-  BBFini = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Terminer");
+  BBFini = plateforme::Bouton_Standard(plateforme::Genre_Bouton::Abandon, "Terminer");
   BBFini->setObjectName("BBFini");
   connect(BBCalcul, &QPushButton::clicked, this, &TFInitial::BBCalculClick);
   connect(BBFini, &QPushButton::clicked, this, &TFInitial::Quitter1Click);

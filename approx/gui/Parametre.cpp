@@ -1,7 +1,6 @@
 #include "Parametre.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "Fenetres.h"
 
 namespace {
 
@@ -66,15 +67,22 @@ TFParametre::TFParametre(const zav::Saisie_Parametres& valeurs, std::function<vo
   vertical->addLayout(haut);
   vertical->addWidget(origine);
 
-  auto* boutons = new QDialogButtonBox;
-  auto* BitBtn1 = boutons->addButton("OK", QDialogButtonBox::AcceptRole);
-  auto* BitBtn2 = boutons->addButton("Abandon", QDialogButtonBox::RejectRole);
+  auto* BitBtn1 = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK);
+  auto* BitBtn2 = plateforme::Bouton_Standard(plateforme::Genre_Bouton::Abandon);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn2->setObjectName("BitBtn2");
   BitBtn1->setDefault(true);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  vertical->addWidget(boutons);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  auto* boutons = new QHBoxLayout;
+  boutons->addStretch();
+  boutons->addWidget(BitBtn1);
+  boutons->addWidget(BitBtn2);
+  vertical->addLayout(boutons);
+  // The numbers stand to the right of their edits, as in the files.
+  for (QLineEdit* e : {LELatitude, LECoefRefrac, LEOrigine[0], LEOrigine[1], LEOrigine[2]})
+    e->setAlignment(Qt::AlignRight);
+  SEChiffres->setAlignment(Qt::AlignRight);
 }
 
 void TFParametre::LEOrigineChange() {

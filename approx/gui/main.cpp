@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DialogueInitial.h"
+#include "Fenetres.h"
 #include "Global.h"
 #include "Zav.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   d.DossierCourant = std::filesystem::current_path();
 
   QApplication application(argc, argv);
-  application.setApplicationName(QString::fromUtf8(Titre_Zav));
+  plateforme::Prepare_Application(application, QString::fromUtf8(Titre_Zav));
   TFInitial FInitial(d);
   FInitial.show();
   application.exec();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,13 +43,56 @@ namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 
+// Day zero of the field book's dates is a measurement without a date: the picker shows it
+// empty, as its first day.
 const QDate Jour_Zero(1899, 12, 30);
 
 double Jours_De(const QDate& d) { return static_cast<double>(Jour_Zero.daysTo(d)); }
 QDate Date_De(double jours) {
-  if (!date_carnet::Dans_Limites(jours)) return Jour_Zero;
+  if (!date_carnet::Dans_Limites(jours) || std::trunc(jours) <= 0) return Jour_Zero;
   return Jour_Zero.addDays(static_cast<qint64>(std::trunc(jours)));
 }
+
+// Dates in French (day names, month names, the short form of the date); the numbers of the
+// program keep their '.', which the core formats.
+const QLocale Francais(QLocale::French, QLocale::France);
+
+// The window's own shortcuts go through a field that would take their keys for itself
+// (an edit takes Ctrl+A as "select all").
+class Raccourcis_De_La_Fenetre : public QObject {
+ public:
+  Raccourcis_De_La_Fenetre(QObject* parent, std::vector<QAction*> actions)
+      : QObject(parent), actions_(std::move(actions)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride) return false;
+    const QKeySequence touche(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (const QAction* a : actions_)
+      if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == touche) {
+        e->ignore();
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  std::vector<QAction*> actions_;
+};
+
+// The calendar of an empty date opens on this month, not on day zero's.
+class Calendrier_Du_Jour : public QObject {
+ public:
+  Calendrier_Du_Jour(QDateEdit* date) : QObject(date), date_(date) {}
+  bool eventFilter(QObject* objet, QEvent* e) override {
+    if (e->type() == QEvent::Show && date_->date() == date_->minimumDate()) {
+      const QDate aujourdhui = QDate::currentDate();
+      static_cast<QCalendarWidget*>(objet)->setCurrentPage(aujourdhui.year(), aujourdhui.month());
+    }
+    return false;
+  }
+
+ private:
+  QDateEdit* date_;
+};
 
 QFont Police(int pixels, bool gras) {
   QFont f("MS Sans Serif");
@@ -187,9 +232,13 @@ void TSaisie::Cree_Fenetre() {
   vd->addWidget(new QLabel("Date", date));
   DateMesure = new QDateEdit(date);
   DateMesure->setObjectName("DateMesure");
+  DateMesure->setLocale(Francais);
   DateMesure->setCalendarPopup(true);
-  DateMesure->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
-  DateMesure->setMinimumDate(QDate(1, 1, 1));
+  DateMesure->calendarWidget()->setLocale(Francais);
+  DateMesure->calendarWidget()->installEventFilter(new Calendrier_Du_Jour(DateMesure));
+  DateMesure->setDisplayFormat(Francais.dateFormat(QLocale::ShortFormat));
+  DateMesure->setMinimumDate(Jour_Zero);
+  DateMesure->setSpecialValueText(" ");
   vd->addWidget(DateMesure);
   gs->addWidget(date, 0, 1, Qt::AlignBottom);
   Cree_Edit(GroupStation, Champ::ha, "   H app", bloc);
@@ -372,7 +421,7 @@ void TSaisie::Cree_Fenetre() {
                      "Ctrl+A", &TSaisie::Trimble1Click);
   FOGDM = Cree_Action({"FOGDM", "Trimble GDM", "Trimble Geodimeter (*.job);;tous (*.*)", "job", false, true}, "Ctrl+G",
                       &TSaisie::FOGDMAccept);
-  FOGSI = Cree_Action({"FOGSI", "Leica GSI 8", "Leica (*.gsi);;tous (*.*)", "gsi", false, true}, "Ctrl+L",
+  FOGSI = Cree_Action({"FOGSI", "Leica GSI 8 et GSI 16", "Leica (*.gsi);;tous (*.*)", "gsi", false, true}, "Ctrl+L",
                       &TSaisie::Leica1Click);
   FOGTS = Cree_Action({"FOGTS", "Topcon GTS-7", "Topcon GTS7 (*.gts7);;tous (*.*)", "gts7", false, true}, "Ctrl+T",
                       &TSaisie::FOGTSAccept);
@@ -454,6 +503,11 @@ void TSaisie::Cree_Fenetre() {
                       Edit(Champ::VertCG), Edit(Champ::VertCD), Edit(Champ::DMesure1), Edit(Champ::DMesure2),
                       Edit(Champ::DMesure3), Edit(Champ::CstePrisme), DTypePente, MesureValide};
   for (size_t i = 0; i + 1 < std::size(ordre); ++i) setTabOrder(ordre[i], ordre[i + 1]);
+
+  auto* raccourcis = new Raccourcis_De_La_Fenetre(this, {FOImp, FODC, FOGDM, FOGSI, FOSdr, FOGTS, FSImp, FSObs,
+                                                         enregistrer});
+  for (QWidget* w : centre->findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(raccourcis);
 
   resize(804, 631);
 }

@@ -288,7 +288,7 @@ std::vector<Cas_Empreinte> Table_Empreintes() {
       "9e55266dc39030a7 f47520cdb0ffa2a9 aaffc01bd283d012",
       "cf9bb09e284a5ab9 96914107bca4b6cb 85473a99e08b8e33",
       "c3c22d96d39def5c d0ada52840e269dc 7c80f0d5d1b97712",
-      "d85e8533bd6bac51 76e63dfd11c818a6 1210f7ded583f61b",
+      "d85e8533bd6bac51 76e63dfd11c818a6 7ff4b8f1f2a18bd9",  // its second departure is no point: a red line
       "d8ca8ebfb368eb8d d5cb3093325d372a f4d2b7dd4126da4c",
       "87042b32e4dc8831 e99ca0d310b8e526 c141b28cf16f7f17",
       "64a30a4ffac87dfd e6ca8edc08bc0b98 6d7a7328a9e31aca",

@@ -275,9 +275,14 @@ TEST_F(Methodes, Depart_Sans_Visee_Ou_Inconnu) {
   t.Point("B", 0, 500, 11, true);
   t.Point("P", 200, 300, 13);
   t.Tour("B", {"A", "P"});
-  Calcule(t, "Z");  // no such point: nothing
+  Calcule(t, "Z");  // no such point: a red line says so, and nothing is computed
   EXPECT_TRUE(c.ui.Boites.empty());
+  ASSERT_FALSE(c.ui.Compte.empty());
+  EXPECT_EQ(c.ui.Compte.back(), (Ligne_Compte{"Point de départ inconnu : aucun point ne s'appelle « Z »", 1}));
+  EXPECT_EQ(c.d.Determinations.Nombre(), 0);
   const size_t lignes = c.ui.Compte.size();
+  zav::Calcul_Depuis_Depart(c.d, c.ui, "");  // no name at all: nothing
+  EXPECT_EQ(c.ui.Compte.size(), lignes);
   zav::Calcul_Depuis_Depart(c.d, c.ui, "A");  // P has no distance: nothing can be done
   EXPECT_EQ(c.ui.Boites, std::vector<std::string>{"Aucun point ne peut être déterminé"});
   EXPECT_EQ(c.ui.Compte.size(), lignes);

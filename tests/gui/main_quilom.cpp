@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Fenetres.h"
 #include "Outils_Fenetres.h"
 
 void Choisit(QFileDialog* dialogue, const QString& nom) {
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // As the program starts.
+  plateforme::Prepare_Application(application, "Quilom");
   ::testing::InitGoogleTest(&argc, argv);
   int r = RUN_ALL_TESTS();
   delete configuration;

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -18,10 +20,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <deque>
 #include <functional>
 
+#include "Dialogues_Francais.h"
+#include "Fenetres.h"
 #include "FicheDC.h"
 #include "FicheTolerances.h"
 #include "Pannes_Ecriture.h"
@@ -126,7 +131,7 @@ QColor Couleur_Texte(QLabel* l) {
 }
 
 TEST_F(Fenetre_Carnex, Saisie_D_Une_Mesure_Jusqu_A_L_Arbre) {
-  EXPECT_EQ(f.windowTitle(), "Saisie");
+  EXPECT_EQ(Titre_Du_Cadre(&f), "Saisie");
   Capture(&f, "carnex_saisie_vide");
   Saisit("S1", "P12", "123.4560", "323.4580", "95.0000", "305.0010", "56.7890", "56.7894");
   EXPECT_EQ(f.HorEcart->text(), "   -0.0020");
@@ -225,7 +230,7 @@ TEST_F(Fenetre_Carnex, Renommer_Depuis_La_Liste) {
   QTest::mouseClick(f.MesureValide, Qt::LeftButton);
   QString titre;
   automate.Puis([&](QWidget* w) {
-    titre = w->windowTitle();
+    titre = Titre_Du_Cadre(w);
     auto* d = qobject_cast<QInputDialog*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->labelText(), "Nouveau Numero");
@@ -255,7 +260,7 @@ TEST_F(Fenetre_Carnex, Dialogue_Des_Tolerances) {
   automate.Puis([&](QWidget* w) {
     auto* d = qobject_cast<TFormTolerances*>(w);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), "Tolerances");
+    EXPECT_EQ(Titre_Du_Cadre(d), "Tolerances");
     vus << d->EPlani->text() << d->EAlti->text() << d->EDist->text();
     Capture(d, "carnex_tolerances");
     d->EPlani->setText("");
@@ -368,7 +373,7 @@ TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
   automate.Puis([&](QWidget* w) {
     auto* d = qobject_cast<TFormDC*>(w);
     ASSERT_NE(d, nullptr);
-    titre = d->windowTitle();
+    titre = Titre_Du_Cadre(d);
     // The file holds no precision: typed ones.
     d->RGHorz->button(1)->click();
     d->RGVert->button(1)->click();
@@ -409,7 +414,7 @@ TEST_F(Fenetre_Fichiers, Import_Enregistrement_Chargement_Et_Fermeture) {
   f.Supprimer1->trigger();
   QString question;
   automate.Puis([&](QWidget* w) {
-    question = w->windowTitle();
+    question = Titre_Du_Cadre(w);
     static_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click();
   });
   f.close();
@@ -503,7 +508,7 @@ TEST_F(Fenetre_Fichiers, Imports_GSI_Geodimeter_Et_GTS7) {
   auto dialogue = [&](QWidget* w) {
     auto* d = qobject_cast<TFormDC*>(w);
     ASSERT_NE(d, nullptr);
-    titres << d->windowTitle();
+    titres << Titre_Du_Cadre(d);
     d->BitBtn1->click();
   };
   Choisira({Chemin("ST12.GSI")});
@@ -546,7 +551,7 @@ TEST_F(Fenetre_Fichiers, Exemple_Du_Chantier_Importe_Enregistre_Et_Exporte) {
     return [&titres, angles_du_fichier](QWidget* w) {
       auto* d = qobject_cast<TFormDC*>(w);
       ASSERT_NE(d, nullptr);
-      titres << d->windowTitle();
+      titres << Titre_Du_Cadre(d);
       if (!angles_du_fichier) {
         d->RGHorz->button(1)->click();
         d->RGVert->button(1)->click();
@@ -686,7 +691,7 @@ TEST_F(Fenetre_Fichiers, Enregistrer_Ou_Exporter_Sur_Un_Fichier_Existant_Demande
     return [&questions, b](QWidget* w) {
       auto* boite = qobject_cast<QMessageBox*>(w);
       ASSERT_NE(boite, nullptr);
-      questions << boite->windowTitle() + " : " + boite->text();
+      questions << Titre_Du_Cadre(boite) + " : " + boite->text();
       boite->button(b)->click();
     };
   };
@@ -726,7 +731,7 @@ TEST(Dialogue_Import, Preselection_Fermeture_Et_Valeurs) {
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   Capture(&d, "carnex_import");
-  EXPECT_EQ(d.windowTitle(), "Job : ESSAI");
+  EXPECT_EQ(Titre_Du_Cadre(&d), "Job : ESSAI");
   EXPECT_TRUE(d.EHorzPrec->isEnabled());
   EXPECT_FALSE(d.EVertPrec->isEnabled());
   EXPECT_TRUE(d.EDistCste->isEnabled());
@@ -752,6 +757,185 @@ TEST(Dialogue_Import, Preselection_Fermeture_Et_Valeurs) {
   EXPECT_TRUE(d.Precisions().DistDuFichier);
 }
 
+// The import dialog answered with typed precisions for the angles.
+void Precisions_Tapees(QWidget* w) {
+  auto* d = qobject_cast<TFormDC*>(w);
+  ASSERT_NE(d, nullptr);
+  d->RGHorz->button(1)->click();
+  d->RGVert->button(1)->click();
+  d->BitBtn1->click();
+}
+
+// Each file action's dialog, through the window's road: its frame shows the action's title
+// and nothing more.
+struct Titre_Action {
+  const char* action;
+  const char* titre;
+};
+
+void PrintTo(const Titre_Action& t, std::ostream* o) { *o << t.action; }
+
+struct Titres_Des_Dialogues : Fenetre_Carnex, ::testing::WithParamInterface<Titre_Action> {};
+
+TEST_P(Titres_Des_Dialogues, Le_Cadre_Montre_Le_Titre_De_L_Action) {
+  auto* action = f.findChild<QAction*>(GetParam().action);
+  ASSERT_NE(action, nullptr);
+  QString titre;
+  automate.Puis([&](QWidget* w) {
+    EXPECT_NE(qobject_cast<QFileDialog*>(w), nullptr) << w->metaObject()->className();
+    titre = Titre_Du_Cadre(w);
+    static_cast<QDialog*>(w)->reject();
+  });
+  action->trigger();
+  EXPECT_TRUE(automate.Fini());
+  EXPECT_EQ(titre, QString::fromUtf8(GetParam().titre));
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, Titres_Des_Dialogues,
+                         ::testing::Values(Titre_Action{"FOImp", "Charger un imprimé"},
+                                           Titre_Action{"FSImp", "Enregistrer l'imprimé"},
+                                           Titre_Action{"FSObs", "Exporter vers Quilom"},
+                                           Titre_Action{"FODC", "Trimble"}, Titre_Action{"FOGDM", "Trimble GDM"},
+                                           Titre_Action{"FOGSI", "Leica GSI 8 et GSI 16"},
+                                           Titre_Action{"FOSdr", "Ouvrir..."},
+                                           Titre_Action{"FOGTS", "Topcon GTS-7"}),
+                         [](const ::testing::TestParamInfo<Titre_Action>& i) { return std::string(i.param.action); });
+
+// The import dialog is wide enough for a job name of 16 characters in its title.
+TEST_F(Fenetre_Fichiers, Le_Titre_Du_Dialogue_D_Import_Tient_Dans_Sa_Largeur) {
+  Ecrit("rue.dc", Fichier_DC());
+  Choisira({Chemin("rue.dc")});
+  QString titre;
+  int largeur = 0, place = 0;
+  automate.Puis([&](QWidget* w) {
+    titre = Titre_Du_Cadre(w);
+    largeur = w->width();
+    // The caption, the window's icon and its close button.
+    const int bouton = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    place = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titre) + 3 * bouton;
+    Precisions_Tapees(w);
+  });
+  f.FODC->trigger();
+  EXPECT_EQ(titre, "Job : RUE DES ECOLES  ");
+  EXPECT_GE(largeur, place);
+}
+
+// The file dialogs of the field book speak French: no English text of the toolkit shows.
+TEST_F(Fenetre_Carnex, Dialogues_De_Fichiers_En_Francais) {
+  if (!Traduction_Installee()) GTEST_SKIP() << Sans_Traduction;
+  QStringList anglais, noms;
+  for (QAction* action : {f.FOImp, f.FSImp, f.FODC}) {
+    automate.Puis([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(d, nullptr);
+      anglais << Textes_Anglais(d);
+      noms << Titre_Colonne_Noms(d);
+      if (action == f.FSImp) Capture(d, "carnex_enregistrer_imprime");
+      d->reject();
+    });
+    action->trigger();
+  }
+  EXPECT_TRUE(automate.Fini());
+  EXPECT_TRUE(anglais.isEmpty()) << anglais.join(" | ").toStdString();
+  EXPECT_EQ(noms, (QStringList{"Nom", "Nom", "Nom"}));
+}
+
+// Ctrl+A opens the Trimble import wherever the focus is, an edit (which would take it as
+// "select all") included.
+struct Ctrl_A : Fenetre_Fichiers, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ctrl_A, Ouvre_L_Import_Trimble) {
+  auto* champ = f.findChild<QWidget*>(GetParam());
+  ASSERT_NE(champ, nullptr);
+  if (auto* e = qobject_cast<QLineEdit*>(champ)) Tape(e, "12");
+  champ->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(champ->hasFocus());
+  Choisira({});
+  QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(dialogues_.size(), 1);
+  EXPECT_EQ(dialogues_[0].Nom, "FODC");
+}
+
+INSTANTIATE_TEST_SUITE_P(Champs, Ctrl_A,
+                         ::testing::Values("Station", "Vise", "ha", "HorCG", "DPrec2", "DateMesure", "ListeStations"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+const char* const Mois_Francais[12] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                       "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+
+// The calendar of the date picker opened as a person opens it, by its arrow: the month and
+// the year it shows. It is closed again.
+std::pair<QString, QString> Page_Du_Calendrier(QDateEdit* date) {
+  QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+  QCalendarWidget* c = date->calendarWidget();
+  QApplication::processEvents();
+  std::pair<QString, QString> page;
+  if (!c->isVisible()) return page;
+  if (auto* b = c->findChild<QToolButton*>("qt_calendar_monthbutton")) page.first = b->text();
+  if (auto* b = c->findChild<QToolButton*>("qt_calendar_yearbutton")) page.second = b->text();
+  c->window()->hide();
+  return page;
+}
+
+// Opens the measurement of `item` as a click on the tree does.
+void Ouvre(TSaisie& f, QTreeWidgetItem* item) {
+  item->parent()->setExpanded(true);
+  f.ListeMesures->scrollToItem(item);
+  QTest::mouseClick(f.ListeMesures->viewport(), Qt::LeftButton, {}, f.ListeMesures->visualItemRect(item).center());
+}
+
+// A measurement dated by a Trimble file shows its date in the French short form, and its
+// calendar in French.
+TEST_F(Fenetre_Fichiers, Date_Et_Calendrier_En_Francais) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  std::string dc = Fichier_DC();
+  dc.insert(dc.find("E0NM"), "13TSDate 03-14-2005 Time 10:32:45\r\n");
+  Ecrit("rue.dc", dc);
+  Choisira({Chemin("rue.dc")});
+  automate.Puis(Precisions_Tapees);
+  f.FODC->trigger();
+  ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 1);
+  Ouvre(f, f.ListeMesures->topLevelItem(0)->child(0));
+  EXPECT_EQ(f.DateMesure->text(), "14/03/2005");
+  EXPECT_EQ(Page_Du_Calendrier(f.DateMesure), (std::pair<QString, QString>{"mars", "2005"}));
+  QLocale::setDefault(QLocale::system());
+}
+
+// A measurement without a date (every import but the Trimble one) shows an empty date, and
+// keeps none through the field book saved and loaded again: day zero in the file, as the
+// imports have always stored it. Its calendar opens on this month.
+TEST_F(Fenetre_Fichiers, Mesure_Sans_Date_Reste_Sans_Date) {
+  Choisira({QString(QUILOM_CHANTIER_EXEMPLE) + "/S4.gsi"});
+  automate.Puis([](QWidget* w) { static_cast<TFormDC*>(w)->BitBtn1->click(); });
+  f.FOGSI->trigger();
+  ASSERT_GE(f.ListeMesures->topLevelItemCount(), 1);
+  Ouvre(f, f.ListeMesures->topLevelItem(0)->child(0));
+  EXPECT_EQ(f.DateMesure->text().trimmed(), "");
+  const QDate aujourdhui = QDate::currentDate();
+  EXPECT_EQ(Page_Du_Calendrier(f.DateMesure),
+            (std::pair<QString, QString>{QString::fromUtf8(Mois_Francais[aujourdhui.month() - 1]),
+                                         QString::number(aujourdhui.year())}));
+  Choisira({Chemin("s4.imp")});
+  f.FSImp->trigger();
+  QFile imp(Chemin("s4.imp"));
+  ASSERT_TRUE(imp.open(QIODevice::ReadOnly));
+  const QByteArray octets = imp.readAll();
+  ASSERT_GT(octets.size(), 0);
+  for (qsizetype r = 0; r + 204 <= octets.size(); r += 204)
+    EXPECT_EQ(octets.mid(r + 16, 8), QByteArray(8, '\0')) << "enregistrement " << r / 204 + 1;
+  TSaisie g;
+  g.Choix_Fichiers = [this](const Action_Fichier&) { return QStringList{Chemin("s4.imp")}; };
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  EXPECT_EQ(g.DateMesure->text(), QLocale(QLocale::French).toString(aujourdhui, "dd/MM/yyyy"));
+  g.FOImp->trigger();
+  ASSERT_EQ(g.ListeMesures->topLevelItemCount(), f.ListeMesures->topLevelItemCount());
+  Ouvre(g, g.ListeMesures->topLevelItem(0)->child(0));
+  EXPECT_EQ(g.DateMesure->text().trimmed(), "");
+  g.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -759,6 +943,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // As the program starts.
+  plateforme::Prepare_Application(application, QString::fromUtf8(Titre_Carnex));
   ::testing::InitGoogleTest(&argc, argv);
   int r = RUN_ALL_TESTS();
   delete configuration;

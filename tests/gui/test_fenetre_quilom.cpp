@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Dialogues_Francais.h"
 #include "Fenetres.h"
 #include "FenetreInitiale.h"
 #include "FicheResidus.h"
@@ -76,6 +77,26 @@ TEST_F(Fenetre, Options_Liees) {
   EXPECT_FALSE(f.CBSauveInverse->isChecked());
   f.CBInverse->click();
   EXPECT_FALSE(f.CBSauveInverse->isEnabled());
+}
+
+// The file dialogs of quilom speak French: no English text of the toolkit shows.
+TEST_F(Fenetre, Dialogues_De_Fichiers_En_Francais) {
+  if (!Traduction_Installee()) GTEST_SKIP() << Sans_Traduction;
+  TFInitial f(d);
+  f.show();
+  QStringList anglais, noms;
+  Scenario s;
+  for (int k = 0; k < 2; ++k)
+    s.Quand<QFileDialog>([&](QFileDialog* dialogue) {
+      anglais << Textes_Anglais(dialogue);
+      noms << Titre_Colonne_Noms(dialogue);
+      dialogue->reject();
+    });
+  f.LEPointClick();
+  f.LELisClick();
+  EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(anglais.isEmpty()) << anglais.join(" | ").toStdString();
+  EXPECT_EQ(noms, (QStringList{"Nom", "Nom"}));
 }
 
 TEST_F(Fenetre, Captions_Menus_Et_Boutons) {

@@ -23,10 +23,13 @@
 #include <functional>
 
 #include "DialogueInitial.h"
+#include "Dialogues_Francais.h"
+#include "Fenetres.h"
 #include "Pannes_Ecriture.h"
 #include "Parametre.h"
 #include "Polices_Test.h"
 #include "Registre.h"
+#include "Zav.h"
 
 namespace fs = std::filesystem;
 
@@ -362,6 +365,99 @@ TEST_F(Fenetre_Zav, Parametres_Pris_Au_Dialogue) {
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
 }
 
+// The right end of the text that a person sees in an edit: the last column, inside its
+// frame, that holds ink (-1: none).
+int Fin_Du_Texte(QLineEdit* e) {
+  const QImage image = e->grab().toImage();
+  const QColor fond = e->palette().color(QPalette::Base);
+  for (int x = image.width() - 5; x >= 4; --x)
+    for (int y = 4; y < image.height() - 4; ++y)
+      if (std::abs(QColor(image.pixel(x, y)).lightness() - fond.lightness()) > 100) return x;
+  return -1;
+}
+
+// The settings dialog shows its numbers against the right edge of their edits, as the files
+// do, and its buttons are the platform's, each with its icon.
+TEST_F(Fenetre_Zav, Parametres_Nombres_A_Droite_Et_Boutons_Standard) {
+  d.OrigineDonnee = true;
+  d.Origine = {1000.0, 2000.0, 100.0};
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QStringList libelles, ecarts;
+  int icones = 0;
+  dialogues_.push_back([&](QDialog* w) {
+    auto* p = qobject_cast<TFParametre*>(w);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) return true;
+    Capture(*p, "zav_parametres_origine");
+    EXPECT_EQ(p->LEOrigine[2]->text(), "    100.0000");
+    for (QLineEdit* e : {p->LELatitude, p->LECoefRefrac, p->LEOrigine[0], p->LEOrigine[1], p->LEOrigine[2]}) {
+      const int marge = e->width() - 1 - Fin_Du_Texte(e);
+      if (marge > 10) ecarts << e->objectName() + " : " + QString::number(marge) + " px";
+    }
+    for (const char* nom : {"BitBtn1", "BitBtn2"}) {
+      auto* b = p->findChild<QPushButton*>(nom);
+      EXPECT_NE(b, nullptr) << nom;
+      if (b == nullptr) continue;
+      libelles << b->text();
+      if (!b->icon().isNull()) ++icones;
+    }
+    p->reject();
+    return true;
+  });
+  f.Paramtres1Click();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_TRUE(ecarts.isEmpty()) << ecarts.join(", ").toStdString();
+  EXPECT_EQ(libelles, (QStringList{"OK", "Abandon"}));
+  EXPECT_EQ(icones, 2);
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// A departure name that is no point: a red line says so, and nothing is computed.
+TEST_F(Fenetre_Zav, Depart_Inconnu_Ligne_Rouge) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Calcule_Depuis_Depart(f, "A9");
+  const auto compte = Compte(f);
+  ASSERT_FALSE(compte.empty());
+  EXPECT_EQ(compte.back().first, QString::fromUtf8("Point de départ inconnu : aucun point ne s'appelle « A9 »"));
+  EXPECT_EQ(compte.back().second, QColor(255, 0, 0));
+  // The loading's account before it, all black.
+  for (size_t k = 0; k + 1 < compte.size(); ++k) EXPECT_EQ(compte[k].second, QColor(0, 0, 0)) << k;
+  EXPECT_EQ(d.Determinations.Nombre(), 0);
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  Capture(f, "zav_depart_inconnu");
+}
+
+// The file dialogs of Zav speak French: no English text of the toolkit shows.
+TEST_F(Fenetre_Zav, Dialogues_De_Fichiers_En_Francais) {
+  if (!Traduction_Installee()) GTEST_SKIP() << Sans_Traduction;
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QStringList anglais, titres, noms;
+  for (int k = 0; k < 2; ++k)
+    dialogues_.push_back([&](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr) << w->metaObject()->className();
+      if (dialogue == nullptr) return true;
+      anglais << Textes_Anglais(dialogue);
+      titres << Titre_Du_Cadre(dialogue);
+      noms << Titre_Colonne_Noms(dialogue);
+      dialogue->reject();
+      return true;
+    });
+  f.LEPointClick();
+  f.LELisClick();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_TRUE(anglais.isEmpty()) << anglais.join(" | ").toStdString();
+  // Their titles are the toolkit's, which speaks French too.
+  EXPECT_EQ(titres, (QStringList{"Ouvrir", QString::fromUtf8("Enregistrer sous")}));
+  EXPECT_EQ(noms, (QStringList{"Nom", "Nom"}));
+}
+
 // An origin typed in, then abandoned: no origin is given, and "Initialisation" writes the
 // project without one; typed and accepted, it is given and written.
 TEST_F(Fenetre_Zav, Origine_Tapee_Puis_Abandonnee_N_Est_Pas_Donnee) {
@@ -626,6 +722,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // As the program starts.
+  plateforme::Prepare_Application(application, QString::fromUtf8(Titre_Zav));
   ::testing::InitGoogleTest(&argc, argv);
   int r = RUN_ALL_TESTS();
   delete configuration;
