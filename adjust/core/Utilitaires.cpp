@@ -129,12 +129,6 @@ int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& 
   return 1;
 }
 
-int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Fichier_Sortie& fichier) {
-  if (fichier.Cree(plateforme::Resout_Nom(d.DossierCourant, nom))) return 0;
-  Ecrit_Message(d, Formate(rsouvertureimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
-  return 1;
-}
-
 void Erreur_Lecture(Donnees& d, std::string_view nom, int32_t ligne, int32_t champ) {
   Saut_Page(d, 1);
   std::string fichier = plateforme::Partie_Fichier(nom);

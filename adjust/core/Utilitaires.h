@@ -28,12 +28,11 @@ std::string Champ_Ecrit(std::string_view champ, int largeur);
 // in capitals, completed with the including file's extension and folder where it has none.
 std::string Nom_Inclus(std::string_view nom, std::string_view inclusif);
 
-// Opens `nom` (taken against the current folder of the run) for reading ('R') or writing
-// ('W'). Returns 0 on success; 1 after writing "L'ouverture du fichier %s est impossible ".
-// A file opened for reading is told to the run's guard, as a file of kind `sorte`.
+// Opens `nom` (taken against the current folder of the run) for reading. Returns 0 on
+// success; 1 after writing "L'ouverture du fichier %s est impossible ". The file is told to
+// the run's guard, as a file of kind `sorte`. Outputs are opened through the guard alone.
 int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Lecteur_Lignes& fichier,
                   plateforme::Garde_Sorties::Sorte sorte = plateforme::Garde_Sorties::Lecture);
-int Ouvre_Fichier(Donnees& d, std::string_view nom, plateforme::Fichier_Sortie& fichier);
 
 // Reports a read error of line `ligne` of file `nom`: the whole line when `champ` is 0,
 // else field `champ` (1-based) of the current fields. Raises the data error flag.

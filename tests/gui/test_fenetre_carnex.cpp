@@ -177,13 +177,17 @@ TEST_F(Fenetre_Carnex, Champ_Invalide_Refuse_La_Validation) {
   Tape(f.Edit(Champ::hv), "1.5a");
   EXPECT_EQ(f.Edit(Champ::hv)->text(), "1.5a");
   EXPECT_TRUE(f.Edit(Champ::hv)->styleSheet().contains("255,200,200"));
-  QString vu;
-  automate.Puis([&](QWidget* w) {
-    vu = Texte_Boite(w);
-    static_cast<QDialog*>(w)->accept();
-  });
-  QTest::mouseClick(f.MesureValide, Qt::LeftButton);
-  EXPECT_EQ(vu, QString::fromUtf8("Erreur de saisie numérique : H visé"));
+  // "Valider la mesure", and the text of the box it shows.
+  auto valide = [&] {
+    QString vu;
+    automate.Puis([&](QWidget* w) {
+      vu = Texte_Boite(w);
+      static_cast<QDialog*>(w)->accept();
+    });
+    QTest::mouseClick(f.MesureValide, Qt::LeftButton);
+    return vu;
+  };
+  EXPECT_EQ(valide(), QString::fromUtf8("Erreur de saisie numérique : H visé"));
   EXPECT_EQ(f.ListeMesures->topLevelItemCount(), 0);
   // A typo in a reading is refused the same way, and the field keeps it to be mended.
   Tape(f.Edit(Champ::hv), "1.5");
@@ -191,12 +195,7 @@ TEST_F(Fenetre_Carnex, Champ_Invalide_Refuse_La_Validation) {
   Tape(f.Edit(Champ::HorCG), "123.4567");
   Tape(f.Edit(Champ::HorCD), "323.45.67");
   EXPECT_TRUE(f.Edit(Champ::HorCD)->styleSheet().contains("255,200,200"));
-  automate.Puis([&](QWidget* w) {
-    vu = Texte_Boite(w);
-    static_cast<QDialog*>(w)->accept();
-  });
-  QTest::mouseClick(f.MesureValide, Qt::LeftButton);
-  EXPECT_EQ(vu, QString::fromUtf8("Erreur de saisie numérique : Horizontal C D"));
+  EXPECT_EQ(valide(), QString::fromUtf8("Erreur de saisie numérique : Horizontal C D"));
   EXPECT_EQ(f.ListeMesures->topLevelItemCount(), 0);
   EXPECT_EQ(f.Edit(Champ::HorCD)->text(), "323.45.67");
   Tape(f.Edit(Champ::HorCD), "323.4567");
