@@ -163,6 +163,10 @@ TSaisie::TSaisie(QWidget* parent)
 
 TSaisie::~TSaisie() {
   carnet_.ListeMesures.Observe(nullptr);
+  // The fields still hold the focus when a shown window is destroyed: the toolkit's
+  // teardown makes them lose it and announce the end of an edit, after the field book is
+  // gone. Nothing of theirs reaches this window any more.
+  for (QObject* enfant : findChildren<QObject*>()) disconnect(enfant, nullptr, this, nullptr);
 }
 
 QLineEdit* TSaisie::Cree_Edit(QWidget* parent, Champ c, const char* libelle, QWidget*& bloc) {

@@ -25,6 +25,15 @@
 
 namespace {
 
+// The longest the window may stay without an answer, in ms. Under the sanitizers every
+// step between two passes of the events takes several times longer than in the released
+// program, whose bound this is.
+#ifdef QUILOM_SANITIZE
+constexpr qint64 Reponse_Max = 2500;
+#else
+constexpr qint64 Reponse_Max = 500;
+#endif
+
 // The grid's side: 100 x 100 stations 100 m apart.
 constexpr int Cote = 100;
 
@@ -204,7 +213,7 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
   EXPECT_EQ(f.Code_Sortie(), cas.Fermer == Quand_Fermer::Jamais ? 0 : 1);
 
   // The window answered all along.
-  EXPECT_LT(plus_long_silence, 500) << "run of " << fin - debut << " ms, silent from « "
+  EXPECT_LT(plus_long_silence, Reponse_Max) << "run of " << fin - debut << " ms, silent from « "
                                     << silence_avant.toStdString() << " » to « " << silence_apres.toStdString()
                                     << " »";
   const std::vector<Temoin_Barre::Texte> etapes = barre.Etapes();
@@ -215,7 +224,7 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
   if (cas.Fermer != Quand_Fermer::Jamais) {
     // "Fermer" ended the run at once, before any result was written.
     ASSERT_GE(fermer_a, 0) << "the stage never showed";
-    EXPECT_LT(fin - fermer_a, 500);
+    EXPECT_LT(fin - fermer_a, Reponse_Max);
     EXPECT_FALSE(fs::exists(Chemin("grille.new")));
     EXPECT_TRUE(d.Fermeture_Demandee);
     return;
@@ -255,8 +264,8 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
     if (solveur && fin_etape - etapes[a].Ms > 4 * Avancement::Intervalle.count()) {
       ++longues;
       EXPECT_GT(b - a, 1u) << nom.toStdString() << " at " << etapes[a].Ms - debut << " ms";
-      for (size_t c = a + 1; c < b; ++c) EXPECT_LT(etapes[c].Ms - etapes[c - 1].Ms, 500) << nom.toStdString();
-      EXPECT_LT(fin_etape - etapes[b - 1].Ms, 500) << nom.toStdString();
+      for (size_t c = a + 1; c < b; ++c) EXPECT_LT(etapes[c].Ms - etapes[c - 1].Ms, Reponse_Max) << nom.toStdString();
+      EXPECT_LT(fin_etape - etapes[b - 1].Ms, Reponse_Max) << nom.toStdString();
     }
     a = b;
   }

@@ -97,7 +97,7 @@ TEST_P(Rappel_Fils, Sur_Le_Fil_Appelant_Entre_Les_Blocs_Sans_Changer_Un_Bit)
 
   // Each stage in its order, its share growing from 0 to 1, all on this thread.
   const std::thread::id Ici = std::this_thread::get_id();
-  int Compte[3] = {};
+  int Compte[4] = {};  // one count for each stage, the store's clearing included
   double Avant = 0;
   Etape_Resolution Courante = Etape_Resolution::Factorisation;
   for (const Appel& a : Appels) {
