@@ -75,11 +75,17 @@ void Releve_Bloquees(TMC& s, std::set<Inconnue_Bloquee>& bloquees) {
   s.Bloquees.clear();
 }
 
+// The block of the points that the adjustment does not determine; the images and frames
+// among them are shown in the message window too.
+void Nomme_Non_Determines(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees) {
+  const std::vector<std::string> photos = Liste_Points_Non_Determines(d, bloquees);
+  if (!photos.empty()) ui.Montre_Messages(photos);
+}
+
 // A network that drifts away: often one that no known point holds. The points that are
 // tied to none are named with the stop.
 Statut_Calcul Divergence(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees) {
-  const std::vector<std::string> photos = Liste_Points_Non_Determines(d, bloquees);
-  if (!photos.empty()) ui.Montre_Messages(photos);
+  Nomme_Non_Determines(d, ui, bloquees);
   std::vector<uint8_t> non_rattaches = d.NonDetermine;
   for (uint8_t& m : non_rattaches) m &= Indetermine_Plani | Indetermine_Alti;
   std::string texte = rsdivergence;
@@ -255,8 +261,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   // 5. The results, after the points that they do not determine. They take little time and
   // go together: a close asked while they are written waits until they all are.
   if (d.Compenser) {
-    const std::vector<std::string> photos = Liste_Points_Non_Determines(d, bloquees);
-    if (!photos.empty()) ui.Montre_Messages(photos);
+    Nomme_Non_Determines(d, ui, bloquees);
     Saut_Page(d, 3);
     Ligne(d, "");
     Ligne(d, rsresidufinal);

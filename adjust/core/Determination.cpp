@@ -182,24 +182,21 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
   // do not determine them (two points, points on one line). Each is named as such, in the
   // listing and in the message window.
   std::vector<std::string> lignes, photos;
-  auto tient = [&par_point](int32_t station, int32_t premiere) {
+  auto nomme = [&](int32_t station, int32_t premiere_inconnue, const char* modele, const std::string& nom) {
+    if (station < 1 || station > n) return;
+    const int32_t premiere = premiere_inconnue - d.Points[station].PremiereInconnue;
     for (int32_t numero : par_point[static_cast<size_t>(station)])
-      if (numero >= premiere && numero < premiere + 3) return true;
-    return false;
+      if (numero >= premiere && numero < premiere + 3) {
+        photos.push_back(Formate(modele, {nom, d.Points[station].Nom}));
+        return;
+      }
   };
   for (int32_t i = 1; i <= d.NbCliches(); ++i) {
     const Type_Cliche& c = d.Cliches[i];
-    if (c.Station < 1 || c.Station > n) continue;
-    const int32_t premiere = c.PremiereInconnue - d.Points[c.Station].PremiereInconnue;
-    if (tient(c.Station, premiere))
-      photos.push_back(Formate(rsclichenondetermine, {c.Nom.empty() ? c.FichierMesures : c.Nom, d.Points[c.Station].Nom}));
+    nomme(c.Station, c.PremiereInconnue, rsclichenondetermine, c.Nom.empty() ? c.FichierMesures : c.Nom);
   }
-  for (int32_t i = 1; i <= d.NbReperes(); ++i) {
-    const Type_Repere& r = d.Reperes[i];
-    if (r.Station < 1 || r.Station > n) continue;
-    const int32_t premiere = r.PremiereInconnue - d.Points[r.Station].PremiereInconnue;
-    if (tient(r.Station, premiere)) photos.push_back(Formate(rsreperenondetermine, {r.Fichier, d.Points[r.Station].Nom}));
-  }
+  for (int32_t i = 1; i <= d.NbReperes(); ++i)
+    nomme(d.Reperes[i].Station, d.Reperes[i].PremiereInconnue, rsreperenondetermine, d.Reperes[i].Fichier);
   lignes = photos;
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
