@@ -329,6 +329,16 @@ struct Fenetre_Fichiers : Fenetre_Carnex {
     });
     f.FODC->trigger();
   }
+  // A handler of the next window that notes the text of its message box into `boites`
+  // and accepts it.
+  static std::function<void(QWidget*)> Note_Boite(QStringList& boites) {
+    return [&boites](QWidget* w) {
+      auto* b = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(b, nullptr);
+      boites << b->text();
+      b->accept();
+    };
+  }
   // The next file dialog gives these names (none: cancelled) and notes what it was.
   QStringList noms_;
   QList<Action_Fichier> dialogues_;
@@ -445,12 +455,7 @@ TEST_F(Fenetre_Fichiers, Enregistrement_Qui_Echoue_A_La_Fermeture_Garde_La_Fenet
   ASSERT_EQ(f.ListeMesures->topLevelItemCount(), 1);
   Pannes_Ecriture pannes(fs::path(dossier.path().toStdString()));
   QStringList boites;
-  auto note_boite = [&boites](QWidget* w) {
-    auto* b = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(b, nullptr);
-    boites << b->text();
-    b->accept();
-  };
+  const auto note_boite = Note_Boite(boites);
   // Both files exist: each write asks first ("Oui").
   const auto oui = [](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); };
   pannes.Vise({"fin.imp", Etape_Sortie::Ecriture, 2, 0});
@@ -624,12 +629,7 @@ TEST_F(Fenetre_Fichiers, Export_Et_Imprime_De_La_Seance_Ne_Se_Remplacent_Pas) {
     return QString::fromStdString(fs::path(Chemin(n).toStdString()).lexically_normal().string());
   };
   QStringList boites;
-  auto note_boite = [&boites](QWidget* w) {
-    auto* b = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(b, nullptr);
-    boites << b->text();
-    b->accept();
-  };
+  const auto note_boite = Note_Boite(boites);
   automate.Puis(note_boite);
   Choisira({Chemin("rue.imp")});
   f.FSObs->trigger();
