@@ -120,6 +120,15 @@ public:
   // Resolution_Interrompue; the store then holds nothing usable until a
   // Remise_A_Zero that goes to its end. Empty: nothing is interrupted.
   std::function<bool(Etape_Resolution, double)> Rappel;
+  // Held pivots. Besides the dependence test, a pivot whose reduced value r over its
+  // own diagonal d (the unknown's normal term before any reduction) falls below
+  // Seuil_Relatif is held too (0: the dependence test alone). With Tenues_Imposees,
+  // Resout holds the columns that Colonnes_Tenues marks, whatever their ratio, and
+  // the others only by the dependence test; otherwise it decides anew. Either way
+  // Colonnes_Tenues marks afterwards every column it held.
+  double Seuil_Relatif = 0.0;
+  bool Tenues_Imposees = false;
+  const Tab_Bool& Colonnes_Tenues() const { return Tenues; }
   // Durations of the stages of the last Resout, in seconds.
   double Duree_Factorisation = 0.0;
   double Duree_Substitution = 0.0;
@@ -188,6 +197,7 @@ private:
   bool Poursuit(Etape_Resolution Etape, int64_t Fait, int64_t Total) const;
   std::mutex Verrou_Pivots;
   std::vector<double> Diagonale_Initiale; // diagonal of the normal matrix, for the singularity test
+  Tab_Bool Tenues; // columns held by the last Resout (one per unknown)
   // Estimates for the number of threads, from the structure: twice the
   // products of the factorisation, and the block updates.
   double Travail_Estime = 0.0;

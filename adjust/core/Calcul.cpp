@@ -50,7 +50,8 @@ bool Fenetre_Reste_Ouverte(Statut_Calcul statut) {
 
 int Code_Sortie(Statut_Calcul statut) {
   return statut == Statut_Calcul::Erreur_Donnees || statut == Statut_Calcul::Ecriture_Manquee ||
-                 statut == Statut_Calcul::Erreur_Entree_Sortie || statut == Statut_Calcul::Annule
+                 statut == Statut_Calcul::Erreur_Entree_Sortie || statut == Statut_Calcul::Annule ||
+                 statut == Statut_Calcul::Non_Converge
              ? 1
              : 0;
 }
@@ -200,7 +201,8 @@ Statut_Calcul Lance_Calcul(Donnees& d, Interface_Quilom& ui, const Demande_Calcu
     d.EchecEcriture = true;
     ui.Boite_Message(Texte_Echec_Ecriture("L'écriture du fichier %s a échoué", Resout_Nom(d.DossierCourant, d.NomSortie)));
   }
-  if (statut == Statut_Calcul::Termine && d.EchecEcriture) statut = Statut_Calcul::Ecriture_Manquee;
+  if ((statut == Statut_Calcul::Termine || statut == Statut_Calcul::Non_Converge) && d.EchecEcriture)
+    statut = Statut_Calcul::Ecriture_Manquee;
   return statut;
 }
 

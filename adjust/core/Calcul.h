@@ -24,6 +24,7 @@ enum class Statut_Calcul {
   Erreur_Entree_Sortie,// the project file or the listing could not be written
   Annule,              // the main window was closed before the run's end: the previous listing stays, no output written
   Ecriture_Manquee,    // the run went to its end, but an output could not be written
+  Non_Converge,        // the run went to its end and wrote its results, but its last series did not converge
 };
 
 // The handler of the button "calcul". The window closes after every status but Refuse and
@@ -33,8 +34,9 @@ Statut_Calcul BBCalculClick(Donnees& d, Interface_Quilom& ui, const Demande_Calc
 
 // After a run: whether the window stays open for the person to correct the names (a run
 // refused before it started), else the code the program ends with (1 when the data
-// stopped the run, when it was stopped before its end, or when a file could not be
-// written, the project file and the listing included; 0 otherwise).
+// stopped the run, when it was stopped before its end, when its adjustment did not
+// converge, or when a file could not be written, the project file and the listing
+// included; 0 otherwise).
 bool Fenetre_Reste_Ouverte(Statut_Calcul statut);
 int Code_Sortie(Statut_Calcul statut);
 

@@ -69,17 +69,27 @@ struct Signalement {
   }
 };
 
-// The unknowns held by the solver so far in the run.
-void Releve_Bloquees(TMC& s, std::set<Inconnue_Bloquee>& bloquees) {
-  bloquees.insert(s.Bloquees.begin(), s.Bloquees.end());
-  s.Bloquees.clear();
+// The unknowns that the last solution held, as the solver names them: those decided at
+// the first iteration of the series, held in each of its iterations and in the inverse.
+std::set<Inconnue_Bloquee> Tenues(const TMC& s) {
+  std::set<Inconnue_Bloquee> r;
+  const Tab_Bool& tenues = s.Colonnes_Tenues();
+  for (size_t j = 0; j < tenues.size(); ++j)
+    if (tenues[j]) {
+      const Colonne& c = s.Lit_Colonne(static_cast<int32_t>(j));
+      r.emplace(c.Noeud, c.Numero);
+    }
+  return r;
 }
 
-// The block of the points that the adjustment does not determine; the images and frames
-// among them are shown in the message window too.
-void Nomme_Non_Determines(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees) {
-  const std::vector<std::string> photos = Liste_Points_Non_Determines(d, bloquees);
-  if (!photos.empty()) ui.Montre_Messages(photos);
+// The block of the points that the adjustment does not determine; the lines for the
+// message window (a series that did not converge, the images and frames not determined,
+// the groups that no known point anchors) are shown there too, after `avant`.
+void Nomme_Non_Determines(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees,
+                          std::vector<std::string> avant = {}) {
+  const std::vector<std::string> lignes = Liste_Points_Non_Determines(d, bloquees);
+  avant.insert(avant.end(), lignes.begin(), lignes.end());
+  if (!avant.empty()) ui.Montre_Messages(avant);
 }
 
 // A network that drifts away: often one that no known point holds. The points that are
@@ -172,6 +182,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   c.Signalees.assign(static_cast<size_t>(d.NbMesures()) + 1, 0);
   Signalement signalement;
   std::set<Inconnue_Bloquee> bloquees;
+  // Below this ratio of its reduced pivot to its own normal term an unknown is held: a
+  // datum that only the earth's curvature ties to the measures.
+  s.Seuil_Relatif = Seuil_Pivot_Relatif;
+  std::string non_converge;  // the line of a last series that did not converge
 
   // 2, 3. Series of iterations, each followed by the review. The copies of the observation
   // files that a pass without "Compenser" makes wait for the review's "Accepter": a run
@@ -183,6 +197,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     if (d.Fermeture_Demandee) return Statut_Calcul::Annule;
     int32_t serie = 0;
     bool sans_surabondance = false;
+    // The unknowns to hold are decided by the series' first solution, from the values it
+    // starts with, and held in each of its iterations: one datum for the whole series.
+    s.Tenues_Imposees = false;
+    non_converge.clear();
     std::vector<Corrections> suite;  // those of the series' iterations
     for (;;) {
       ui.Panneau(2, Formate("itération %d", {Texte_Entier(d.NumIteration)}));
@@ -203,7 +221,8 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       // The events pass at the start of the solution, and on between its blocks.
       etape.reset();
       s.Resout();
-      Releve_Bloquees(s, bloquees);
+      s.Tenues_Imposees = true;
+      bloquees = Tenues(s);
       const bool redondance = s.Nb_Equations > s.Nb_Inconnues;
       const Corrections corr = Mise_A_Jour_Inconnues(d, s);
       if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui, bloquees);
@@ -212,14 +231,15 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       ++d.NumIteration;
       ++serie;
       suite.push_back(corr);
-      // Without redundancy sigma nought cannot change: the corrections decide. With it,
-      // sigma nought must settle and the corrections be small too: a computation that
-      // runs away can round sigma nought to exactly 0 while its points fly off.
-      const bool converge = redondance ? std::fabs(s.Variation_Sigma0) < Seuil_Variation_Sigma0 &&
-                                             corr.Coordonnees < Seuil_Convergence_Coordonnee &&
-                                             corr.Angles < Seuil_Convergence_Angle
-                                       : corr.Coordonnees < Seuil_Correction_Coordonnee &&
-                                             corr.Angles < Seuil_Correction_Angle;
+      // Corrections that have vanished end a series: without redundancy sigma nought
+      // cannot change, and with exact readings it is a rounding whose relative change
+      // means nothing. Otherwise, with redundancy, sigma nought must settle and the
+      // corrections be small too: a computation that runs away can round sigma nought to
+      // exactly 0 while its points fly off.
+      const bool arretees = corr.Coordonnees < Seuil_Correction_Coordonnee && corr.Angles < Seuil_Correction_Angle;
+      const bool converge = arretees || (redondance && std::fabs(s.Variation_Sigma0) < Seuil_Variation_Sigma0 &&
+                                         corr.Coordonnees < Seuil_Convergence_Coordonnee &&
+                                         corr.Angles < Seuil_Convergence_Angle);
       const bool fin = converge || d.NumIteration == Iterations_Max || serie >= Iterations_Max || d.Simuler;
       sans_surabondance = !redondance;
       Saut_Page(d, 1);
@@ -229,6 +249,13 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       // A series that ends unconverged while its corrections keep growing has run away:
       // its coordinates mean nothing.
       if (fin && !converge && !d.Simuler && Croissantes(suite)) return Divergence(d, ui, bloquees);
+      // Stopped by the bound: the results are written, so that the person can start again
+      // from them, and the run says it did not converge.
+      if (fin && !converge && !d.Simuler) {
+        non_converge = Formate(rsnonconvergence, {Texte_Entier(d.NumIteration)});
+        Saut_Page(d, 1);
+        Ligne(d, non_converge);
+      }
       if (fin) break;
     }
     if (d.Compenser && sans_surabondance && !d.Simuler) {
@@ -252,7 +279,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     passe_inverse = true;
     etape.reset();
     s.Resout();
-    Releve_Bloquees(s, bloquees);
+    bloquees = Tenues(s);
     if (av.Etape("précisions")) return Arrete(d);
     Calcule_Variances(d, c);
   }
@@ -261,7 +288,8 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   // 5. The results, after the points that they do not determine. They take little time and
   // go together: a close asked while they are written waits until they all are.
   if (d.Compenser) {
-    Nomme_Non_Determines(d, ui, bloquees);
+    Nomme_Non_Determines(d, ui, bloquees, non_converge.empty() ? std::vector<std::string>{}
+                                                                : std::vector<std::string>{non_converge});
     Saut_Page(d, 3);
     Ligne(d, "");
     Ligne(d, rsresidufinal);
@@ -295,7 +323,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     }
   }
   if (av.Arret()) d.Fermeture_Demandee = true;
-  return Statut_Calcul::Termine;
+  return d.Compenser && !non_converge.empty() ? Statut_Calcul::Non_Converge : Statut_Calcul::Termine;
 }
 
 }  // namespace

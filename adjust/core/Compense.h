@@ -20,6 +20,8 @@ inline constexpr const char* rsresiduinitial = "Résidus avant compensation ";
 inline constexpr const char* rsresidufinal = "Résidus après compensation ";
 inline constexpr const char* rssanssurabondance = "Pas de surabondance : précisions calculées avec sigma 0 = 1";
 inline constexpr const char* rsdivergence = "Divergence du calcul";
+inline constexpr const char* rsnonconvergence =
+    "Le calcul n'a pas convergé après %d itérations : les résultats écrits sont ceux de la dernière";
 inline constexpr const char* rsmesuressignalees =
     "%d mesures signalées dans le listing (points confondus, visée verticale, écart type nul ou point dans le "
     "plan d'un cliché) : "
@@ -45,11 +47,21 @@ inline constexpr double Seuil_Correction_Angle = 1e-8;
 // turns a sight of 100 m by a millimetre.
 inline constexpr double Seuil_Convergence_Coordonnee = 1e-3;
 inline constexpr double Seuil_Convergence_Angle = 1e-5;
+// An unknown whose reduced pivot falls below this share of its own normal term is held
+// at its start value, as one that the measures leave free is. The datum of a network
+// that no known point anchors gives ratios of rounding, 1e-16 to 5e-13 (the height of
+// the whole network is tied to its distances only through the sphere, by a raise with a
+// shrink of the plan that changes a sight by about height x length / R², below 1e-12
+// squared); the weakest unknowns of sound networks give 4e-5 and more, a camera on
+// three points of one line 8e-8.
+inline constexpr double Seuil_Pivot_Relatif = 1e-10;
 
 // The whole adjustment of a run prepared by Prepare_Calcul. Annule when a close of the
 // main window was asked during the iterations; Erreur_Donnees when the computation
 // diverged (values not finite, points beyond the earth's radius, or corrections that grew
-// over a whole series: nothing but the listing is written); Termine otherwise.
+// over a whole series: nothing but the listing is written); Non_Converge when the last
+// series reached the bound of its iterations unconverged (the results are written);
+// Termine otherwise.
 Statut_Calcul Calcul_Compensation(Donnees& d, Interface_Quilom& ui);
 
 // The solver's nodes of the points (`NoeudPoint`): one per point that a measure (active

@@ -134,6 +134,11 @@ std::string Noms_Liste(const Donnees& d, const std::vector<int32_t>& points, siz
 // How many names a line of a group gives.
 constexpr size_t Noms_Par_Groupe = 20;
 
+// Where a point is tied to no known point (Indetermine_Plani, Indetermine_Alti or both).
+const char* Ou_Non_Rattache(uint8_t a) {
+  return a == Indetermine_Plani ? "planimétrie" : a == Indetermine_Alti ? "altimétrie" : "planimétrie et en altimétrie";
+}
+
 }  // namespace
 
 std::vector<uint8_t> Points_Non_Rattaches(const Donnees& d) { return Analyse_Groupes(d).Marques; }
@@ -198,6 +203,15 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
   for (int32_t i = 1; i <= d.NbReperes(); ++i)
     nomme(d.Reperes[i].Station, d.Reperes[i].PremiereInconnue, rsreperenondetermine, d.Reperes[i].Fichier);
   lignes = photos;
+  // The groups that no known point anchors, one line each for the message window: their
+  // points, and what the solver holds of them at its start value.
+  struct Groupe_Libre {
+    uint8_t Ou = 0;                      // Indetermine_Plani, Indetermine_Alti
+    std::vector<int32_t> Points;         // its points tied to no known point
+    std::vector<std::string> Tenues;     // "G7 (X, Y, Z)"
+  };
+  std::vector<Groupe_Libre> libres(static_cast<size_t>(n) + 1);
+  std::vector<int32_t> ordre_libres;  // the groups, at their first point
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
     if (non_observe(p)) {
@@ -225,10 +239,26 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
     uint8_t a = m & (Indetermine_Plani | Indetermine_Alti);
     if (m & Indetermine_Sans_Plani) a &= static_cast<uint8_t>(~Indetermine_Plani);
     if (m & Indetermine_Sans_Alti) a &= static_cast<uint8_t>(~Indetermine_Alti);
-    if (a)
-      lignes.push_back(Formate(rsnonrattache, {nom, a == Indetermine_Plani ? "planimétrie"
-                                                    : a == Indetermine_Alti ? "altimétrie"
-                                                                            : "planimétrie et en altimétrie"}));
+    if (a) {
+      lignes.push_back(Formate(rsnonrattache, {nom, Ou_Non_Rattache(a)}));
+      Groupe_Libre& g = libres[r];
+      if (g.Points.empty()) ordre_libres.push_back(static_cast<int32_t>(r));
+      g.Ou |= a;
+      g.Points.push_back(p);
+      std::string tenues;
+      for (int32_t numero : par_point[static_cast<size_t>(p)])
+        tenues += (tenues.empty() ? "" : ", ") + Nom_Inconnue(d, p, numero);
+      if (!tenues.empty()) g.Tenues.push_back(nom + " (" + tenues + ")");
+    }
+  }
+  for (int32_t r : ordre_libres) {
+    const Groupe_Libre& g = libres[static_cast<size_t>(r)];
+    std::string tenues;
+    for (size_t k = 0; k < g.Tenues.size() && k < Noms_Par_Groupe; ++k) tenues += (k ? ", " : "") + g.Tenues[k];
+    if (g.Tenues.size() > Noms_Par_Groupe)
+      tenues += " et " + Texte_Entier(static_cast<long long>(g.Tenues.size() - Noms_Par_Groupe)) + " autres";
+    photos.push_back(Formate(rsgroupenonrattache, {Ou_Non_Rattache(g.Ou), Noms_Liste(d, g.Points, Noms_Par_Groupe),
+                                                   tenues.empty() ? "aucune" : tenues}));
   }
   if (lignes.empty()) return photos;
   Saut_Page(d, 3);

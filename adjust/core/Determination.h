@@ -59,13 +59,16 @@ std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, 
 // leaving out what a group's line already says. Writes nothing when every point is
 // determined. Unknowns of sensors are not named here (their calibration is said
 // elsewhere). Each image or frame one of whose rotation unknowns was held gets a line of
-// its own before them; these lines are returned, for the message window.
+// its own before them. Returned for the message window: those lines, then one line per
+// group that no known point anchors, naming its points and what the solver held of them.
 std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees);
 
 inline constexpr const char* rsnondetermines = "Points non déterminés";
 inline constexpr const char* rsinconnuebloquee = "Point %s : inconnue %s bloquée par le calcul, non déterminée";
 inline constexpr const char* rsnonrattache = "Point %s : rattaché à aucun point connu en %s";
 inline constexpr const char* rsnonrattaches = "Points rattachés à aucun point connu : %s";
+inline constexpr const char* rsgroupenonrattache =
+    "Points rattachés à aucun point connu en %s : %s ; tenues à leur valeur de départ : %s";
 inline constexpr const char* rsnonobserve =
     "Point %s : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu";
 inline constexpr const char* rsclichenondetermine = "Cliché %s (station %s) : ses mesures ne le déterminent pas";

@@ -417,7 +417,7 @@ TEST_F(Compensation_Test, Non_Convergence_Arret_A_La_Dixieme_Iteration) {
   r.Charge(d, 0);
   Distances_Impossibles(d);
   Prepare_Calcul(d);
-  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Termine);
+  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Non_Converge);
   EXPECT_EQ(d.NumIteration, 10);
   std::string l = Listing();
   EXPECT_NE(l.find("Sigma_0 avant itération  10 : "), std::string::npos) << l;
@@ -430,7 +430,7 @@ TEST_F(Compensation_Test, Recalculer_Apres_Dix_Iterations_Borne_La_Serie) {
   Distances_Impossibles(d);
   Prepare_Calcul(d);
   ui.Reponses_Revue = {Choix_Revue::Recalculer, Choix_Revue::Accepter};
-  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Termine);
+  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Non_Converge);
   EXPECT_EQ(ui.Revues, 2);
   EXPECT_EQ(d.NumIteration, 20);
 }
@@ -450,7 +450,8 @@ TEST_F(Compensation_Test, Recalculer_Continue_La_Numerotation) {
 }
 
 // A close asked at a pass of the events in one stage of the run (the status bar shows it;
-// on these exact readings the series runs its ten iterations):
+// on these exact readings the series ends at its third iteration, when the corrections
+// have vanished):
 // the run stops there, writes no result, and says it was cancelled; once the results are
 // being written, they all are first.
 struct Cas_Fermeture {
@@ -490,13 +491,13 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Fermeture{"solution", "solution", "itération 0", true, Statut_Calcul::Annule, 0, 0},
         Cas_Fermeture{"equations_de_la_deuxieme_iteration", "équations", "itération 1", true, Statut_Calcul::Annule,
                       1, 0},
-        Cas_Fermeture{"revue", "revue des résidus", nullptr, true, Statut_Calcul::Annule, 10, 0},
-        Cas_Fermeture{"equations_de_l_inverse", "inverse : équations", nullptr, true, Statut_Calcul::Annule, 10, 1},
+        Cas_Fermeture{"revue", "revue des résidus", nullptr, true, Statut_Calcul::Annule, 3, 0},
+        Cas_Fermeture{"equations_de_l_inverse", "inverse : équations", nullptr, true, Statut_Calcul::Annule, 3, 1},
         Cas_Fermeture{"factorisation_de_l_inverse", "inverse : factorisation", nullptr, true, Statut_Calcul::Annule,
-                      10, 1},
-        Cas_Fermeture{"inverse", "inverse", nullptr, true, Statut_Calcul::Annule, 10, 1},
-        Cas_Fermeture{"precisions", "précisions", nullptr, true, Statut_Calcul::Annule, 10, 1},
-        Cas_Fermeture{"resultats_ecrits_d_abord", "résidus", nullptr, true, Statut_Calcul::Termine, 10, 1},
+                      3, 1},
+        Cas_Fermeture{"inverse", "inverse", nullptr, true, Statut_Calcul::Annule, 3, 1},
+        Cas_Fermeture{"precisions", "précisions", nullptr, true, Statut_Calcul::Annule, 3, 1},
+        Cas_Fermeture{"resultats_ecrits_d_abord", "résidus", nullptr, true, Statut_Calcul::Termine, 3, 1},
         Cas_Fermeture{"sans_compenser", "résidus avant compensation", nullptr, false, Statut_Calcul::Annule, 0, 0}),
     [](const ::testing::TestParamInfo<Cas_Fermeture>& i) { return std::string(i.param.Nom); });
 
@@ -731,7 +732,7 @@ TEST(Compensation_Series, Serie_Apres_Recalculer_S_Arrete_A_La_Dixieme_Du_Calcul
     premiere_serie = e.NumIteration;
     Distances_Impossibles(e);
   };
-  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Termine);
+  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Non_Converge);
   EXPECT_GE(premiere_serie, 2);
   EXPECT_LT(premiere_serie, 10);
   EXPECT_EQ(ui.Revues, 2);

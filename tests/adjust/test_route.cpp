@@ -967,23 +967,27 @@ TEST_F(Route_Test, Paire_De_Points_Libres_Nommee_Et_Sans_Ellipsoide) {
   EXPECT_EQ(ellipsoides.at("C3").size(), 3u);
 }
 
-TEST_F(Route_Test, Reseau_Sans_Point_Connu_Divergence_Nomme_Les_Points) {
+TEST_F(Route_Test, Reseau_Sans_Point_Connu_Converge_Et_Nomme_Les_Points) {
   std::string points = Exemple("reseau.cor");
   for (const char* nom : {"\n1 A1", "\n1 B2"}) points.replace(points.find(nom), 3, "\n0 ");
   dossier.Ecrit("reseau.cor", points);
   dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
   const Statut_Calcul s = Lance("reseau.cor", "reseau.obs", "res");
-  ASSERT_EQ(s, Statut_Calcul::Erreur_Donnees) << Lit("res.qlm");
-  ASSERT_FALSE(ui.Boites.empty());
-  EXPECT_EQ(ui.Boites.back(), "Divergence du calcul\nPoints rattachés à aucun point connu : A1, B2, C3, D4, E5");
+  ASSERT_EQ(s, Statut_Calcul::Termine) << Lit("res.qlm");
+  EXPECT_TRUE(ui.Boites.empty());
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  ASSERT_EQ(ui.Fenetres_Messages[0].size(), 1u);
+  EXPECT_EQ(ui.Fenetres_Messages[0][0].rfind(
+                "Points rattachés à aucun point connu en planimétrie et en altimétrie : A1, B2, C3, D4, E5 ; ", 0),
+            0u);
   const std::string listing = Lit("res.qlm");
-  EXPECT_NE(listing.find("Divergence du calcul"), std::string::npos);
+  EXPECT_EQ(listing.find("Divergence du calcul"), std::string::npos);
   for (const char* nom : {"A1", "B2", "C3", "D4", "E5"})
-    EXPECT_NE(listing.find(std::string("Point ") + nom +
-                           " : rattaché à aucun point connu en planimétrie et en altimétrie\r\n"),
-              std::string::npos)
+    EXPECT_EQ(Occurrences(listing, std::string("Point ") + nom +
+                                       " : rattaché à aucun point connu en planimétrie et en altimétrie\r\n"),
+              1)
         << nom;
-  EXPECT_FALSE(Existe("res.new"));
+  EXPECT_EQ(Points_New("res.new").size(), 5u);
 }
 
 // What the adjustment determines of a point is kept: a point without any height measure

@@ -37,6 +37,8 @@ const char* Texte(Statut_Calcul s) {
       return "Annule";
     case Statut_Calcul::Ecriture_Manquee:
       return "Ecriture_Manquee";
+    case Statut_Calcul::Non_Converge:
+      return "Non_Converge";
   }
   return "?";
 }

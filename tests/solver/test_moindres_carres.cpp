@@ -294,6 +294,57 @@ TEST(MoindresCarres, SommeDeDeuxInconnuesTenue)
   EXPECT_EQ(D.Tenus.size(), 1u);
 }
 
+TEST(MoindresCarres, SeuilRelatifEtTenuesImposees)
+{
+  // x1 + x2 = 5 and x1 + (1 + 1e-6) x2 = 5: column 1 keeps r/d = 2.5e-13, above the
+  // dependence test, below a relative threshold of 1e-10.
+  auto Presque_Dependantes = [](MC_Plein& M) {
+    Equation(M, {1, 2, 3}, {1, 1, 5}, 1);
+    Equation(M, {1, 2, 3}, {1, 1 + 1e-6, 5}, 1);
+  };
+  auto Independantes = [](MC_Plein& M) {
+    Equation(M, {1, 2, 3}, {1, 1, 5}, 1);
+    Equation(M, {1, 2, 3}, {1, -1, 1}, 1);
+  };
+  Espion_MC_Plein P(2);
+  Presque_Dependantes(P);
+  P.Resout();
+  EXPECT_TRUE(P.Tenus.empty());
+  EXPECT_EQ(P.Colonnes_Tenues(), Tab_Bool({0, 0}));
+
+  Espion_MC_Plein M(2);
+  M.Seuil_Relatif = 1e-10;
+  Presque_Dependantes(M);
+  M.Resout();
+  ASSERT_EQ(M.Tenus.size(), 1u);
+  EXPECT_EQ(M.Tenus[0], std::make_pair(1, 0));
+  EXPECT_EQ(M.Colonnes_Tenues(), Tab_Bool({0, 1}));
+  EXPECT_EQ(M.Nb_Equations, 3);
+  EXPECT_NEAR(M.Solution(1), 5.0, 1e-12);
+  EXPECT_NEAR(M.Solution(2), 0.0, 1e-25);
+
+  // Imposed: the same column is held although its equations are now independent, and
+  // no other is decided anew.
+  M.Tenues_Imposees = true;
+  M.Seuil_Relatif = 2.0;  // would hold every column if it were applied
+  M.Remise_A_Zero();
+  Independantes(M);
+  M.Resout();
+  EXPECT_EQ(M.Colonnes_Tenues(), Tab_Bool({0, 1}));
+  EXPECT_EQ(M.Tenus.size(), 2u);
+  EXPECT_NEAR(M.Solution(1), 3.0, 1e-12);
+  EXPECT_NEAR(M.Solution(2), 0.0, 1e-25);
+  // Not imposed any more: decided again, nothing held.
+  M.Tenues_Imposees = false;
+  M.Seuil_Relatif = 1e-10;
+  M.Remise_A_Zero();
+  Independantes(M);
+  M.Resout();
+  EXPECT_EQ(M.Colonnes_Tenues(), Tab_Bool({0, 0}));
+  EXPECT_DOUBLE_EQ(M.Solution(1), 3.0);
+  EXPECT_DOUBLE_EQ(M.Solution(2), 2.0);
+}
+
 TEST(MoindresCarres, InconnueDoubleeTenueDansLesDeuxStockages)
 {
   // x1 and x2 only ever occur as x1 + x2 (four equations of weight 1, so the

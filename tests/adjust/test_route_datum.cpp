@@ -1,0 +1,500 @@
+// Networks that no known point fully anchors, run as a person runs them (files on disk,
+// the button "calcul", the files the run writes): a whole network without a known point,
+// a pair of points measured only to each other beside a site, a group levelled only, a
+// group measured only in plan. The unknowns that the measures leave free (and the height
+// of a group that only the earth's curvature ties to its distances) are held at their
+// start values for the whole series: the run converges, names what it holds, holds
+// exactly that, and the rest of the network, sigma nought and the redundancy are those of
+// the network without the group. Also: a series stopped by the bound of its iterations
+// says so, writes its results and ends with status 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Calcul.h"
+#include "Chantier.h"
+#include "Fichiers.h"
+#include "Modele_Reseau.h"
+#include "Nombres.h"
+#include "Outils_Test.h"
+#include "Utilitaires.h"
+
+namespace {
+
+using modele::PI;
+
+// The text of a file cut into lines, whatever ends them.
+std::vector<std::string> Lignes_De(const std::string& texte) {
+  std::vector<std::string> r(1);
+  for (size_t i = 0; i < texte.size(); ++i) {
+    if (texte[i] == '\n') {
+      r.emplace_back();
+    } else if (texte[i] != '\r') {
+      r.back() += texte[i];
+    }
+  }
+  if (r.back().empty()) r.pop_back();
+  return r;
+}
+
+std::vector<std::string> Champs(const std::string& ligne) {
+  std::vector<std::string> c;
+  int32_t n = 0;
+  Decoupe_Champs(ligne, c, n);
+  c.resize(static_cast<size_t>(n));
+  return c;
+}
+
+// The points of a coordinate file (the program's ".new" or one of the test's), by name:
+// its fields as written, code, name, X, Y, Z and the two standard deviations.
+std::map<std::string, std::vector<std::string>> Points_Du_Fichier(const std::string& texte) {
+  std::map<std::string, std::vector<std::string>> r;
+  for (const std::string& l : Lignes_De(texte)) {
+    const std::vector<std::string> c = Champs(l);
+    if (c.size() == 7 && c[0][0] != '*') r[c[1]] = c;
+  }
+  return r;
+}
+
+double Reel(const std::string& champ) {
+  double v = 0;
+  EXPECT_TRUE(plateforme::Lit_Reel(champ, v)) << champ;
+  return v;
+}
+
+// The first eight lines of a project: grades, 3 decimals, latitude 45, refraction 0.125.
+std::string Projet(const std::string& cor, const std::string& obs, const std::string& sortie) {
+  return "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\n" + cor + "\r\n" + obs + "\r\n" + sortie + "\r\n";
+}
+
+// What a run left: its status, its listing, its ".new", the message windows it showed.
+struct Resultat {
+  Statut_Calcul Statut = Statut_Calcul::Refuse;
+  std::string Listing, Nouveau;
+  std::vector<std::vector<std::string>> Messages;
+  std::vector<std::string> Boites;
+
+  // The lines of the listing that begin with `debut`.
+  std::vector<std::string> Lignes_Listing(const std::string& debut) const {
+    std::vector<std::string> r;
+    for (const std::string& l : Lignes_De(Listing))
+      if (l.rfind(debut, 0) == 0) r.push_back(l);
+    return r;
+  }
+  // "Sigma_0 avant itération" lines: the iterations, and the last sigma nought as printed.
+  size_t Iterations() const { return Lignes_Listing("Sigma_0 avant itération").size(); }
+  std::string Dernier_Sigma0() const {
+    const std::vector<std::string> l = Lignes_Listing("Sigma_0 avant itération");
+    return l.empty() ? std::string() : l.back().substr(l.back().rfind(':') + 1);
+  }
+  // The unknowns named as held, as "point coordinate" for the coordinates.
+  std::vector<std::string> Tenues() const {
+    static const std::regex motif("^Point (\\S+) : inconnue (.+) bloquée par le calcul, non déterminée$");
+    std::vector<std::string> r;
+    for (const std::string& l : Lignes_De(Listing)) {
+      std::smatch m;
+      if (std::regex_match(l, m, motif)) r.push_back(m[1].str() + " " + m[2].str());
+    }
+    return r;
+  }
+};
+
+struct Route_Datum : ::testing::Test {
+  Dossier_Test dossier;
+
+  // A new start of the program, the project `projet` (written beforehand) opened, then
+  // "calcul" with the names it holds.
+  Resultat Lance(const std::string& projet, bool inverse = false) {
+    Donnees d;
+    Initialise_Globales(d, [](const char*) -> const char* { return nullptr; });
+    d.DossierCourant = dossier.Chemin();
+    d.NomChantier = projet;
+    Interface_Test ui;
+    EXPECT_TRUE(Lit_Config(d, ui));
+    Demande_Calcul q;
+    q.Coordonnees = d.NomCoordonnees;
+    q.Observations = d.NomObservations;
+    q.Sortie = plateforme::Sans_Extension(d.NomSortie);
+    q.Compenser = true;
+    q.Inverser = inverse;
+    const std::string sortie = q.Sortie;
+    Resultat r;
+    r.Statut = BBCalculClick(d, ui, q);
+    r.Listing = dossier.Lit(sortie + ".qlm");
+    if (fs::exists(dossier / (sortie + ".new"))) r.Nouveau = dossier.Lit(sortie + ".new");
+    r.Messages = ui.Fenetres_Messages;
+    r.Boites = ui.Boites;
+    return r;
+  }
+  // The project `nom` on these files, then its run.
+  Resultat Lance(const std::string& nom, const std::string& cor, const std::string& obs,
+                 const std::string& lignes_origine = "", bool inverse = false) {
+    dossier.Ecrit(nom + ".cor", cor);
+    dossier.Ecrit(nom + ".obs", obs);
+    dossier.Ecrit(nom + ".qlx", Projet(nom + ".cor", nom + ".obs", nom) + lignes_origine);
+    return Lance(nom + ".qlx", inverse);
+  }
+};
+
+// Each held unknown of a point keeps, in the ".new", the value it was read with, to the
+// last printed digit.
+void Tenues_A_Leur_Valeur_De_Depart(const Resultat& r, const std::string& lu) {
+  const auto depart = Points_Du_Fichier(lu), fin = Points_Du_Fichier(r.Nouveau);
+  for (const std::string& t : r.Tenues()) {
+    const std::string nom = t.substr(0, t.find(' ')), inconnue = t.substr(t.find(' ') + 1);
+    if (inconnue.size() != 1) continue;  // an orientation or a rotation: not in the file
+    const size_t champ = 2 + static_cast<size_t>(inconnue[0] - 'X');
+    ASSERT_EQ(depart.count(nom), 1u) << nom;
+    ASSERT_EQ(fin.count(nom), 1u) << nom;
+    EXPECT_EQ(plateforme::Format_Fixe(Reel(fin.at(nom)[champ]), 0, 3),
+              plateforme::Format_Fixe(Reel(depart.at(nom)[champ]), 0, 3))
+        << t;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// A group beside a network that known points anchor: a pair measured only to each other
+// (a distance and a height difference, start values that fit them), in a small local
+// network, on a national grid, and beside the shipped example; a group levelled only; a
+// group measured only in plan. The run with the group is the run without it, but for the
+// group's own lines: the same iterations, the same sigma nought (so the same redundancy:
+// the group's measures leave no residual), the same coordinates of the other points.
+
+// The test data's small network: two tied points, three free ones.
+std::string Donnee(const std::string& nom) {
+  return Dossier_Test::Lit_Fichier(fs::path(QUILOM_TEST_DATA) / "reseau" / nom);
+}
+
+// The same network moved onto a national grid by (600000, 2200000).
+std::string Sur_Grille(const std::string& cor) {
+  std::string r;
+  for (const std::string& l : Lignes_De(cor)) {
+    std::vector<std::string> c = Champs(l);
+    if (c.size() != 7 || l[0] == '*') {
+      r += l + "\r\n";
+      continue;
+    }
+    c[2] = plateforme::Format_Fixe(Reel(c[2]) + 600000, 0, 3);
+    c[3] = plateforme::Format_Fixe(Reel(c[3]) + 2200000, 0, 3);
+    for (const std::string& f : c) r += f + " ";
+    r.back() = '\r';
+    r += "\n";
+  }
+  return r;
+}
+const std::string Origine_Grille = " 6.0100000000000000E+005 2.2020000000000000E+006 0.0000000000000000E+000\r\n";
+
+enum class Base { Locale, Grille, Exemple_Livre };
+
+struct Cas_Groupe {
+  const char* nom;
+  Base base;
+  const char* points;    // the group's lines of coordinates
+  const char* mesures;   // its measures
+  std::vector<std::string> groupe;         // its points
+  size_t tenues;                           // the unknowns that its measures leave free, named one by one
+  std::vector<std::string> lignes_groupe;  // the other lines of "Points non déterminés" that name it, in order
+};
+
+// A pair 111.80 m apart in plan (100, 50), 2 m apart in height: the slope distance fits
+// its start values on the sphere of the run (at 111 m above it, the sight is 1.9 mm
+// longer than in the plane).
+const char* const Paire_Locale = "0 G7 1500.000 2500.000 110.000 0 0\r\n0 H8 1600.000 2550.000 112.000 0 0\r\n";
+const char* const Paire_Grille =
+    "0 G7 601500.000 2202500.000 110.000 0 0\r\n0 H8 601600.000 2202550.000 112.000 0 0\r\n";
+const char* const Mesures_Paire = "1 G7 H8 111.8232 0.003 0 0 0\r\n4 G7 H8 2.000 0.002 0 0 0\r\n";
+// Free: its translations and its rotation about the vertical (the height of the pair only
+// through the sphere's curvature of the distance).
+const std::vector<std::string> Lignes_Paire = {
+    "Point G7 : rattaché à aucun point connu en planimétrie et en altimétrie",
+    "Point H8 : rattaché à aucun point connu en planimétrie et en altimétrie"};
+
+const Cas_Groupe Cas_Groupes[] = {
+    {"Paire_Flottante_Locale", Base::Locale, Paire_Locale, Mesures_Paire, {"G7", "H8"}, 4, Lignes_Paire},
+    {"Paire_Flottante_Sur_Grille_Nationale", Base::Grille, Paire_Grille, Mesures_Paire, {"G7", "H8"}, 4, Lignes_Paire},
+    {"Paire_Flottante_Dans_L_Exemple_Livre",
+     Base::Exemple_Livre,
+     "0 G7 652900.000 6862700.000 110.000 0 0\r\n0 H8 653000.000 6862750.000 112.000 0 0\r\n",
+     Mesures_Paire,
+     {"G7", "H8"},
+     4,
+     Lignes_Paire},
+    {"Groupe_Nivele_Seul",
+     Base::Locale,
+     "0 L1 1500.000 2500.000 110.000 0 0\r\n0 L2 1520.000 2510.000 111.500 0 0\r\n"
+     "0 L3 1540.000 2500.000 109.250 0 0\r\n",
+     "4 L1 L2 1.500 0.002 0 0 0\r\n4 L2 L3 -2.250 0.002 0 0 0\r\n",
+     {"L1", "L2", "L3"},
+     1,  // a height: the plan has its group's line
+     {"Aucune mesure de planimétrie, X et Y non déterminés : L1, L2, L3",
+      "Point L1 : rattaché à aucun point connu en altimétrie", "Point L2 : rattaché à aucun point connu en altimétrie",
+      "Point L3 : rattaché à aucun point connu en altimétrie"}},
+    {"Groupe_Plani_Seul",
+     Base::Locale,
+     "0 P1 1500.000 2500.000 110.000 0 0\r\n0 P2 1600.000 2500.000 111.000 0 0\r\n"
+     "0 P3 1550.000 2580.000 112.000 0 0\r\n",
+     "2 P1 P2 100.0000 0.003 0 0 0\r\n2 P2 P3 94.3398 0.003 0 0 0\r\n2 P3 P1 94.3398 0.003 0 0 0\r\n",
+     {"P1", "P2", "P3"},
+     3,  // two translations and a rotation: the heights have their group's line
+     {"Aucune mesure de hauteur, Z non déterminé : P1, P2, P3", "Point P1 : rattaché à aucun point connu en planimétrie",
+      "Point P2 : rattaché à aucun point connu en planimétrie", "Point P3 : rattaché à aucun point connu en planimétrie"}},
+};
+
+struct Groupes_Libres : Route_Datum, ::testing::WithParamInterface<Cas_Groupe> {
+  // The project "nom" on the base network, with `points` and `mesures` added.
+  Resultat Lance_Base(const std::string& nom, const std::string& points, const std::string& mesures) {
+    const Cas_Groupe& c = GetParam();
+    if (c.base == Base::Exemple_Livre) {
+      // The shipped example: its files copied, the group appended to its main files.
+      for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
+        if (!fs::exists(dossier / e.path().filename().string()))
+          fs::copy_file(e.path(), dossier / e.path().filename().string());
+      std::string projet = dossier.Lit("reseau.qlx");
+      dossier.Ecrit(nom + ".cor", Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES) / "reseau" / "reseau.cor") +
+                                      points);
+      dossier.Ecrit(nom + ".obs", Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES) / "reseau" / "reseau.obs") +
+                                      mesures);
+      std::vector<std::string> l = Lignes_De(projet);
+      l[5] = nom + ".cor";
+      l[6] = nom + ".obs";
+      l[7] = nom;
+      std::string texte;
+      for (const std::string& x : l) texte += x + "\r\n";
+      dossier.Ecrit(nom + ".qlx", texte);
+      return Lance(nom + ".qlx", true);
+    }
+    const std::string cor = c.base == Base::Grille ? Sur_Grille(Donnee("reseau.cor")) : Donnee("reseau.cor");
+    return Lance(nom, cor + points, Donnee("reseau.obs") + mesures, c.base == Base::Grille ? Origine_Grille : "",
+                 true);
+  }
+};
+
+TEST_P(Groupes_Libres, Tenu_Nomme_Une_Fois_Sans_Rien_Changer_Au_Reste) {
+  const Cas_Groupe& c = GetParam();
+  const Resultat sans = Lance_Base("sans", "", "");
+  const Resultat avec = Lance_Base("avec", c.points, c.mesures);
+  ASSERT_EQ(sans.Statut, Statut_Calcul::Termine) << sans.Listing;
+  ASSERT_EQ(avec.Statut, Statut_Calcul::Termine) << avec.Listing;
+  EXPECT_TRUE(avec.Boites.empty()) << avec.Boites.front();
+
+  // What the group's lines say, each once; nothing more is said of the other points.
+  std::vector<std::string> lignes, tenues;
+  for (const std::string& l : Lignes_De(avec.Listing))
+    for (const std::string& p : c.groupe)
+      if (l.find(" " + p + " :") != std::string::npos || l.find(": " + p + ",") != std::string::npos) {
+        (l.find(" bloquée par le calcul") != std::string::npos ? tenues : lignes).push_back(l);
+        break;
+      }
+  EXPECT_EQ(lignes, c.lignes_groupe) << avec.Listing;
+  EXPECT_EQ(tenues.size(), c.tenues) << avec.Listing;
+  std::sort(tenues.begin(), tenues.end());
+  EXPECT_EQ(std::unique(tenues.begin(), tenues.end()), tenues.end());
+  EXPECT_EQ(avec.Lignes_Listing("Point ").size() + avec.Lignes_Listing("Aucune mesure").size(),
+            sans.Lignes_Listing("Point ").size() + sans.Lignes_Listing("Aucune mesure").size() +
+                c.lignes_groupe.size() + c.tenues);
+  // The message window names the group once.
+  std::string noms;
+  for (const std::string& p : c.groupe) noms += (noms.empty() ? "" : ", ") + p;
+  int fois = 0;
+  for (const auto& fenetre : avec.Messages)
+    for (const std::string& l : fenetre)
+      if (l.rfind("Points rattachés à aucun point connu", 0) == 0) {
+        ++fois;
+        EXPECT_NE(l.find(" : " + noms + " ; tenues à leur valeur de départ : "), std::string::npos) << l;
+      }
+  EXPECT_EQ(fois, 1);
+
+  // The held unknowns keep their start values; and since these fit the group's measures
+  // (which leave it no redundancy), so does every coordinate of the group.
+  Tenues_A_Leur_Valeur_De_Depart(avec, c.points);
+  const auto depart = Points_Du_Fichier(c.points), fin = Points_Du_Fichier(avec.Nouveau);
+  for (const auto& [nom, l] : depart)
+    for (size_t k = 2; k <= 4; ++k)
+      EXPECT_EQ(plateforme::Format_Fixe(Reel(fin.at(nom)[k]), 0, 3), l[k]) << nom << " " << k;
+
+  // The rest as without the group: iterations, sigma nought, every other point's line.
+  EXPECT_EQ(avec.Iterations(), sans.Iterations()) << avec.Listing;
+  EXPECT_EQ(avec.Dernier_Sigma0(), sans.Dernier_Sigma0());
+  auto autres = Points_Du_Fichier(avec.Nouveau);
+  for (const std::string& p : c.groupe) EXPECT_EQ(autres.erase(p), 1u) << p;
+  EXPECT_EQ(autres, Points_Du_Fichier(sans.Nouveau));
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, Groupes_Libres, ::testing::ValuesIn(Cas_Groupes),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------------------
+// A whole network without a known point: the solver holds its three translations and
+// its rotation about the vertical, the same unknowns in every iteration. Without noise the
+// result is the true network moved as a whole onto the held values; with the test data's
+// readings (ordinary noise) it is the network adjusted with one point tied where it was
+// read, which leaves the solver only the rotation to hold: the same shape and the same
+// sigma nought.
+
+// Five stations, each with a round of directions, slope distances and zenith angles to
+// the four others, the readings computed from the true coordinates by the independent
+// model of Modele_Reseau.h.
+struct Reseau_Exact {
+  std::vector<std::string> Noms = {"A1", "B2", "C3", "D4", "E5"};
+  std::vector<modele::Lieu> Vrais = {
+      {-300, -200, 100}, {350, -150, 104.5}, {280, 320, 112.2}, {-250, 280, 108.7}, {20, -10, 98.1}};
+
+  std::string Coordonnees() const {
+    std::string r;
+    for (size_t k = 0; k < Noms.size(); ++k) {
+      // Start values a few centimetres off the truth.
+      double X, Y;
+      modele::Vers_Projection(Vrais[k].x + 0.03 * (k % 3) - 0.02, Vrais[k].y - 0.04 * (k % 2) + 0.01, X, Y);
+      r += "0 " + Noms[k] + " " + plateforme::Format_Fixe(X, 0, 3) + " " + plateforme::Format_Fixe(Y, 0, 3) + " " +
+           plateforme::Format_Fixe(Vrais[k].z + 0.05 - 0.03 * (k % 2), 0, 3) + " 0 0\r\n";
+    }
+    return r;
+  }
+  std::string Mesures() const {
+    std::string r;
+    auto grades = [](double a) {
+      a = std::fmod(a, 2 * PI);
+      if (a < 0) a += 2 * PI;
+      return plateforme::Format_Fixe(a * 200 / PI, 0, 9);
+    };
+    for (size_t s = 0; s < Noms.size(); ++s) {
+      const double v0 = 0.4 + 1.1 * static_cast<double>(s);
+      bool premiere = true;
+      for (size_t t = 0; t < Noms.size(); ++t) {
+        if (t == s) continue;
+        const std::string ligne = " " + Noms[s] + " " + Noms[t] + " ";
+        const double hs = 1.55, ht = 1.6;
+        const std::string h = " 1.550 1.600\r\n";
+        r += (premiere ? "7" : "5") + ligne +
+             grades(modele::Observation(5, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht, v0)) + " 0.0010 0" + h;
+        premiere = false;
+        r += "1" + ligne +
+             plateforme::Format_Fixe(modele::Observation(1, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht), 0, 7) +
+             " 0.003 2e-6" + h;
+        r += "6" + ligne + grades(modele::Observation(6, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht)) +
+             " 0.0015 0" + h;
+      }
+    }
+    return r;
+  }
+};
+
+// Four unknowns held, each named once: the three translations of the network and its
+// rotation about the vertical (the height only through the sphere's curvature of the
+// distances and zenith angles).
+void Quatre_Tenues(const Resultat& r) {
+  std::vector<std::string> t = r.Tenues();
+  EXPECT_EQ(t.size(), 4u) << r.Listing;
+  std::sort(t.begin(), t.end());
+  EXPECT_EQ(std::unique(t.begin(), t.end()), t.end());
+}
+
+// The shape of a network: distances in plan and height differences between every two of
+// its points, from a ".new".
+std::map<std::string, std::array<double, 2>> Forme(const std::string& nouveau) {
+  std::map<std::string, std::array<double, 2>> r;
+  const auto p = Points_Du_Fichier(nouveau);
+  for (const auto& [a, la] : p)
+    for (const auto& [b, lb] : p)
+      if (a < b)
+        r[a + "-" + b] = {std::hypot(Reel(lb[2]) - Reel(la[2]), Reel(lb[3]) - Reel(la[3])), Reel(lb[4]) - Reel(la[4])};
+  return r;
+}
+
+TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
+  const Reseau_Exact vrai;
+  const std::string cor = vrai.Coordonnees();
+  const Resultat r = Lance("libre", cor, vrai.Mesures(), "", true);
+  ASSERT_EQ(r.Statut, Statut_Calcul::Termine) << r.Listing;
+  EXPECT_LT(r.Iterations(), 6u) << r.Listing;
+  EXPECT_LT(Reel(r.Dernier_Sigma0()), 0.01) << r.Listing;
+  Quatre_Tenues(r);
+  Tenues_A_Leur_Valeur_De_Depart(r, cor);
+  // The shape of the true network: every distance in plan and every height difference.
+  std::string exact;
+  for (size_t k = 0; k < vrai.Noms.size(); ++k) {
+    double X, Y;
+    modele::Vers_Projection(vrai.Vrais[k].x, vrai.Vrais[k].y, X, Y);
+    exact += "0 " + vrai.Noms[k] + " " + plateforme::Format_Fixe(X, 0, 6) + " " + plateforme::Format_Fixe(Y, 0, 6) +
+             " " + plateforme::Format_Fixe(vrai.Vrais[k].z, 0, 6) + " 0 0\r\n";
+  }
+  const auto forme = Forme(r.Nouveau), vraie = Forme(exact);
+  ASSERT_EQ(forme.size(), 10u);
+  for (const auto& [paire, f] : forme) {
+    EXPECT_NEAR(f[0], vraie.at(paire)[0], 0.0011) << paire;
+    EXPECT_NEAR(f[1], vraie.at(paire)[1], 0.0011) << paire;
+  }
+  // The message window names the network once.
+  ASSERT_EQ(r.Messages.size(), 1u);
+  ASSERT_EQ(r.Messages[0].size(), 1u);
+  EXPECT_EQ(r.Messages[0][0].rfind(
+                "Points rattachés à aucun point connu en planimétrie et en altimétrie : A1, B2, C3, D4, E5 ; ", 0),
+            0u)
+      << r.Messages[0][0];
+}
+
+TEST_F(Route_Datum, Reseau_Libre_Bruite_Comme_Avec_Le_Point_Tenu_Rattache) {
+  std::string cor = Donnee("reseau.cor");
+  for (const char* nom : {"\n1 A1", "\n1 B2"}) cor.replace(cor.find(nom), 3, "\n0 ");
+  const Resultat libre = Lance("libre", cor, Donnee("reseau.obs"), "", true);
+  ASSERT_EQ(libre.Statut, Statut_Calcul::Termine) << libre.Listing;
+  Quatre_Tenues(libre);
+  Tenues_A_Leur_Valeur_De_Depart(libre, cor);
+  // The same network with C3 tied where it was read: the solver holds only the rotation.
+  const std::string p = "C3";
+  std::string tenu;
+  for (const std::string& l : Lignes_De(cor)) {
+    std::vector<std::string> c = Champs(l);
+    if (c.size() == 7 && c[1] == p) {
+      tenu += "1 " + c[1] + " " + c[2] + " " + c[3] + " " + c[4] + " 0.00001 0.00001\r\n";
+    } else {
+      tenu += l + "\r\n";
+    }
+  }
+  const Resultat rattache = Lance("rattache", tenu, Donnee("reseau.obs"), "", true);
+  ASSERT_EQ(rattache.Statut, Statut_Calcul::Termine) << rattache.Listing;
+  EXPECT_EQ(rattache.Tenues().size(), 1u) << rattache.Listing;
+  EXPECT_LT(libre.Iterations(), 6u) << libre.Listing;
+  EXPECT_EQ(libre.Dernier_Sigma0(), rattache.Dernier_Sigma0());
+  EXPECT_NEAR(Reel(libre.Dernier_Sigma0()), 1.0, 0.9);
+  // The same shape, to the rounding of the printed coordinates.
+  const auto a = Forme(libre.Nouveau), b = Forme(rattache.Nouveau);
+  ASSERT_EQ(a.size(), 10u);
+  for (const auto& [paire, f] : a) {
+    EXPECT_NEAR(f[0], b.at(paire)[0], 0.0011) << paire;
+    EXPECT_NEAR(f[1], b.at(paire)[1], 0.0011) << paire;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// A series stopped by the bound of its iterations: a point between two tied points 100 m
+// apart, with two horizontal distances of 40 m whose circles do not meet. The corrections
+// wander without growing: the run writes its results, says in the listing and the message
+// window that it did not converge after 10 iterations, and ends with status 1.
+
+TEST_F(Route_Datum, Iterations_Epuisees_Dit_Non_Convergence_Et_Finit_En_Echec) {
+  const Resultat r = Lance("borne",
+                           "1 A 0.000 0.000 0.000 0.001 0.001\r\n1 B 100.000 0.000 0.000 0.001 0.001\r\n"
+                           "0 P 50.000 10.000 0.000 0 0\r\n",
+                           "2 A P 40.000 0.002 0 0 0\r\n2 B P 40.000 0.002 0 0 0\r\n4 A P 0.000 0.002 0 0 0\r\n");
+  EXPECT_EQ(r.Statut, Statut_Calcul::Non_Converge);
+  EXPECT_EQ(Code_Sortie(r.Statut), 1);
+  EXPECT_EQ(r.Iterations(), 10u);
+  const std::string ligne =
+      "Le calcul n'a pas convergé après 10 itérations : les résultats écrits sont ceux de la dernière";
+  EXPECT_EQ(Occurrences(r.Listing, "\r\n" + ligne + "\r\n"), 1) << r.Listing;
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0], std::vector<std::string>{ligne});
+  // The results are written, so that the person can start again from them.
+  EXPECT_EQ(Points_Du_Fichier(r.Nouveau).size(), 3u);
+  EXPECT_NE(r.Listing.find("Résidus après compensation"), std::string::npos);
+  EXPECT_TRUE(r.Boites.empty());
+}
+
+}  // namespace
