@@ -68,7 +68,7 @@ inline constexpr const char* rsinconnuebloquee = "Point %s : inconnue %s bloqué
 inline constexpr const char* rsnonrattache = "Point %s : rattaché à aucun point connu en %s";
 inline constexpr const char* rsnonrattaches = "Points rattachés à aucun point connu : %s";
 inline constexpr const char* rsgroupenonrattache =
-    "Points rattachés à aucun point connu en %s : %s ; tenues à leur valeur de départ : %s";
+    "Points rattachés à aucun point connu en %s : %s ; inconnues tenues à leur valeur de départ : %s";
 inline constexpr const char* rsnonobserve =
     "Point %s : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu";
 inline constexpr const char* rsclichenondetermine = "Cliché %s (station %s) : ses mesures ne le déterminent pas";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "Modele_Reseau.h"
 #include "Nombres.h"
 #include "Outils_Test.h"
+#include "Revue_Residus.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -108,6 +110,9 @@ struct Resultat {
 struct Route_Datum : ::testing::Test {
   Dossier_Test dossier;
 
+  // Set on the window before a run: what the review answers and does.
+  std::function<void(Interface_Test&)> Revue;
+
   // A new start of the program, the project `projet` (written beforehand) opened, then
   // "calcul" with the names it holds.
   Resultat Lance(const std::string& projet, bool inverse = false) {
@@ -116,6 +121,7 @@ struct Route_Datum : ::testing::Test {
     d.DossierCourant = dossier.Chemin();
     d.NomChantier = projet;
     Interface_Test ui;
+    if (Revue) Revue(ui);
     EXPECT_TRUE(Lit_Config(d, ui));
     Demande_Calcul q;
     q.Coordonnees = d.NomCoordonnees;
@@ -306,7 +312,7 @@ TEST_P(Groupes_Libres, Tenu_Nomme_Une_Fois_Sans_Rien_Changer_Au_Reste) {
     for (const std::string& l : fenetre)
       if (l.rfind("Points rattachés à aucun point connu", 0) == 0) {
         ++fois;
-        EXPECT_NE(l.find(" : " + noms + " ; tenues à leur valeur de départ : "), std::string::npos) << l;
+        EXPECT_NE(l.find(" : " + noms + " ; inconnues tenues à leur valeur de départ : "), std::string::npos) << l;
       }
   EXPECT_EQ(fois, 1);
 
@@ -469,6 +475,46 @@ TEST_F(Route_Datum, Reseau_Libre_Bruite_Comme_Avec_Le_Point_Tenu_Rattache) {
   for (const auto& [paire, f] : a) {
     EXPECT_NEAR(f[0], b.at(paire)[0], 0.0011) << paire;
     EXPECT_NEAR(f[1], b.at(paire)[1], 0.0011) << paire;
+  }
+}
+
+// "Recalculer" decides again: in the review of the free network, every measure of the
+// point whose X, Y and Z the first series held is excluded, as a click on its rows does.
+// That point is then reached by no active measure and the datum falls on another: the
+// new series holds it, converges, and gives the network that a run with those measures
+// inactive from the start gives.
+TEST_F(Route_Datum, Recalculer_Choisit_De_Nouveau_Ce_Qu_Il_Tient) {
+  std::string cor = Donnee("reseau.cor");
+  for (const char* nom : {"\n1 A1", "\n1 B2"}) cor.replace(cor.find(nom), 3, "\n0 ");
+  std::string sans_e5;
+  for (const std::string& l : Lignes_De(Donnee("reseau.obs")))
+    sans_e5 += (Champs(l).size() > 2 && Champs(l)[2] == "E5" ? "-" : "") + l + "\r\n";
+  const Resultat direct = Lance("direct", cor, sans_e5, "", true);
+  ASSERT_EQ(direct.Statut, Statut_Calcul::Termine) << direct.Listing;
+
+  Revue = [](Interface_Test& ui) {
+    ui.Reponses_Revue = {Choix_Revue::Recalculer, Choix_Revue::Accepter};
+    ui.Pendant_Revue = [&ui](Donnees& d) {
+      if (ui.Revues != 1) return;
+      std::vector<TResMesure> lignes = Remplit_Liste(d, true);
+      for (TResMesure& l : lignes) {
+        if (l.Vise == "E5") {
+          EXPECT_TRUE(Bascule_Ligne(d, l));
+        }
+      }
+    };
+  };
+  const Resultat revu = Lance("revu", cor, Donnee("reseau.obs"), "", true);
+  ASSERT_EQ(revu.Statut, Statut_Calcul::Termine) << revu.Listing;
+  EXPECT_EQ(revu.Tenues(), direct.Tenues()) << revu.Listing;
+  EXPECT_EQ(revu.Tenues().size(), 4u) << revu.Listing;
+  EXPECT_EQ(revu.Dernier_Sigma0(), direct.Dernier_Sigma0());
+  EXPECT_LT(revu.Iterations(), 10u);
+  auto a = Forme(revu.Nouveau), b = Forme(direct.Nouveau);
+  for (const auto& [paire, f] : b) {
+    if (paire.find("E5") != std::string::npos) continue;
+    EXPECT_NEAR(f[0], a.at(paire)[0], 0.0011) << paire;
+    EXPECT_NEAR(f[1], a.at(paire)[1], 0.0011) << paire;
   }
 }
 
