@@ -339,9 +339,10 @@ INSTANTIATE_TEST_SUITE_P(Route, Groupes_Libres, ::testing::ValuesIn(Cas_Groupes)
 // A whole network without a known point: the solver holds its three translations and
 // its rotation about the vertical, the same unknowns in every iteration. Without noise the
 // result is the true network moved as a whole onto the held values; with the test data's
-// readings (ordinary noise) it is the network adjusted with one point tied where it was
-// read, which leaves the solver only the rotation to hold: the same shape and the same
-// sigma nought.
+// readings (ordinary noise) it is the same network with those unknowns fixed: the point
+// whose X, Y and Z it holds tied where it was read, the rotation held as before (the
+// solver meets it before that point's columns): the same iterations, the same sigma
+// nought, the same coordinates.
 
 // Five stations, each with a round of directions, slope distances and zenith angles to
 // the four others, the readings computed from the true coordinates by the independent
@@ -445,36 +446,57 @@ TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
       << r.Messages[0][0];
 }
 
-TEST_F(Route_Datum, Reseau_Libre_Bruite_Comme_Avec_Le_Point_Tenu_Rattache) {
+// The coordinate file `cor` with point `nom` tied (code 1, 0.01 mm) where it is.
+std::string Rattache(const std::string& cor, const std::string& nom) {
+  std::string r;
+  for (const std::string& l : Lignes_De(cor)) {
+    const std::vector<std::string> c = Champs(l);
+    r += (c.size() == 7 && c[1] == nom ? "1 " + c[1] + " " + c[2] + " " + c[3] + " " + c[4] + " 0.00001 0.00001" : l) +
+         "\r\n";
+  }
+  return r;
+}
+
+TEST_F(Route_Datum, Reseau_Libre_Bruite_Comme_Avec_Ses_Tenues_Fixees) {
   std::string cor = Donnee("reseau.cor");
   for (const char* nom : {"\n1 A1", "\n1 B2"}) cor.replace(cor.find(nom), 3, "\n0 ");
   const Resultat libre = Lance("libre", cor, Donnee("reseau.obs"), "", true);
   ASSERT_EQ(libre.Statut, Statut_Calcul::Termine) << libre.Listing;
   Quatre_Tenues(libre);
   Tenues_A_Leur_Valeur_De_Depart(libre, cor);
-  // The same network with C3 tied where it was read: the solver holds only the rotation.
-  const std::string p = "C3";
-  std::string tenu;
-  for (const std::string& l : Lignes_De(cor)) {
-    std::vector<std::string> c = Champs(l);
-    if (c.size() == 7 && c[1] == p) {
-      tenu += "1 " + c[1] + " " + c[2] + " " + c[3] + " " + c[4] + " 0.00001 0.00001\r\n";
-    } else {
-      tenu += l + "\r\n";
-    }
+  // The point of the three held coordinates, and the fourth held unknown.
+  std::vector<std::string> tenues = libre.Tenues();
+  std::string p;
+  for (const std::string& t : tenues) {
+    const std::string nom = t.substr(0, t.find(' '));
+    if (std::count(tenues.begin(), tenues.end(), nom + " X") + std::count(tenues.begin(), tenues.end(), nom + " Y") +
+            std::count(tenues.begin(), tenues.end(), nom + " Z") ==
+        3)
+      p = nom;
   }
-  const Resultat rattache = Lance("rattache", tenu, Donnee("reseau.obs"), "", true);
-  ASSERT_EQ(rattache.Statut, Statut_Calcul::Termine) << rattache.Listing;
-  EXPECT_EQ(rattache.Tenues().size(), 1u) << rattache.Listing;
+  ASSERT_FALSE(p.empty()) << libre.Listing;
+  for (const char* c : {" X", " Y", " Z"}) tenues.erase(std::find(tenues.begin(), tenues.end(), p + c));
+  const Resultat fixe = Lance("fixe", Rattache(cor, p), Donnee("reseau.obs"), "", true);
+  ASSERT_EQ(fixe.Statut, Statut_Calcul::Termine) << fixe.Listing;
+  EXPECT_EQ(fixe.Tenues(), tenues) << fixe.Listing;
   EXPECT_LT(libre.Iterations(), 6u) << libre.Listing;
-  EXPECT_EQ(libre.Dernier_Sigma0(), rattache.Dernier_Sigma0());
+  EXPECT_EQ(libre.Iterations(), fixe.Iterations());
+  EXPECT_EQ(libre.Dernier_Sigma0(), fixe.Dernier_Sigma0());
   EXPECT_NEAR(Reel(libre.Dernier_Sigma0()), 1.0, 0.9);
-  // The same shape, to the rounding of the printed coordinates.
-  const auto a = Forme(libre.Nouveau), b = Forme(rattache.Nouveau);
-  ASSERT_EQ(a.size(), 10u);
-  for (const auto& [paire, f] : a) {
-    EXPECT_NEAR(f[0], b.at(paire)[0], 0.0011) << paire;
-    EXPECT_NEAR(f[1], b.at(paire)[1], 0.0011) << paire;
+  // The same coordinates, to the rounding of the printed ones.
+  const auto a = Points_Du_Fichier(libre.Nouveau), b = Points_Du_Fichier(fixe.Nouveau);
+  ASSERT_EQ(a.size(), 5u);
+  for (const auto& [nom, l] : a)
+    for (size_t k = 2; k <= 4; ++k) EXPECT_NEAR(Reel(l[k]), Reel(b.at(nom)[k]), 0.0011) << nom << " " << k;
+  // And the same shape as with another point tied instead.
+  const Resultat ailleurs = Lance("ailleurs", Rattache(cor, p == "C3" ? "D4" : "C3"), Donnee("reseau.obs"), "", true);
+  ASSERT_EQ(ailleurs.Statut, Statut_Calcul::Termine) << ailleurs.Listing;
+  EXPECT_EQ(libre.Dernier_Sigma0(), ailleurs.Dernier_Sigma0());
+  const auto f = Forme(libre.Nouveau), g = Forme(ailleurs.Nouveau);
+  ASSERT_EQ(f.size(), 10u);
+  for (const auto& [paire, x] : f) {
+    EXPECT_NEAR(x[0], g.at(paire)[0], 0.0011) << paire;
+    EXPECT_NEAR(x[1], g.at(paire)[1], 0.0011) << paire;
   }
 }
 
