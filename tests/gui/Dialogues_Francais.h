@@ -152,6 +152,9 @@ inline ::testing::AssertionResult Lettre_Mene_Au_Champ(QWidget* d, const char* n
 inline void Releve_Libelles(QFileDialog* d, std::vector<Libelles_Fichier>& libelles, QStringList& fautes) {
   libelles.push_back(Libelles(d));
   fautes << Fautes_Mnemoniques(d);
+  // The keys go to the dialog once it is the active window.
+  d->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(d));
   for (const char* libelle : {"fileTypeLabel", "lookInLabel", "fileNameLabel"})
     EXPECT_TRUE(Lettre_Mene_Au_Champ(d, libelle)) << d->objectName().toStdString();
 }

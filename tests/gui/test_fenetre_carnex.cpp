@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -934,6 +936,7 @@ TEST_F(Fenetre_Carnex, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {
                    .arg(zone.width()).arg(zone.height()).arg(g.frameGeometry().width())
                    .arg(g.frameGeometry().height()).arg(g.frameGeometry().x()).arg(g.frameGeometry().y())
                    .toStdString());
+  EXPECT_EQ(zone.size(), QSize(800, 600));
   EXPECT_TRUE(zone.contains(g.frameGeometry()));
   for (QWidget* w : std::initializer_list<QWidget*>{g.PanneauMesure, g.MesureValide, g.MesureAbandon, g.ChargeFic,
                                                      g.EnregFic, g.EnregObs, g.Quitter, g.ListeStations,
@@ -946,6 +949,28 @@ TEST_F(Fenetre_Carnex, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {
   // And "Quitter" closes it, clicked where it shows.
   QTest::mouseClick(g.Quitter, Qt::LeftButton);
   EXPECT_FALSE(g.isVisible());
+}
+
+// A window made smaller than its panel and buttons: the content scrolls, and "Quitter" is
+// reached at the bottom of it.
+TEST_F(Fenetre_Carnex, Plus_Petite_Que_Son_Contenu_La_Fenetre_Defile) {
+  f.resize(640, 420);
+  QApplication::processEvents();
+  auto* defilement = f.findChild<QScrollArea*>("Defilement");
+  ASSERT_NE(defilement, nullptr);
+  ASSERT_TRUE(defilement->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(f.Quitter->visibleRegion().isEmpty());
+  defilement->verticalScrollBar()->setValue(defilement->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(f.Quitter->visibleRegion().boundingRect(), f.Quitter->rect());
+  // At its design size again, nothing scrolls and the panel stays centred.
+  f.resize(804, 631);
+  QApplication::processEvents();
+  EXPECT_FALSE(defilement->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(f.Quitter->visibleRegion().boundingRect(), f.Quitter->rect());
+  const int gauche = f.PanneauMesure->x(), droite = f.ListeMesures->parentWidget()->width() - gauche - f.PanneauMesure->width();
+  EXPECT_LE(std::abs(gauche - droite), 1);
 }
 
 // Ctrl+A opens the Trimble import wherever the focus is, an edit (which would take it as

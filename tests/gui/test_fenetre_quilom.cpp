@@ -242,6 +242,45 @@ TEST_F(Fenetre, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {
     EXPECT_TRUE(zone.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
 }
 
+// Where a main window opens in a screen's available area: its design size where it fits,
+// else the area less the frame, from the area's corner; never below its minimum.
+struct Cas_Ouverture {
+  const char* nom;
+  QSize taille, minimum;
+  QRect zone;
+  QSize attendue;
+  bool coin;  // placed at the area's corner rather than where the system puts it
+};
+void PrintTo(const Cas_Ouverture& c, std::ostream* o) { *o << c.nom; }
+
+class Ouverture : public ::testing::TestWithParam<Cas_Ouverture> {};
+
+TEST_P(Ouverture, Dans_La_Zone) {
+  const Cas_Ouverture& c = GetParam();
+  const QMargins cadre(4, 30, 4, 4);
+  const plateforme::Ouverture o = plateforme::Ouverture_Dans_Zone(c.taille, c.minimum, cadre, c.zone);
+  EXPECT_EQ(o.Taille, c.attendue);
+  EXPECT_EQ(o.Position.has_value(), c.coin);
+  if (o.Position) {
+    EXPECT_EQ(*o.Position, c.zone.topLeft());
+  }
+  // Whole in the area, its frame included, unless its minimum is larger.
+  if (o.Position && c.minimum.width() <= c.zone.width() - 8 && c.minimum.height() <= c.zone.height() - 34) {
+    EXPECT_TRUE(c.zone.contains(QRect(*o.Position, o.Taille.grownBy(cadre))));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fenetres, Ouverture,
+    ::testing::Values(
+        Cas_Ouverture{"Tient", {494, 341}, {200, 100}, {0, 0, 800, 600}, {494, 341}, false},
+        Cas_Ouverture{"Trop_Haute", {804, 631}, {560, 550}, {0, 0, 800, 600}, {792, 566}, true},
+        // A task bar on the left and at the top of a second screen.
+        Cas_Ouverture{"Zone_Decalee", {804, 631}, {560, 550}, {1060, 40, 800, 560}, {792, 550}, true},
+        Cas_Ouverture{"Juste", {792, 566}, {0, 0}, {0, 0, 800, 600}, {792, 566}, true},
+        Cas_Ouverture{"Minimum_Plus_Grand_Que_L_Ecran", {804, 631}, {700, 560}, {0, 0, 640, 480}, {700, 560}, true}),
+    [](const ::testing::TestParamInfo<Cas_Ouverture>& i) { return std::string(i.param.nom); });
+
 TEST_F(Fenetre, Captions_Menus_Et_Boutons) {
   TFInitial f(d);
   f.show();
