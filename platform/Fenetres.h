@@ -41,8 +41,8 @@ QLocale Francais();
 
 // Where a main window of client size `taille` (frame `cadre` around it) opens in the screen's
 // available area `zone`: its design size, made smaller where the area is (never below
-// `minimum`); the position is the system's (`pos` empty) unless the window fills the area in
-// a direction, in which case its frame starts at the area's corner.
+// `minimum`); the position is the system's (Position empty) unless the window fills the area
+// in a direction, in which case its frame starts at the area's corner.
 struct Ouverture {
   QSize Taille;
   std::optional<QPoint> Position;  // of the frame

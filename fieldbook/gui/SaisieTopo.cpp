@@ -58,9 +58,6 @@ QDate Date_De(double jours) {
   return Jour_Zero.addDays(static_cast<qint64>(std::trunc(jours)));
 }
 
-// Dates in French (day names, month names, the short form of the date); the numbers of the
-// program keep their '.', which the core formats.
-const QLocale Francais(QLocale::French, QLocale::France);
 
 // The window's own shortcuts go through a field that would take their keys for itself
 // (an edit takes Ctrl+A as "select all").
@@ -248,11 +245,13 @@ void TSaisie::Cree_Fenetre() {
   vd->addWidget(new QLabel("Date", date));
   DateMesure = new QDateEdit(date);
   DateMesure->setObjectName("DateMesure");
-  DateMesure->setLocale(Francais);
+  // Dates in French (day names, month names, the short form of the date); the numbers of the
+  // program keep their '.', which the core formats.
+  DateMesure->setLocale(plateforme::Francais());
   DateMesure->setCalendarPopup(true);
-  DateMesure->calendarWidget()->setLocale(Francais);
+  DateMesure->calendarWidget()->setLocale(plateforme::Francais());
   DateMesure->calendarWidget()->installEventFilter(new Calendrier_Du_Jour(DateMesure));
-  DateMesure->setDisplayFormat(Francais.dateFormat(QLocale::ShortFormat));
+  DateMesure->setDisplayFormat(plateforme::Francais().dateFormat(QLocale::ShortFormat));
   DateMesure->setMinimumDate(Jour_Zero);
   DateMesure->setSpecialValueText(" ");
   vd->addWidget(DateMesure);
