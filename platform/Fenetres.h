@@ -1,13 +1,20 @@
 // What the windows of the three programs share over Qt Widgets: texts between the cores'
 // UTF-8 and Qt, the fonts the windows ask for, buttons of the standard kinds with their
-// icon and French caption, file dialogs and questions in French.
+// icon and French caption, file dialogs, questions and messages in French, and the size a
+// main window opens at.
 #pragma once
 
 #include <QFileDialog>
 #include <QFont>
+#include <QLocale>
+#include <QMargins>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class QApplication;
@@ -23,9 +30,27 @@ inline QString Q(const std::filesystem::path& p) { return QString::fromStdU16Str
 // The start of a program's windows: the application titled `titre` (the task bar, the plain
 // message boxes), and the toolkit's own texts in French (file dialogs, standard buttons, the
 // menus of edits) where its French translation is installed, beside the program or with Qt.
+// The toolkit's dates, sizes and names of file types are French too, whatever the locale of
+// the process (the numbers of the programs' files never follow a locale).
 // The window titles are the windows' own: nothing is appended to them. True when the
 // translation was loaded.
 bool Prepare_Application(QApplication& application, const QString& titre);
+
+// The French of the windows, whatever the process's locale.
+QLocale Francais();
+
+// Where a main window of client size `taille` (frame `cadre` around it) opens in the screen's
+// available area `zone`: its design size, made smaller where the area is (never below
+// `minimum`); the position is the system's (Position empty) unless the window fills the area
+// in a direction, in which case its frame starts at the area's corner.
+struct Ouverture {
+  QSize Taille;
+  std::optional<QPoint> Position;  // of the frame
+};
+Ouverture Ouverture_Dans_Zone(QSize taille, QSize minimum, QMargins cadre, const QRect& zone);
+// Makes `fenetre`, a main window, open whole on its screen's available area at its first
+// showing (Ouverture_Dans_Zone on its screen and frame).
+void Ouvre_Dans_L_Ecran(QWidget& fenetre);
 
 // The font of the forms: the named family when the system has it, else the platform's
 // own font for windows.
@@ -45,9 +70,12 @@ enum class Genre_Bouton { OK, Annuler, Abandon, Fermer, Reessayer, Oui, Non };
 // A button of its kind: the style's icon and, when `texte` is empty, the kind's caption.
 QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte = {}, QWidget* parent = nullptr);
 
-// A file dialog with its French labels, starting in `dossier`. `filtre` in Qt's form
-// ("Coordonnées (*.cor)"); `suffixe` is added to a name typed without extension.
-// `existant`: the file must exist (an open dialog); otherwise a save dialog.
+// A file dialog of the three programs: one French vocabulary, each label with its underlined
+// letter that leads to its field, the sizes and dates of its detailed view in French.
+// Starting in `dossier` (empty: the current folder). `filtre` in Qt's form ("Coordonnées
+// (*.cor)", none when empty); `suffixe` is added to a name typed without extension.
+// `existant`: the file must exist (an open dialog); otherwise a save dialog. An empty
+// `titre` is "Ouvrir" or "Enregistrer sous".
 void Prepare_Dialogue_Fichier(QFileDialog& dialogue, const QString& titre, const QString& filtre,
                               const QString& dossier, bool existant, const QString& suffixe = {});
 
@@ -57,7 +85,8 @@ bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& text
 // is no such file, or when the person answers "Oui" to replacing it ("Non" is the default).
 bool Confirme_Remplacement(QWidget* parent, const QString& titre, const std::filesystem::path& chemin);
 // A message with the button "OK".
-void Message(QWidget* parent, const QString& titre, const QString& texte,
-             QMessageBox::Icon icone = QMessageBox::Information);
+void Message(QWidget* parent, const QString& titre, const QString& texte, QMessageBox::Icon icone);
+// A message that reports an error or a refusal: the warning icon and the button "OK".
+void Signale(QWidget* parent, const QString& titre, const QString& texte);
 
 }  // namespace plateforme

@@ -14,7 +14,8 @@ class Interface_Quilom {
  public:
   virtual ~Interface_Quilom() = default;
 
-  // A message box with an OK button; returns when the person has closed it.
+  // A message box with an OK button, which reports an error or a refusal (the window shows
+  // it with the warning icon); returns when the person has closed it.
   virtual void Boite_Message(const std::string& texte) = 0;
   // The message window of a run, shown modally with its lines.
   virtual void Montre_Messages(const std::vector<std::string>& lignes) = 0;

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +33,23 @@ using plateforme::S;
 namespace {
 
 const QString Filtre_Chantier = "Chantier Quilom (*.qlx)";
+
+// The longest texts of the four panels of counts: points, observations, iteration, sigma
+// nought.
+const char* const Comptes_Longs[4] = {"99999 points", "999999 obs", "itération 99", "sigma 9999.9999"};
+// The stages of a run as its core names them on the status bar; a stage of the solver adds
+// its share done (" 100 %").
+const char* const Etapes_Du_Calcul[] = {
+    "lecture des coordonnées", "lecture des observations", "préparation", "structure", "équations",
+    "résidus avant compensation", "factorisation", "solution", "inverse", "mise à zéro", "revue des résidus",
+    "inverse : équations", "inverse : factorisation", "précisions", "résidus", "copies des observations",
+    "coordonnées", "ellipsoïdes"};
+
+// The width a panel needs for `texte` whole in its font, its frame around.
+int Largeur_Panneau(const QLabel* panneau, const QString& texte) {
+  const QMargins m = panneau->contentsMargins();
+  return panneau->fontMetrics().horizontalAdvance(texte) + m.left() + m.right() + 2 * panneau->margin();
+}
 
 }  // namespace
 
@@ -112,18 +130,32 @@ TFInitial::TFInitial(Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
   vertical->addStretch();
   setCentralWidget(centre);
 
-  // Four panels, and the stage of a run, which takes what remains of the width.
-  const int largeurs[5] = {100, 100, 100, 50, 50};
+  // Four panels, and the stage of a run, which takes what remains of the width. Each is as
+  // wide as its longest text in the window's font: a cut number reads as a wrong one.
   for (int i = 0; i < 5; ++i) {
-    SBBarre[i] = new QLabel;
+    // In the status bar's font before they are measured.
+    SBBarre[i] = new QLabel(statusBar());
     SBBarre[i]->setObjectName(QString("SBBarre%1").arg(i));
-    SBBarre[i]->setMinimumWidth(largeurs[i]);
     SBBarre[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    int largeur = 0;
+    if (i < 4)
+      largeur = Largeur_Panneau(SBBarre[i], QString::fromUtf8(Comptes_Longs[i]));
+    else
+      for (const char* nom : Etapes_Du_Calcul)
+        largeur = std::max(largeur, Largeur_Panneau(SBBarre[i], QString::fromUtf8(nom) + " 100 %"));
+    SBBarre[i]->setMinimumWidth(largeur);
     statusBar()->addWidget(SBBarre[i], i == 4 ? 1 : 0);
   }
   statusBar()->setSizeGripEnabled(true);
 
-  resize(494, 341);
+  // The design size, or what the status bar needs in the window's font (the toolkit's main
+  // window does not count it in its own minimum, and the size grip shows only with the
+  // window); whole on the screen at the first opening.
+  int barre = statusBar()->minimumSizeHint().width();
+  if (const auto* poignee = statusBar()->findChild<QSizeGrip*>(); poignee && poignee->isHidden())
+    barre += poignee->sizeHint().width() + std::max(0, statusBar()->layout()->spacing());
+  resize(minimumSizeHint().expandedTo(QSize(std::max(494, barre), 341)));
+  plateforme::Ouvre_Dans_L_Ecran(*this);
   FormCreate();
 }
 
@@ -308,7 +340,7 @@ void TFInitial::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void TFInitial::Boite_Message(const std::string& texte) { plateforme::Message(this, "Quilom", Q(texte)); }
+void TFInitial::Boite_Message(const std::string& texte) { plateforme::Signale(this, "Quilom", Q(texte)); }
 
 void TFInitial::Montre_Messages(const std::vector<std::string>& lignes) {
   if (d_.Fermeture_Demandee) return;

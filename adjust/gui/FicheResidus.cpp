@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -50,6 +51,29 @@ class Modele_Residus : public QAbstractTableModel {
 
  private:
   const std::vector<TResMesure>& lignes_;
+};
+
+// The titles of the review's columns: each needs the width of its text with the sort mark,
+// which any of them may carry.
+class Titres_Revue : public QHeaderView {
+ public:
+  explicit Titres_Revue(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  // The width of section `section` that shows its title whole beside the sort mark, as the
+  // style lays them out.
+  int Largeur_Titre(int section) const {
+    QStyleOptionHeader o;
+    initStyleOption(&o);
+    o.section = section;
+    o.text = model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    o.sortIndicator = QStyleOptionHeader::SortDown;
+    int largeur = style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), this).width();
+    // What the style leaves to the text at that width, the mark aside.
+    o.rect = QRect(0, 0, largeur, sizeHint().height());
+    const int place = style()->subElementRect(QStyle::SE_HeaderLabel, &o, this).width();
+    largeur += std::max(0, fontMetrics().horizontalAdvance(o.text) - place);
+    return largeur;
+  }
 };
 
 namespace {
@@ -107,15 +131,19 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   LSigma0->setFont(gras);
   LSigma0->setAlignment(Qt::AlignCenter);
 
-  CBInactif = new QCheckBox("Afficher les mesures inactives");
+  CBInactif = new QCheckBox("Afficher les mesures &inactives");
   CBInactif->setObjectName("CBInactif");
   CBInactif->setChecked(true);
   connect(CBInactif, &QCheckBox::clicked, this, &TFResidu::CBInactifClick);
 
   Grille = new QTableView;
   Grille->setObjectName("Grille");
+  titres_ = new Titres_Revue(Grille);
+  Grille->setHorizontalHeader(titres_);
   modele_ = new Modele_Residus(ListeLignes, this);
   Grille->setModel(modele_);
+  // Tab leaves the grid for the buttons; the arrows move in it.
+  Grille->setTabKeyNavigation(false);
   Grille->setItemDelegate(new GrilleDrawCell(ListeLignes, this));
   Grille->setSortingEnabled(false);
   Grille->setShowGrid(true);
@@ -128,7 +156,8 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   Grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Grille->verticalHeader()->setDefaultSectionSize(Grille->fontMetrics().height() + 4);
   QHeaderView* titres = Grille->horizontalHeader();
-  titres->setSectionResizeMode(QHeaderView::Stretch);
+  // The columns share the grid's width, none narrower than its title with the sort mark.
+  titres->setSectionResizeMode(QHeaderView::Fixed);
   titres->setHighlightSections(false);
   titres->setSectionsClickable(false);
   titres->setDefaultAlignment(Qt::AlignCenter);
@@ -136,10 +165,10 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   Grille->viewport()->installEventFilter(this);
   Grille->installEventFilter(this);
 
-  BBCompense = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK, "Accepter");
+  BBCompense = plateforme::Bouton_Standard(plateforme::Genre_Bouton::OK, "&Accepter");
   BBCompense->setObjectName("BBCompense");
   BBCompense->setDefault(true);
-  BBQuitter = plateforme::Bouton_Standard(plateforme::Genre_Bouton::Reessayer, "Recalculer");
+  BBQuitter = plateforme::Bouton_Standard(plateforme::Genre_Bouton::Reessayer, "&Recalculer");
   BBQuitter->setObjectName("BBQuitter");
   connect(BBCompense, &QPushButton::clicked, this, &TFResidu::BBCompenseClick);
   connect(BBQuitter, &QPushButton::clicked, this, &TFResidu::BBQuitterClick);
@@ -153,7 +182,19 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   bas->addStretch();
   bas->addWidget(BBQuitter);
   disposition->addLayout(bas);
-  resize(310, 596);
+  // The keyboard goes through the window in the order it reads; the review opens on the grid.
+  setTabOrder(CBInactif, Grille);
+  setTabOrder(Grille, BBCompense);
+  setTabOrder(BBCompense, BBQuitter);
+  Grille->setFocus();
+
+  // The design size, wide enough for every title whole with the sort mark.
+  int titres_entiers = 0;
+  for (int c = 0; c < 4; ++c) titres_entiers += titres_->Largeur_Titre(c);
+  const QMargins marges = disposition->contentsMargins();
+  const int grille = titres_entiers + 2 * Grille->frameWidth() +
+                     Grille->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grille);
+  resize(std::max(310, grille + marges.left() + marges.right()), 596);
   setSizeGripEnabled(true);
 
   Place(owner);
@@ -182,8 +223,38 @@ void TFResidu::Remplit_Liste() {
   Affiche_Grille();
 }
 
+void TFResidu::Ajuste_Colonnes() {
+  // Equal shares of the width, but no title cut: a column whose title needs more than its
+  // share takes what it needs, and the others share the rest.
+  int besoin[4];
+  for (int c = 0; c < 4; ++c) besoin[c] = titres_->Largeur_Titre(c);
+  bool pris[4] = {};
+  int reste = Grille->viewport()->width(), libres = 4;
+  for (bool change = true; change && libres > 0;) {
+    change = false;
+    for (int c = 0; c < 4; ++c)
+      if (!pris[c] && besoin[c] > reste / libres) {
+        pris[c] = true;
+        reste -= besoin[c];
+        --libres;
+        change = true;
+      }
+  }
+  int vus = 0;
+  for (int c = 0; c < 4; ++c) {
+    int largeur = besoin[c];
+    if (!pris[c]) {
+      // The last free column takes what the division leaves.
+      largeur = std::max(besoin[c], reste / libres + (++vus == libres ? reste % libres : 0));
+    }
+    titres_->resizeSection(c, largeur);
+  }
+}
+
 void TFResidu::Affiche_Grille() {
   modele_->Tout_Change();
+  // The header lays its sections out afresh with the rows.
+  Ajuste_Colonnes();
   // The title of the order shown carries the sort mark.
   QHeaderView* titres = Grille->horizontalHeader();
   titres->setSortIndicatorShown(tri_.Colonne >= 0);
@@ -205,11 +276,21 @@ void TFResidu::Bascule(int rangee) {
 }
 
 bool TFResidu::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == Grille->viewport() && e->type() == QEvent::Resize) Ajuste_Colonnes();
   // Space or Enter on the current row is a click on it; Enter does not close the review.
   if (objet == Grille && e->type() == QEvent::KeyPress) {
-    const int cle = static_cast<QKeyEvent*>(e)->key();
+    const auto* touche = static_cast<QKeyEvent*>(e);
+    const int cle = touche->key();
     if (cle == Qt::Key_Space || cle == Qt::Key_Return || cle == Qt::Key_Enter) {
       if (Grille->currentIndex().isValid()) Bascule(Grille->currentIndex().row());
+      return true;
+    }
+    // Ctrl+Tab leaves the grid as Tab does, Ctrl+Shift+Tab as Shift+Tab.
+    if ((touche->modifiers() & Qt::ControlModifier) && (cle == Qt::Key_Tab || cle == Qt::Key_Backtab)) {
+      if (cle == Qt::Key_Backtab || (touche->modifiers() & Qt::ShiftModifier))
+        focusPreviousChild();
+      else
+        focusNextChild();
       return true;
     }
   }

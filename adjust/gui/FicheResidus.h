@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class Modele_Residus;
+class Titres_Revue;
 
 class TFResidu : public QDialog {
   Q_OBJECT
@@ -55,10 +56,13 @@ class TFResidu : public QDialog {
 
  private:
   void Place(QWidget* owner);
+  // The widths of the columns for the grid's width.
+  void Ajuste_Colonnes();
 
   Donnees& d_;
   Etat_Tri& tri_;
   Modele_Residus* modele_ = nullptr;
+  Titres_Revue* titres_ = nullptr;
 };
 
 // Shows the review modally beside `owner`; true when the adjustment is accepted, false

@@ -13,7 +13,8 @@ class Interface_Zav {
 
   // Appends `texte` (UTF-8) as one line of the account, in colour 0 black, 1 red, 2 green.
   virtual void Affiche(const std::string& texte, int32_t couleur) = 0;
-  // A message box with an OK button; returns when the person has closed it.
+  // A message box with an OK button, which reports an error or a refusal (the window shows
+  // it with the warning icon); returns when the person has closed it.
   virtual void Boite_Message(const std::string& texte) = 0;
   // A question with the buttons "Oui" and "Non"; true for "Oui".
   virtual bool Question(const std::string& texte) = 0;

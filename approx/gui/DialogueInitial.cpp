@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -110,6 +109,7 @@ TFInitial::TFInitial(zav::Donnees& d, QWidget* parent) : QMainWindow(parent), d_
   vertical->addLayout(ligne);
   vertical->addWidget(Memo, 1);
   setCentralWidget(centre);
+  plateforme::Ouvre_Dans_L_Ecran(*this);
 
   FormCreate();
 }
@@ -142,7 +142,7 @@ void TFInitial::Affiche(const std::string& texte, int32_t couleur) {
 }
 
 void TFInitial::Boite_Message(const std::string& texte) {
-  QMessageBox::information(this, QString::fromUtf8(Titre_Zav), Q(texte));
+  plateforme::Signale(this, QString::fromUtf8(Titre_Zav), Q(texte));
 }
 
 bool TFInitial::Question(const std::string& texte) {
@@ -209,18 +209,26 @@ bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
   return QMainWindow::eventFilter(objet, evenement);
 }
 
+QString TFInitial::Choisit_Fichier(const QString& filtre, bool existant) {
+  // In the current folder, as the toolkit's own dialogs of this program always started.
+  QFileDialog dialogue(this);
+  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, filtre, {}, existant);
+  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return {};
+  return dialogue.selectedFiles().first();
+}
+
 void TFInitial::LEPointClick() {
-  const QString nom = QFileDialog::getOpenFileName(this, QString(), QString(), "Coordonnées (*.cor)");
+  const QString nom = Choisit_Fichier("Coordonnées (*.cor)", true);
   if (!nom.isEmpty()) LEPoint->setText(nom);
 }
 
 void TFInitial::LEMesClick() {
-  const QString nom = QFileDialog::getOpenFileName(this, QString(), QString(), "Observations (*.obs)");
+  const QString nom = Choisit_Fichier("Observations (*.obs)", true);
   if (!nom.isEmpty()) LEMes->setText(nom);
 }
 
 void TFInitial::LELisClick() {
-  const QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), "résultats approchés (*.zav)");
+  const QString nom = Choisit_Fichier("résultats approchés (*.zav)", false);
   if (!nom.isEmpty()) LELis->setText(nom);
 }
 
@@ -239,9 +247,9 @@ void TFInitial::Paramtres1Click() { Parametres(); }
 
 void TFInitial::Nouveau1Click() {
   Parametres();
-  QFileDialog dialogue(this, "Sauvegarder le chantier sous", QString(), "Chantier Quilom (*.qlx)");
-  dialogue.setAcceptMode(QFileDialog::AcceptSave);
-  dialogue.setDefaultSuffix("qlx");
+  QFileDialog dialogue(this);
+  plateforme::Prepare_Dialogue_Fichier(dialogue, "Sauvegarder le chantier sous", "Chantier Quilom (*.qlx)", {}, false,
+                                       "qlx");
   // The project is written at once: an existing file is replaced only when the person says so.
   dialogue.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
@@ -256,9 +264,8 @@ void TFInitial::Nouveau1Click() {
 }
 
 void TFInitial::OuvrirChantier1Click() {
-  QFileDialog dialogue(this, QString(), QString(), "Chantier Quilom (*.qlx)");
-  dialogue.setFileMode(QFileDialog::ExistingFile);
-  dialogue.setDefaultSuffix("quilom");
+  QFileDialog dialogue(this);
+  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, "Chantier Quilom (*.qlx)", {}, true, "quilom");
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
   Oublie_Donnees();
   d_.NomChantier = S(dialogue.selectedFiles().first());

@@ -69,6 +69,8 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
   void Oublie_Donnees();
   // Runs the settings dialog; true when it was accepted.
   bool Parametres();
+  // A file dialog for an edit: the chosen full name, empty when cancelled.
+  QString Choisit_Fichier(const QString& filtre, bool existant);
 
   zav::Donnees& d_;
   bool ferme_ = false;

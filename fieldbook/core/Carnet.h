@@ -52,7 +52,8 @@ inline constexpr const char* rsimprimesurexport =
 class Interface_Carnex {
  public:
   virtual ~Interface_Carnex() = default;
-  // A plain message box with an OK button, under the program's title.
+  // A message box with an OK button under the program's title, which reports an error or a
+  // refusal (the window shows it with the warning icon).
   virtual void Boite_Message(const std::string& texte) = 0;
   // A question with the buttons Oui and Non under the title "Confirmation".
   virtual bool Confirmation(const std::string& texte) = 0;

@@ -6,12 +6,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "Carnet.h"
+#include "Fenetres.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ Saisie_Import TFormDC::Saisie() const {
 // The values are taken only when every edit in use converts; otherwise the dialog stays.
 void TFormDC::BitBtn1Click() {
   if (!Lit_Saisie_Import(Saisie(), precisions_)) {
-    QMessageBox::information(this, QString::fromUtf8(Titre_Carnex), QString::fromUtf8(Erreur_Saisie_Numerique));
+    plateforme::Signale(this, QString::fromUtf8(Titre_Carnex), QString::fromUtf8(Erreur_Saisie_Numerique));
     return;
   }
   accept();

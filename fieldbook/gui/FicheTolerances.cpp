@@ -2,11 +2,11 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Carnet.h"
+#include "Fenetres.h"
 #include "Dialogues.h"
 
 TFormTolerances::TFormTolerances(Tolerances& tolerances, QWidget* parent)
@@ -41,7 +41,7 @@ bool TFormTolerances::FormClose() {
   std::array<std::string, 3> textes = {EPlani->text().toStdString(), EAlti->text().toStdString(),
                                        EDist->text().toStdString()};
   if (Lit_Tolerances(textes, tolerances_)) return true;
-  QMessageBox::information(this, QString::fromUtf8(Titre_Carnex), QString::fromUtf8(Erreur_Saisie_Numerique));
+  plateforme::Signale(this, QString::fromUtf8(Titre_Carnex), QString::fromUtf8(Erreur_Saisie_Numerique));
   return false;
 }
 

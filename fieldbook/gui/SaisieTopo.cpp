@@ -25,12 +25,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "Export.h"
+#include "Fenetres.h"
 #include "Import.h"
 #include "Imprime.h"
 #include "Registre.h"
@@ -43,6 +45,9 @@ namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 std::string S(const QString& q) { return q.toUtf8().toStdString(); }
 
+// The narrowest the point list and the tree may be beside the panel, with their margins.
+constexpr int Marge_Liste_Minimale = 60;
+
 // Day zero of the field book's dates is a measurement without a date: the picker shows it
 // empty, as its first day.
 const QDate Jour_Zero(1899, 12, 30);
@@ -53,9 +58,6 @@ QDate Date_De(double jours) {
   return Jour_Zero.addDays(static_cast<qint64>(std::trunc(jours)));
 }
 
-// Dates in French (day names, month names, the short form of the date); the numbers of the
-// program keep their '.', which the core formats.
-const QLocale Francais(QLocale::French, QLocale::France);
 
 // The window's own shortcuts go through a field that would take their keys for itself
 // (an edit takes Ctrl+A as "select all").
@@ -202,8 +204,15 @@ void TSaisie::Cree_Fenetre() {
   setObjectName("Saisie");
   setWindowTitle("Saisie");
   setFont(Police(11, false));
-  auto* centre = new QWidget(this);
-  setCentralWidget(centre);
+  // The window's content scrolls where the screen is smaller than it.
+  auto* defilement = new QScrollArea(this);
+  defilement->setObjectName("Defilement");
+  defilement->setFrameShape(QFrame::NoFrame);
+  defilement->setFocusPolicy(Qt::NoFocus);
+  defilement->setWidgetResizable(true);
+  auto* centre = new QWidget;
+  centre->setObjectName("Contenu");
+  centre_ = centre;
 
   ListeStations = new QListWidget(centre);
   ListeStations->setObjectName("ListeStations");
@@ -236,11 +245,13 @@ void TSaisie::Cree_Fenetre() {
   vd->addWidget(new QLabel("Date", date));
   DateMesure = new QDateEdit(date);
   DateMesure->setObjectName("DateMesure");
-  DateMesure->setLocale(Francais);
+  // Dates in French (day names, month names, the short form of the date); the numbers of the
+  // program keep their '.', which the core formats.
+  DateMesure->setLocale(plateforme::Francais());
   DateMesure->setCalendarPopup(true);
-  DateMesure->calendarWidget()->setLocale(Francais);
+  DateMesure->calendarWidget()->setLocale(plateforme::Francais());
   DateMesure->calendarWidget()->installEventFilter(new Calendrier_Du_Jour(DateMesure));
-  DateMesure->setDisplayFormat(Francais.dateFormat(QLocale::ShortFormat));
+  DateMesure->setDisplayFormat(plateforme::Francais().dateFormat(QLocale::ShortFormat));
   DateMesure->setMinimumDate(Jour_Zero);
   DateMesure->setSpecialValueText(" ");
   vd->addWidget(DateMesure);
@@ -513,10 +524,23 @@ void TSaisie::Cree_Fenetre() {
   for (QWidget* w : centre->findChildren<QWidget*>())
     if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(raccourcis);
 
+  // No less than the panel with the buttons under it and narrow lists beside it.
+  boutons_->adjustSize();
+  centre->setMinimumSize(PanneauMesure->width() + 2 * Marge_Liste_Minimale,
+                         4 + PanneauMesure->height() + 4 + boutons_->height() + 8);
+  centre->installEventFilter(this);
+  defilement->setWidget(centre);
+  setCentralWidget(defilement);
+
   resize(804, 631);
+  plateforme::Ouvre_Dans_L_Ecran(*this);
 }
 
 bool TSaisie::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == centre_) {
+    if (e->type() == QEvent::Resize) FormResize();
+    return QMainWindow::eventFilter(objet, e);
+  }
   if (e->type() == QEvent::MouseButtonPress && objet != ListeStations->viewport()) carnet_.Invalidation();
   if (objet == ListeStations->viewport() && e->type() == QEvent::ContextMenu) {
     auto* menu = static_cast<QContextMenuEvent*>(e);
@@ -537,8 +561,7 @@ void TSaisie::resizeEvent(QResizeEvent* e) {
 
 // The entry panel stays centred; the point list and the tree share the sides.
 void TSaisie::FormResize() {
-  QWidget* centre = centralWidget();
-  const int largeur = centre->width(), hauteur = centre->height();
+  const int largeur = centre_->width(), hauteur = centre_->height();
   const int gauche = (largeur - PanneauMesure->width()) / 2;
   PanneauMesure->move(gauche, 4);
   ListeStations->setGeometry(5, 4, std::max(0, gauche - 10), std::max(0, hauteur - 8));
@@ -683,12 +706,11 @@ void TSaisie::Renomme(int index) {
 
 QStringList TSaisie::Choisit(const Action_Fichier& a) {
   if (Choix_Fichiers) return Choix_Fichiers(a);
-  QFileDialog dialogue(this, a.Titre, QString(), a.Filtre);
+  // In the current folder, the working folder of the field book.
+  QFileDialog dialogue(this);
   dialogue.setObjectName(a.Nom);
-  dialogue.setDefaultSuffix(a.Extension);
-  dialogue.setAcceptMode(a.Enregistre ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialogue.setFileMode(a.Enregistre ? QFileDialog::AnyFile : a.Plusieurs ? QFileDialog::ExistingFiles
-                                                                          : QFileDialog::ExistingFile);
+  plateforme::Prepare_Dialogue_Fichier(dialogue, a.Titre, a.Filtre, {}, !a.Enregistre, a.Extension);
+  if (!a.Enregistre && a.Plusieurs) dialogue.setFileMode(QFileDialog::ExistingFiles);
   // The save dialogs do not ask before replacing a file.
   dialogue.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialogue.exec() != QDialog::Accepted) return {};
@@ -796,8 +818,7 @@ void TSaisie::NivelDirectClick(bool coche) {
 }
 
 void TSaisie::Boite_Message(const std::string& texte) {
-  QMessageBox boite(QMessageBox::NoIcon, QString::fromUtf8(Titre_Carnex), Q(texte), QMessageBox::Ok, this);
-  boite.exec();
+  plateforme::Signale(this, QString::fromUtf8(Titre_Carnex), Q(texte));
 }
 
 bool TSaisie::Confirmation(const std::string& texte) {

@@ -156,5 +156,6 @@ class TSaisie : public QMainWindow, public Interface_Carnex, public Observateur_
   std::unordered_map<const Noeud*, QTreeWidgetItem*> elements_;
   QTreeWidgetItem* ouvert_au_changement_ = nullptr;
   uint64_t version_points_ = ~uint64_t{0};
+  QWidget* centre_ = nullptr;  // the content, under the scroll area of the window
   QWidget* boutons_ = nullptr;
 };

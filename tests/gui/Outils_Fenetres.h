@@ -55,10 +55,11 @@ class Scenario {
                        description, W::staticMetaObject.className()});
     return *this;
   }
-  // A message box whose text is kept, answered by its default button.
-  Scenario& Message(QString* texte = nullptr) {
-    return Quand<QMessageBox>([texte](QMessageBox* b) {
+  // A message box whose text (and icon) is kept, answered by its default button.
+  Scenario& Message(QString* texte = nullptr, QMessageBox::Icon* icone = nullptr) {
+    return Quand<QMessageBox>([texte, icone](QMessageBox* b) {
       if (texte) *texte = b->text();
+      if (icone) *icone = b->icon();
       b->done(QMessageBox::Ok);
     }, "message");
   }

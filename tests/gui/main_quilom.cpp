@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Dialogues_Francais.h"
 #include "Fenetres.h"
 #include "Outils_Fenetres.h"
 
@@ -21,7 +22,10 @@ void Choisit(QFileDialog* dialogue, const QString& nom) {
 int main(int argc, char** argv) {
   auto* configuration = new QTemporaryDir;
   qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Ecran_800_600(configuration->path());
+  // The C locale, as on many machines: what the windows show in French owes nothing to it.
+  qputenv("LC_ALL", "C");
+  qunsetenv("LANGUAGE");
   QApplication application(argc, argv);
   // As the program starts.
   plateforme::Prepare_Application(application, "Quilom");

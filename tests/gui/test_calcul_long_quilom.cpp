@@ -107,14 +107,20 @@ class Temoin_Barre : public QObject {
     f_ = &f;
   }
   std::vector<Texte> Textes;
+  QStringList Coupes;  // the texts painted cut
 
   bool eventFilter(QObject* objet, QEvent* e) override {
     if (e->type() == QEvent::Paint)
       for (int i = 0; i < 5; ++i)
         if (objet == f_->SBBarre[i]) {
-          const QString t = f_->SBBarre[i]->text();
+          QLabel* l = f_->SBBarre[i];
+          const QString t = l->text();
           auto dernier = std::find_if(Textes.rbegin(), Textes.rend(), [i](const Texte& x) { return x.Panneau == i; });
           if (dernier == Textes.rend() || dernier->Texte != t) Textes.push_back({horloge_.elapsed(), i, t});
+          // Painted whole: the text in the width its panel has, by the panel's font.
+          if (l->fontMetrics().horizontalAdvance(t) > l->contentsRect().width())
+            Coupes << QString("%1 (%2 px in %3)").arg(t).arg(l->fontMetrics().horizontalAdvance(t)).arg(
+                          l->contentsRect().width());
         }
     return false;
   }
@@ -216,6 +222,8 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
   EXPECT_LT(plus_long_silence, Reponse_Max) << "run of " << fin - debut << " ms, silent from « "
                                     << silence_avant.toStdString() << " » to « " << silence_apres.toStdString()
                                     << " »";
+  // Every text of the status bar showed whole at the window's default size.
+  EXPECT_TRUE(barre.Coupes.isEmpty()) << barre.Coupes.join(" | ").toStdString();
   const std::vector<Temoin_Barre::Texte> etapes = barre.Etapes();
   std::ostringstream vu;
   for (const auto& e : etapes) vu << e.Ms - debut << " ms " << e.Texte.toStdString() << "\n";

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -839,6 +843,136 @@ TEST_F(Fenetre_Carnex, Dialogues_De_Fichiers_En_Francais) {
   EXPECT_EQ(noms, (QStringList{"Nom", "Nom", "Nom"}));
 }
 
+// Every file dialog of the field book reads as those of the two other programs, each label
+// with its underlined letter, which leads to its field from the keyboard.
+TEST_F(Fenetre_Carnex, Dialogues_De_Fichiers_Memes_Libelles_Et_Lettres) {
+  std::vector<Libelles_Fichier> libelles;
+  QStringList fautes;
+  for (QAction* action : {f.FOImp, f.FSImp, f.FSObs, f.FODC}) {
+    automate.Puis([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(d, nullptr);
+      Releve_Libelles(d, libelles, fautes);
+      d->reject();
+    });
+    action->trigger();
+  }
+  EXPECT_TRUE(automate.Fini());
+  EXPECT_EQ(libelles, (std::vector<Libelles_Fichier>{Libelles_Attendus(false), Libelles_Attendus(true),
+                                                     Libelles_Attendus(true), Libelles_Attendus(false)}));
+  EXPECT_TRUE(fautes.isEmpty()) << fautes.join(" | ").toStdString();
+}
+
+// The detailed view of a file dialog gives sizes, types and dates in French, the process
+// running in the C locale.
+TEST_F(Fenetre_Carnex, Dialogues_De_Fichiers_Dates_Et_Tailles_En_Francais) {
+  ASSERT_TRUE(Locale_C()) << QLocale::system().name().toStdString();
+  QTemporaryDir dossier;
+  const QString vue_de = dossier.filePath("vue");
+  Dossier_Pour_Dialogue(vue_de, "imp");
+  QMap<QString, QStringList> vue;
+  automate.Puis([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    vue = Vue_Detaillee(d, vue_de);
+    d->reject();
+  });
+  f.FOImp->trigger();
+  EXPECT_TRUE(automate.Fini());
+  Attend_Vue_En_Francais(vue, "imp");
+}
+
+// A box that reports an error or a refusal carries the warning icon: a measurement without
+// its names, a tolerance and an import precision that are no numbers.
+TEST_F(Fenetre_Carnex, Boites_D_Erreur_Avec_L_Icone_D_Avertissement) {
+  QList<QMessageBox::Icon> icones;
+  QStringList textes;
+  auto note = [&](QWidget* w) {
+    auto* b = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(b, nullptr) << w->metaObject()->className();
+    textes << b->text();
+    icones << b->icon();
+    b->accept();
+  };
+  automate.Puis(note);
+  QTest::mouseClick(f.MesureValide, Qt::LeftButton);
+  automate.Puis([](QWidget* w) {
+    auto* d = qobject_cast<TFormTolerances*>(w);
+    ASSERT_NE(d, nullptr);
+    d->EPlani->setText("x");
+    d->BitBtn1->click();
+  });
+  automate.Puis(note);
+  automate.Puis([](QWidget* w) {
+    auto* d = qobject_cast<TFormTolerances*>(w);
+    ASSERT_NE(d, nullptr);
+    d->EPlani->setText("20");
+    d->BitBtn1->click();
+  });
+  f.MITolerancesClick();
+  EXPECT_TRUE(automate.Fini());
+  {
+    TFormDC d(Saisie_Import{});
+    d.show();
+    d.EPtVert->setText("1x");
+    automate.Puis(note);
+    d.BitBtn1->click();
+    QTest::qWait(100);
+  }
+  EXPECT_EQ(textes, (QStringList{"Entrer une station et un point visé", QString::fromUtf8("Erreur de saisie numérique"),
+                                 QString::fromUtf8("Erreur de saisie numérique")}));
+  EXPECT_EQ(icones, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Warning, QMessageBox::Warning}));
+}
+
+// At its first opening on a screen of 800 by 600, the window lies within the available
+// area, and so do the panel and every button: "Quitter" is reached without resizing.
+TEST_F(Fenetre_Carnex, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {
+  TSaisie g;
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  QApplication::processEvents();
+  const QRect zone = g.screen()->availableGeometry();
+  SCOPED_TRACE(QString("screen %1x%2, window %3x%4 at %5,%6")
+                   .arg(zone.width()).arg(zone.height()).arg(g.frameGeometry().width())
+                   .arg(g.frameGeometry().height()).arg(g.frameGeometry().x()).arg(g.frameGeometry().y())
+                   .toStdString());
+  EXPECT_EQ(zone.size(), QSize(800, 600));
+  EXPECT_TRUE(zone.contains(g.frameGeometry()));
+  for (QWidget* w : std::initializer_list<QWidget*>{g.PanneauMesure, g.MesureValide, g.MesureAbandon, g.ChargeFic,
+                                                     g.EnregFic, g.EnregObs, g.Quitter, g.ListeStations,
+                                                     g.ListeMesures}) {
+    const QRect ecran(w->mapToGlobal(QPoint(0, 0)), w->size());
+    EXPECT_TRUE(zone.contains(ecran)) << w->objectName().toStdString();
+    // Not hidden under the window's edge or another widget.
+    EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect()) << w->objectName().toStdString();
+  }
+  // And "Quitter" closes it, clicked where it shows.
+  QTest::mouseClick(g.Quitter, Qt::LeftButton);
+  EXPECT_FALSE(g.isVisible());
+}
+
+// A window made smaller than its panel and buttons: the content scrolls, and "Quitter" is
+// reached at the bottom of it.
+TEST_F(Fenetre_Carnex, Plus_Petite_Que_Son_Contenu_La_Fenetre_Defile) {
+  f.resize(640, 420);
+  QApplication::processEvents();
+  auto* defilement = f.findChild<QScrollArea*>("Defilement");
+  ASSERT_NE(defilement, nullptr);
+  ASSERT_TRUE(defilement->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(f.Quitter->visibleRegion().isEmpty());
+  defilement->verticalScrollBar()->setValue(defilement->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(f.Quitter->visibleRegion().boundingRect(), f.Quitter->rect());
+  // At its design size again, nothing scrolls and the panel stays centred.
+  f.resize(804, 631);
+  QApplication::processEvents();
+  EXPECT_FALSE(defilement->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(f.Quitter->visibleRegion().boundingRect(), f.Quitter->rect());
+  const int gauche = f.PanneauMesure->x(), droite = f.ListeMesures->parentWidget()->width() - gauche - f.PanneauMesure->width();
+  EXPECT_LE(std::abs(gauche - droite), 1);
+}
+
 // Ctrl+A opens the Trimble import wherever the focus is, an edit (which would take it as
 // "select all") included.
 struct Ctrl_A : Fenetre_Fichiers, ::testing::WithParamInterface<const char*> {};
@@ -940,7 +1074,10 @@ TEST_F(Fenetre_Fichiers, Mesure_Sans_Date_Reste_Sans_Date) {
 int main(int argc, char** argv) {
   configuration = new QTemporaryDir;
   qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Ecran_800_600(configuration->path());
+  // The C locale, as on many machines: what the windows show in French owes nothing to it.
+  qputenv("LC_ALL", "C");
+  qunsetenv("LANGUAGE");
   QApplication application(argc, argv);
   // As the program starts.
   plateforme::Prepare_Application(application, QString::fromUtf8(Titre_Carnex));

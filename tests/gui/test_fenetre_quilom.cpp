@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,187 @@ TEST_F(Fenetre, Dialogues_De_Fichiers_En_Francais) {
   EXPECT_TRUE(anglais.isEmpty()) << anglais.join(" | ").toStdString();
   EXPECT_EQ(noms, (QStringList{"Nom", "Nom"}));
 }
+
+// Every file dialog of quilom reads as those of the two other programs, each label with its
+// underlined letter, which leads to its field from the keyboard.
+TEST_F(Fenetre, Dialogues_De_Fichiers_Memes_Libelles_Et_Lettres) {
+  TFInitial f(d);
+  f.show();
+  std::vector<Libelles_Fichier> libelles;
+  QStringList fautes;
+  Scenario s;
+  for (int k = 0; k < 3; ++k)
+    s.Quand<QFileDialog>([&](QFileDialog* dialogue) {
+      Releve_Libelles(dialogue, libelles, fautes);
+      dialogue->reject();
+    });
+  f.LEPointClick();
+  f.LELisClick();
+  f.OuvrirChantier1Click();
+  EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(libelles, (std::vector<Libelles_Fichier>{Libelles_Attendus(false), Libelles_Attendus(true),
+                                                     Libelles_Attendus(false)}));
+  EXPECT_TRUE(fautes.isEmpty()) << fautes.join(" | ").toStdString();
+}
+
+// The detailed view of a file dialog gives sizes, types and dates in French, the process
+// running in the C locale.
+TEST_F(Fenetre, Dialogues_De_Fichiers_Dates_Et_Tailles_En_Francais) {
+  ASSERT_TRUE(Locale_C()) << QLocale::system().name().toStdString();
+  const QString vue_de = dossier.filePath("vue");
+  Dossier_Pour_Dialogue(vue_de, "cor");
+  TFInitial f(d);
+  f.show();
+  QMap<QString, QStringList> vue;
+  Scenario s;
+  s.Quand<QFileDialog>([&](QFileDialog* dialogue) {
+    vue = Vue_Detaillee(dialogue, vue_de);
+    Capture(*dialogue, "quilom_dialogue_fichier_detaille");
+    dialogue->reject();
+  });
+  f.LEPointClick();
+  EXPECT_TRUE(Joue(s));
+  Attend_Vue_En_Francais(vue, "cor");
+}
+
+// A box that reports an error or a refusal carries the warning icon.
+struct Cas_Boite_Erreur {
+  const char* nom;
+  std::function<void(Fenetre_Test&, TFInitial&)> prepare;
+  const char* extrait;  // in the box's text
+  bool revue;           // the run goes through the review first
+};
+void PrintTo(const Cas_Boite_Erreur& c, std::ostream* o) { *o << c.nom; }
+
+class Boite_D_Erreur : public Fenetre_Test, public ::testing::WithParamInterface<Cas_Boite_Erreur> {};
+
+TEST_P(Boite_D_Erreur, Porte_L_Icone_D_Avertissement) {
+  const Cas_Boite_Erreur& c = GetParam();
+  Exemple_Dernier_Chantier();
+  TFInitial f(d);
+  f.show();
+  c.prepare(*this, f);
+  QString texte;
+  QMessageBox::Icon icone = QMessageBox::NoIcon;
+  Scenario s;
+  if (c.revue) s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  s.Message(&texte, &icone);
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(texte.contains(QString::fromUtf8(c.extrait))) << texte.toStdString();
+  EXPECT_EQ(icone, QMessageBox::Warning) << texte.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quilom, Boite_D_Erreur,
+    ::testing::Values(
+        Cas_Boite_Erreur{"Fichier_Absent", [](Fenetre_Test&, TFInitial& f) { f.LEPoint->setText("absent.cor"); },
+                         "n'existe pas", false},
+        Cas_Boite_Erreur{"Listing_Impossible_A_Creer",
+                         [](Fenetre_Test&, TFInitial& f) { f.LELis->setText("dossier_absent/res"); },
+                         "est impossible", false},
+        Cas_Boite_Erreur{"Resultat_Qui_Ne_S_Ecrit_Pas",
+                         [](Fenetre_Test& t, TFInitial&) { fs::create_directories(t.Chemin("reseau.new")); },
+                         "reseau.new", true}),
+    [](const ::testing::TestParamInfo<Cas_Boite_Erreur>& i) { return std::string(i.param.nom); });
+
+// The texts of the status bar at the window's default size: each shows whole in the width
+// its panel is given, judged by the panel's own font. A cut percentage reads as a wrong one.
+struct Texte_De_Panneau {
+  const char* nom;
+  int panneau;
+  const char* texte;
+};
+void PrintTo(const Texte_De_Panneau& t, std::ostream* o) { *o << t.texte; }
+
+class Panneau_Entier : public Fenetre_Test, public ::testing::WithParamInterface<Texte_De_Panneau> {};
+
+TEST_P(Panneau_Entier, A_La_Taille_Par_Defaut) {
+  const Texte_De_Panneau& c = GetParam();
+  TFInitial f(d);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QSize taille = f.size();
+  f.Panneau(c.panneau, c.texte);
+  QApplication::processEvents();
+  QLabel* l = f.SBBarre[c.panneau];
+  const QString texte = QString::fromUtf8(c.texte);
+  EXPECT_EQ(l->text(), texte);
+  EXPECT_LE(l->fontMetrics().horizontalAdvance(texte), l->contentsRect().width())
+      << "« " << c.texte << " » in a panel of " << l->contentsRect().width() << " px";
+  // Whole inside the window, and the window did not grow for it.
+  EXPECT_LE(l->mapTo(&f, QPoint(l->width(), 0)).x(), f.width());
+  EXPECT_EQ(f.size(), taille);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Barre, Panneau_Entier,
+    ::testing::Values(Texte_De_Panneau{"points", 0, "12345 points"}, Texte_De_Panneau{"observations", 1, "123456 obs"},
+                      Texte_De_Panneau{"iteration", 2, "itération 10"}, Texte_De_Panneau{"sigma", 3, "sigma 12.3456"},
+                      Texte_De_Panneau{"lecture_coordonnees", 4, "lecture des coordonnées"},
+                      Texte_De_Panneau{"lecture_observations", 4, "lecture des observations"},
+                      Texte_De_Panneau{"residus_avant", 4, "résidus avant compensation"},
+                      Texte_De_Panneau{"factorisation", 4, "factorisation 57 %"},
+                      Texte_De_Panneau{"mise_a_zero", 4, "mise à zéro 35 %"},
+                      Texte_De_Panneau{"revue", 4, "revue des résidus"},
+                      Texte_De_Panneau{"inverse_factorisation", 4, "inverse : factorisation 100 %"},
+                      Texte_De_Panneau{"inverse_equations", 4, "inverse : équations"},
+                      Texte_De_Panneau{"solution", 4, "solution 100 %"},
+                      Texte_De_Panneau{"residus", 4, "résidus 100 %"},
+                      Texte_De_Panneau{"copies", 4, "copies des observations"},
+                      Texte_De_Panneau{"ellipsoides", 4, "ellipsoïdes"}),
+    [](const ::testing::TestParamInfo<Texte_De_Panneau>& i) { return std::string(i.param.nom); });
+
+// The main window opens whole on the screen's available area.
+TEST_F(Fenetre, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {
+  TFInitial f(d);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QRect zone = f.screen()->availableGeometry();
+  EXPECT_TRUE(zone.contains(f.frameGeometry()))
+      << f.frameGeometry().width() << "x" << f.frameGeometry().height() << " on " << zone.width() << "x" << zone.height();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.BBCalcul, f.BitBtn2, f.SBBarre[4]})
+    EXPECT_TRUE(zone.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+}
+
+// Where a main window opens in a screen's available area: its design size where it fits,
+// else the area less the frame, from the area's corner; never below its minimum.
+struct Cas_Ouverture {
+  const char* nom;
+  QSize taille, minimum;
+  QRect zone;
+  QSize attendue;
+  bool coin;  // placed at the area's corner rather than where the system puts it
+};
+void PrintTo(const Cas_Ouverture& c, std::ostream* o) { *o << c.nom; }
+
+class Ouverture : public ::testing::TestWithParam<Cas_Ouverture> {};
+
+TEST_P(Ouverture, Dans_La_Zone) {
+  const Cas_Ouverture& c = GetParam();
+  const QMargins cadre(4, 30, 4, 4);
+  const plateforme::Ouverture o = plateforme::Ouverture_Dans_Zone(c.taille, c.minimum, cadre, c.zone);
+  EXPECT_EQ(o.Taille, c.attendue);
+  EXPECT_EQ(o.Position.has_value(), c.coin);
+  if (o.Position) {
+    EXPECT_EQ(*o.Position, c.zone.topLeft());
+  }
+  // Whole in the area, its frame included, unless its minimum is larger.
+  if (o.Position && c.minimum.width() <= c.zone.width() - 8 && c.minimum.height() <= c.zone.height() - 34) {
+    EXPECT_TRUE(c.zone.contains(QRect(*o.Position, o.Taille.grownBy(cadre))));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fenetres, Ouverture,
+    ::testing::Values(
+        Cas_Ouverture{"Tient", {494, 341}, {200, 100}, {0, 0, 800, 600}, {494, 341}, false},
+        Cas_Ouverture{"Trop_Haute", {804, 631}, {560, 550}, {0, 0, 800, 600}, {792, 566}, true},
+        // A task bar on the left and at the top of a second screen.
+        Cas_Ouverture{"Zone_Decalee", {804, 631}, {560, 550}, {1060, 40, 800, 560}, {792, 550}, true},
+        Cas_Ouverture{"Juste", {792, 566}, {0, 0}, {0, 0, 800, 600}, {792, 566}, true},
+        Cas_Ouverture{"Minimum_Plus_Grand_Que_L_Ecran", {804, 631}, {700, 560}, {0, 0, 640, 480}, {700, 560}, true}),
+    [](const ::testing::TestParamInfo<Cas_Ouverture>& i) { return std::string(i.param.nom); });
 
 TEST_F(Fenetre, Captions_Menus_Et_Boutons) {
   TFInitial f(d);

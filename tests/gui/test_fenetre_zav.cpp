@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,7 @@ struct Fenetre_Zav : ::testing::Test {
   zav::Donnees d;
   QObject garde_;
   QStringList modales_;
+  QList<QMessageBox::Icon> icones_;  // of the message boxes, in order
   // What to do with the next modal dialogs that are not message boxes, in order; an action
   // that returns false is tried again at the next tick.
   std::vector<std::function<bool(QDialog*)>> dialogues_;
@@ -106,6 +108,7 @@ struct Fenetre_Zav : ::testing::Test {
       if (!w) return;
       if (auto* boite = qobject_cast<QMessageBox*>(w)) {
         modales_ << boite->text();
+        icones_ << boite->icon();
         // A question takes the next answer of the test (none: the question was not expected).
         if (boite->button(QMessageBox::Yes) && !reponses_.isEmpty())
           boite->button(reponses_.takeFirst())->click();
@@ -337,6 +340,8 @@ TEST_F(Fenetre_Zav, Fichiers_Absents_Deux_Boites) {
   Surveille_Modales();
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_EQ(modales_, (QStringList{"Le fichier x.cor n'existe pas ", "Le fichier y.obs n'existe pas "}));
+  // Refusals: the warning icon.
+  EXPECT_EQ(icones_, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Warning}));
   EXPECT_FALSE(f.CBDepart->isEnabled());
 }
 
@@ -456,6 +461,87 @@ TEST_F(Fenetre_Zav, Dialogues_De_Fichiers_En_Francais) {
   // Their titles are the toolkit's, which speaks French too.
   EXPECT_EQ(titres, (QStringList{"Ouvrir", QString::fromUtf8("Enregistrer sous")}));
   EXPECT_EQ(noms, (QStringList{"Nom", "Nom"}));
+}
+
+// Every file dialog of Zav reads as those of the two other programs, each label with its
+// underlined letter, which leads to its field from the keyboard.
+TEST_F(Fenetre_Zav, Dialogues_De_Fichiers_Memes_Libelles_Et_Lettres) {
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  std::vector<Libelles_Fichier> libelles;
+  QStringList fautes;
+  for (int k = 0; k < 3; ++k)
+    dialogues_.push_back([&](QDialog* w) {
+      auto* dialogue = qobject_cast<QFileDialog*>(w);
+      EXPECT_NE(dialogue, nullptr) << w->metaObject()->className();
+      if (dialogue == nullptr) return true;
+      Releve_Libelles(dialogue, libelles, fautes);
+      dialogue->reject();
+      return true;
+    });
+  f.LEPointClick();
+  f.LELisClick();
+  f.OuvrirChantier1Click();
+  EXPECT_TRUE(dialogues_.empty());
+  EXPECT_EQ(libelles, (std::vector<Libelles_Fichier>{Libelles_Attendus(false), Libelles_Attendus(true),
+                                                     Libelles_Attendus(false)}));
+  EXPECT_TRUE(fautes.isEmpty()) << fautes.join(" | ").toStdString();
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// The detailed view of a file dialog gives sizes, types and dates in French, the process
+// running in the C locale.
+TEST_F(Fenetre_Zav, Dialogues_De_Fichiers_Dates_Et_Tailles_En_Francais) {
+  ASSERT_TRUE(Locale_C()) << QLocale::system().name().toStdString();
+  const QString vue_de = dossier.filePath("vue");
+  Dossier_Pour_Dialogue(vue_de, "cor");
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  QMap<QString, QStringList> vue;
+  dialogues_.push_back([&](QDialog* w) {
+    auto* dialogue = qobject_cast<QFileDialog*>(w);
+    EXPECT_NE(dialogue, nullptr) << w->metaObject()->className();
+    if (dialogue == nullptr) return true;
+    vue = Vue_Detaillee(dialogue, vue_de);
+    dialogue->reject();
+    return true;
+  });
+  f.LEPointClick();
+  EXPECT_TRUE(dialogues_.empty());
+  Attend_Vue_En_Francais(vue, "cor");
+}
+
+// A box that reports an error carries the warning icon: a project file that cannot be
+// written (the missing files: Fichiers_Absents_Deux_Boites).
+TEST_F(Fenetre_Zav, Boite_D_Erreur_Avec_L_Icone_D_Avertissement) {
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("reseau.cor");
+  f.LEMes->setText("reseau.obs");
+  // A project in a folder that does not exist.
+  d.NomChantier = Chemin("absent/essai.qlx").string();
+  Surveille_Modales();
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_EQ(modales_.size(), 1);
+  EXPECT_TRUE(modales_[0].contains("est impossible")) << modales_[0].toStdString();
+  EXPECT_EQ(icones_, (QList<QMessageBox::Icon>{QMessageBox::Warning}));
+}
+
+// The main window opens whole on the screen's available area.
+TEST_F(Fenetre_Zav, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("reseau.qlx").string());
+  TFInitial f(d);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QRect zone = f.screen()->availableGeometry();
+  EXPECT_TRUE(zone.contains(f.frameGeometry())) << "window " << f.frameGeometry().width() << "x"
+                                                << f.frameGeometry().height() << " at " << f.frameGeometry().x()
+                                                << "," << f.frameGeometry().y() << " on " << zone.width() << "x"
+                                                << zone.height();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.BBCalcul, f.BBFini, f.CBDepart, f.Memo})
+    EXPECT_TRUE(zone.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
 }
 
 // An origin typed in, then abandoned: no origin is given, and "Initialisation" writes the
@@ -720,7 +806,10 @@ int main(int argc, char** argv) {
   // The settings store of these tests is a folder of their own.
   configuration = new QTemporaryDir;
   qputenv("XDG_CONFIG_HOME", configuration->path().toUtf8());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Ecran_800_600(configuration->path());
+  // The C locale, as on many machines: what the windows show in French owes nothing to it.
+  qputenv("LC_ALL", "C");
+  qunsetenv("LANGUAGE");
   QApplication application(argc, argv);
   // As the program starts.
   plateforme::Prepare_Application(application, QString::fromUtf8(Titre_Zav));

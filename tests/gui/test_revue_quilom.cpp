@@ -4,7 +4,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <sstream>
 
 #include "Calcul.h"
+#include "Dialogues_Francais.h"
 #include "FenetreInitiale.h"
 #include "FicheResidus.h"
 #include "Nombres.h"
@@ -35,6 +38,37 @@ void Presse_Rangee(TFResidu* r, int rangee, Qt::MouseButton bouton, int colonne 
   const QRect cellule = r->Grille->visualRect(r->Grille->model()->index(rangee, colonne));
   QTest::mousePress(r->Grille->viewport(), bouton, {}, cellule.center());
   QTest::mouseRelease(r->Grille->viewport(), bouton, {}, cellule.center());
+}
+
+// A key as the keyboard sends it: to the widget that has the focus.
+void Touche(Qt::Key cle, Qt::KeyboardModifiers modificateurs = {}) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr) << "no widget has the focus";
+  QTest::keyClick(w, cle, modificateurs);
+}
+
+// Alt and the underlined letter of `b`, from wherever the focus is; the button shows itself
+// pressed a moment, then acts.
+void Lettre(QAbstractButton* b) {
+  const QKeySequence m = QKeySequence::mnemonic(b->text());
+  ASSERT_FALSE(m.isEmpty()) << b->text().toStdString() << " has no underlined letter";
+  QPointer<QAbstractButton> bouton(b);
+  QWidget* fenetre = b->window();
+  bool clic = false;
+  QObject garde;
+  QObject::connect(b, &QAbstractButton::clicked, &garde, [&clic] { clic = true; });
+  Touche(static_cast<Qt::Key>(m[0].key()), m[0].keyboardModifiers());
+  // The click may close the window and open another one: it comes within a second.
+  for (int k = 0; k < 100 && !clic && bouton && fenetre->isVisible(); ++k) QTest::qWait(10);
+  EXPECT_TRUE(clic || !bouton) << b->text().toStdString() << " was not clicked";
+}
+
+// The review shown and active: it opens with the focus on its grid.
+void Active(TFResidu& r) {
+  r.show();
+  r.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+  ASSERT_TRUE(r.Grille->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
 }
 
 QString Cellule(TFResidu* r, int rangee, int colonne) {
@@ -101,9 +135,10 @@ TEST_F(Revue_Fenetre, Grille_Titres_Lignes_Et_Textes) {
   EXPECT_EQ(r.LSigma0->text(), "Sigma 0 : 1.2346");
   EXPECT_TRUE(r.LSigma0->font().bold());
   EXPECT_TRUE(r.CBInactif->isChecked());
-  EXPECT_EQ(r.CBInactif->text(), "Afficher les mesures inactives");
-  EXPECT_EQ(r.BBCompense->text(), "Accepter");
-  EXPECT_EQ(r.BBQuitter->text(), "Recalculer");
+  EXPECT_EQ(r.CBInactif->text(), "Afficher les mesures &inactives");
+  // The captions with their underlined letters.
+  EXPECT_EQ(r.BBCompense->text(), "&Accepter");
+  EXPECT_EQ(r.BBQuitter->text(), "&Recalculer");
   QStringList titres;
   for (int c = 0; c < 4; ++c) titres << r.Grille->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(titres, (QStringList{"Station", "Point visé", "Type", "Rés normal"}));
@@ -231,6 +266,103 @@ TEST_F(Revue_Fenetre, Espace_Et_Entree_Basculent_La_Rangee_Courante) {
   EXPECT_EQ(r.Grille->currentIndex().row(), 1);
 }
 
+// Tab leaves the grid for the buttons and comes back to it through the check box, Shift+Tab
+// goes the other way, and Ctrl+Tab leaves the grid as Tab does; the current cell stays.
+TEST_F(Revue_Fenetre, Tab_Quitte_La_Grille_Pour_Les_Boutons_Et_Revient) {
+  TFResidu r(&principale, d, tri);
+  Active(r);
+  r.Grille->setCurrentIndex(r.Grille->model()->index(0, 0));
+  const QModelIndex courante = r.Grille->currentIndex();
+  auto nom = [](QWidget* w) { return w ? w->objectName() : QString("(rien)"); };
+  QStringList avant, arriere;
+  for (int k = 0; k < 4; ++k) {
+    Touche(Qt::Key_Tab);
+    avant << nom(QApplication::focusWidget());
+  }
+  EXPECT_EQ(avant, (QStringList{"BBCompense", "BBQuitter", "CBInactif", "Grille"}));
+  EXPECT_EQ(r.Grille->currentIndex(), courante);
+  for (int k = 0; k < 4; ++k) {
+    Touche(Qt::Key_Backtab, Qt::ShiftModifier);
+    arriere << nom(QApplication::focusWidget());
+  }
+  EXPECT_EQ(arriere, (QStringList{"CBInactif", "BBQuitter", "BBCompense", "Grille"}));
+  EXPECT_EQ(r.Grille->currentIndex(), courante);
+  Touche(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(nom(QApplication::focusWidget()), "BBCompense");
+  r.Grille->setFocus();
+  Touche(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(nom(QApplication::focusWidget()), "CBInactif");
+  EXPECT_EQ(r.Grille->currentIndex(), courante);
+  // Space on the check box, reached with Tab, hides the inactive measures.
+  Touche(Qt::Key_Space);
+  EXPECT_FALSE(r.CBInactif->isChecked());
+  EXPECT_EQ(r.Grille->model()->rowCount(), 5);
+  // The review still closes with Escape from the buttons.
+  EXPECT_TRUE(r.isVisible());
+  r.BBQuitter->setFocus();
+  Touche(Qt::Key_Escape);
+  EXPECT_FALSE(r.isVisible());
+  EXPECT_EQ(r.result(), Modal_OK);
+}
+
+// Each button and the check box have their underlined letter, no two the same.
+TEST_F(Revue_Fenetre, Lettres_Soulignees_Sans_Conflit) {
+  TFResidu r(&principale, d, tri);
+  Active(r);
+  QStringList lettres;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{r.BBCompense, r.BBQuitter, r.CBInactif})
+    lettres << QKeySequence::mnemonic(b->text()).toString();
+  EXPECT_FALSE(lettres.contains(QString())) << lettres.join(", ").toStdString();
+  EXPECT_TRUE(Fautes_Mnemoniques(&r).isEmpty()) << Fautes_Mnemoniques(&r).join(" | ").toStdString();
+  // The check box's letter, from the grid, shows the rows of active measures only.
+  Lettre(r.CBInactif);
+  EXPECT_FALSE(r.CBInactif->isChecked());
+  EXPECT_EQ(r.Grille->model()->rowCount(), 5);
+}
+
+// The titles of the review's columns, as the header draws them at the review's own size:
+// the text of each fits the width the style leaves it, the sort mark included, whichever
+// column carries the mark (the width judged by the header's font).
+TEST_F(Revue_Fenetre, Titres_Entiers_Avec_La_Marque_De_Tri) {
+  TFResidu r(&principale, d, tri);
+  r.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+  QHeaderView* titres = r.Grille->horizontalHeader();
+  QStringList coupes;
+  auto mesure = [&](const QString& quand) {
+    QApplication::processEvents();
+    for (int c = 0; c < 4; ++c) {
+      QStyleOptionHeader o;
+      o.initFrom(titres);
+      o.state |= QStyle::State_Horizontal;
+      o.orientation = Qt::Horizontal;
+      o.rect = QRect(0, 0, titres->sectionSize(c), titres->height());
+      o.text = r.Grille->model()->headerData(c, Qt::Horizontal).toString();
+      o.section = c;
+      if (titres->isSortIndicatorShown() && titres->sortIndicatorSection() == c)
+        o.sortIndicator = titres->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
+                                                                                : QStyleOptionHeader::SortDown;
+      const QRect place = titres->style()->subElementRect(QStyle::SE_HeaderLabel, &o, titres);
+      const int texte = titres->fontMetrics().horizontalAdvance(o.text);
+      if (texte > place.width())
+        coupes << QString("%1 : « %2 » %3 px dans %4").arg(quand, o.text).arg(texte).arg(place.width());
+    }
+    // The columns still fill the grid's width, none hidden beyond it.
+    int largeur = 0;
+    for (int c = 0; c < 4; ++c) largeur += titres->sectionSize(c);
+    EXPECT_LE(largeur, r.Grille->viewport()->width()) << quand.toStdString();
+    EXPECT_GE(largeur, r.Grille->viewport()->width() - 4) << quand.toStdString();
+  };
+  mesure("sans tri");
+  for (int c = 0; c < 4; ++c)
+    for (int fois = 0; fois < 2; ++fois) {
+      Presse_Titre(&r, c, Qt::LeftButton);
+      mesure(QString("tri %1 (%2)").arg(c).arg(fois));
+    }
+  EXPECT_TRUE(coupes.isEmpty()) << coupes.join("\n").toStdString();
+  Capture(r, "quilom_revue_titres");
+}
+
 // The review that opens after "Recalculer" shows the rows in the order the person chose,
 // its title marked; a title pressed shows the mark at once.
 TEST_F(Revue_Fenetre, La_Revue_Suivante_Garde_L_Ordre_Choisi) {
@@ -335,6 +467,7 @@ struct Cas_Fin {
   std::function<void(QMessageBox*)> reponse;  // to "Recalculer ?", when it comes
   bool accepte;
 };
+void PrintTo(const Cas_Fin& c, std::ostream* o) { *o << c.nom; }
 
 class Fin_De_La_Revue : public Revue_Fenetre, public ::testing::WithParamInterface<Cas_Fin> {};
 
@@ -380,6 +513,32 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TFResidu* r) { QTest::mouseClick(r->BBQuitter, Qt::LeftButton); }, nullptr, false},
         Cas_Fin{"Echap", true, [](TFResidu* r) { QTest::keyClick(r, Qt::Key_Escape); }, nullptr, true},
         Cas_Fin{"Case_De_Fermeture", true, [](TFResidu* r) { r->close(); }, nullptr, true},
+        // The underlined letters from the grid, where the focus is when the review opens,
+        // and Escape there.
+        Cas_Fin{"Lettre_De_Recalculer", false,
+                [](TFResidu* r) {
+                  Active(*r);
+                  Lettre(r->BBQuitter);
+                },
+                nullptr, false},
+        Cas_Fin{"Lettre_D_Accepter", false,
+                [](TFResidu* r) {
+                  Active(*r);
+                  Lettre(r->BBCompense);
+                },
+                nullptr, true},
+        Cas_Fin{"Lettre_D_Accepter_Apres_Un_Changement_Oui", true,
+                [](TFResidu* r) {
+                  Active(*r);
+                  Lettre(r->BBCompense);
+                },
+                [](QMessageBox* b) { Lettre(b->button(QMessageBox::Yes)); }, false},
+        Cas_Fin{"Echap_Depuis_La_Grille", true,
+                [](TFResidu* r) {
+                  Active(*r);
+                  Touche(Qt::Key_Escape);
+                },
+                nullptr, true},
         // Enter on the grid switches the current row's measure and leaves the review open.
         Cas_Fin{"Entree_Sur_La_Grille_Bascule_Puis_Accepter", false,
                 [](TFResidu* r) {
