@@ -55,10 +55,14 @@ void Ecrit_Entete(Donnees& d) {
   f.Ecrit_Ligne("");
 }
 
-// A distance in metres as the messages give it: in kilometres, to the metre.
+// A distance in metres as the messages give it: in kilometres, to the metre; an absurd one
+// in four significant digits ("8.000e+16").
 std::string Kilometres(double metres) {
   const double km = metres / 1000.0;
-  return std::fabs(km) < 1e12 ? plateforme::Format_Fixe(km, 0, 3) : Reel_Court(km);
+  if (std::fabs(km) < 1e9) return plateforme::Format_Fixe(km, 0, 3);
+  char t[64];
+  const auto r = std::to_chars(t, t + sizeof t, km, std::chars_format::scientific, 3);
+  return std::string(t, r.ptr);
 }
 
 // The points that the measures name farther from the origin than the local system holds:
@@ -87,9 +91,13 @@ void Points_Trop_Loin(Donnees& d, const std::vector<uint8_t>& atteinte) {
   const char* origine = d.OrigineDonnee ? rsoriginedonnee : rsoriginecalculee;
   for (size_t i = 0; i < loin.size() && i < Points_Loin_Nommes; ++i) {
     const Loin& l = loin[i];
-    const bool en_plan = !(l.plan <= Distance_Plan_Maximale);
-    Ecrit_Message(d, Formate(en_plan ? rspointloinplan : rspointloinhauteur,
-                             {d.Points[l.point].Nom, Kilometres(en_plan ? l.plan : l.hauteur), origine}));
+    const std::string& nom = d.Points[l.point].Nom;
+    const bool en_plan = !(l.plan <= Distance_Plan_Maximale), en_hauteur = !(l.hauteur <= Distance_Hauteur_Maximale);
+    if (en_plan && en_hauteur)
+      Ecrit_Message(d, Formate(rspointloinplanhauteur, {nom, Kilometres(l.plan), Kilometres(l.hauteur), origine}));
+    else
+      Ecrit_Message(d, Formate(en_plan ? rspointloinplan : rspointloinhauteur,
+                               {nom, Kilometres(en_plan ? l.plan : l.hauteur), origine}));
   }
   if (loin.size() > Points_Loin_Nommes)
     Ecrit_Message(d, Formate(rspointsloinautres, {Texte_Entier(static_cast<int32_t>(loin.size() - Points_Loin_Nommes))}));

@@ -35,6 +35,9 @@ inline constexpr const char* rspointloinplan =
 inline constexpr const char* rspointloinhauteur =
     "Point %s à %s km en hauteur de l'origine de la projection %s : le système local ne tient qu'à moins de 100 km "
     "de son origine";
+inline constexpr const char* rspointloinplanhauteur =
+    "Point %s à %s km en plan et %s km en hauteur de l'origine de la projection %s : le système local ne tient qu'à "
+    "moins de 1000 km en plan et 100 km en hauteur de son origine";
 inline constexpr const char* rspointsloinautres = "et %d autres points trop loin de l'origine de la projection";
 inline constexpr const char* rsoriginedonnee = "(ligne 9 du fichier de configuration)";
 inline constexpr const char* rsoriginecalculee = "(calculée sur les points observés)";

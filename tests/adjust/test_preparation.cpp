@@ -361,11 +361,16 @@ TEST_F(Preparation_Test, Points_Trop_Loin_Nommes_Le_Plus_Loin_D_Abord) {
   d.OrigineDonnee = true;
   d.Origine = {600000, 200000, 0};
   const int a = Point("A", 600000, 200000), b = Point("B", 1700000, 200000), c = Point("C", 600000, 200000, -100000.4);
+  const int e5 = Point("E", 600000, 1.3e20, 4e6);
   Observe(d, a, b);
   Mesure(Mes_Denivelee, a, c, 1.0, false);
+  Mesure(Mes_Denivelee, a, e5, 1.0);
   Prepare_Calcul(d);
   EXPECT_TRUE(d.ErreurDonnees);
   EXPECT_EQ(d.Memo, (std::vector<std::string>{
+                        "Point E à 1.300e+17 km en plan et 4000.000 km en hauteur de l'origine de la projection "
+                        "(ligne 9 du fichier de configuration) : le système local ne tient qu'à moins de 1000 km en "
+                        "plan et 100 km en hauteur de son origine",
                         "Point B à 1100.000 km en plan de l'origine de la projection (ligne 9 du fichier de "
                         "configuration) : le système local ne tient qu'à moins de 1000 km de son origine",
                         "Point C à 100.000 km en hauteur de l'origine de la projection (ligne 9 du fichier de "

@@ -477,7 +477,9 @@ const Cas_Origine Cas_Origines[] = {
     {"Point_Observe_A_1e20",
      [](Origines& t) {
        t.dossier.Ecrit("absurde.cor", Site1_Avec("C3", "0 C3 1e20 2202300.004 112.207 0 0"));
-       return Fin_Origine{t.Lance("absurde.cor", "reseau.obs", "res"), "", "chantier.qlx", "", "", "Point C3 à "};
+       return Fin_Origine{t.Lance("absurde.cor", "reseau.obs", "res"), "", "chantier.qlx", "", "",
+                          "Point C3 à 8.000e+16 km en plan de l'origine de la projection (calculée sur les points "
+                          "observés)"};
      }},
     {"Point_Observe_A_150_Km_De_Haut",
      [](Origines& t) {
@@ -497,7 +499,8 @@ const Cas_Origine Cas_Origines[] = {
     {"Exemple_Livre_Origine_0_0_1e6",
      [](Origines& t) {
        return Fin_Origine{t.Exemple_Livre(" 0 0 1e6"), "", "reseau.qlx", "", "",
-                          "km en plan de l'origine de la projection (ligne 9 du fichier de configuration)"};
+                          "km en hauteur de l'origine de la projection (ligne 9 du fichier de configuration) : le "
+                          "système local ne tient qu'à moins de 1000 km en plan et 100 km en hauteur de son origine"};
      }},
     {"Exemple_Livre_Origine_1e8_0_0",
      [](Origines& t) {
