@@ -57,6 +57,11 @@ class Garde_Sorties {
 
   // `chemin` is known under the kind `sorte`.
   bool Connu(const fs::path& chemin, Sorte sorte) const;
+  // The output `chemin` of kind `sorte` would now be refused: the file is known under
+  // another kind, whichever (a file read, a frame file read to be rewritten, another
+  // output). An output written before the files it could replace were all known (the
+  // project, before the includes are read) gives that file back its bytes then.
+  bool Refuserait(const fs::path& chemin, Sorte sorte) const { return Autre(chemin, sorte) != nullptr; }
 
  private:
   struct Sortie_Connue {

@@ -166,7 +166,9 @@ Statut_Calcul Lance_Calcul(Donnees& d, Interface_Quilom& ui, const Demande_Calcu
     const Garde_Sorties::Refus conflit = d.Garde.Revoit();
     if (conflit.Refuse()) {
       d.FichierListing.Abandonne();
-      if (!d.NomChantier.empty() && d.Garde.Connu(Resout_Nom(d.DossierCourant, d.NomChantier), Garde_Sorties::Lecture))
+      // The project was written over a file that the run then read, as whatever kind of
+      // file: that file gets its bytes back.
+      if (!d.NomChantier.empty() && d.Garde.Refuserait(Resout_Nom(d.DossierCourant, d.NomChantier), Sortie_Projet))
         ancien_projet.Rend();
       d.Memo.clear();
       d.MemoOuvert = false;

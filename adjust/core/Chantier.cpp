@@ -52,14 +52,9 @@ bool Lit_Lignes(Donnees& d, plateforme::Curseur_Projet& c, bool& incorrect) {
   if (l.Origine_Presente) {
     d.Origine = {l.Origine[0], l.Origine[1], l.Origine[2]};
     d.OrigineDonnee = true;
-  } else {
-    // A project that names no origin has its origin computed from its points by each run;
-    // it never inherits the one of a project opened before it from the menu.
-    Origine_Automatique(d);
   }
   // Without line 10 (a project of nine lines, as the approximate-coordinates program
   // writes one) the scale is 1, whatever the project opened before had.
-  d.Echelle = 1;
   if (c.Reste()) {
     double reel;
     if (!c.Reel(reel)) return false;
@@ -148,6 +143,10 @@ bool Lit_Config(Donnees& d, Interface_Quilom& ui) {
     contenu += '\n';
   }
   lu = lu && !fichier.Erreur();
+  // What the project does not give (no line 9, a line that cannot be read before it or in
+  // it, a file that cannot be read) is the origin computed from the points at scale 1: a
+  // project never runs with the origin and the scale of the project opened before it.
+  Origine_Automatique(d);
   if (lu) {
     plateforme::Curseur_Projet c(contenu);
     lu = Lit_Lignes(d, c, incorrect);

@@ -24,4 +24,7 @@ bool Ecrit_Config(Donnees& d);
 
 // Reads the project file `NomChantier` into the settings and names. Any failure shows
 // "Erreur d'ouverture du fichier de configuration" once; values read before it are kept.
+// The origin and the scale are the project's own: what it does not give (line 9 or 10
+// absent or unreadable, or the whole file) is Origine_Automatique's, never the value of
+// the project opened before.
 bool Lit_Config(Donnees& d, Interface_Quilom& ui);

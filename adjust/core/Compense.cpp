@@ -330,29 +330,12 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
 
 int32_t Noeuds_Des_Points(Donnees& d) {
   const int32_t np = d.NbPoints();
+  const std::vector<uint8_t> atteinte = Atteinte_Des_Points(d);
   std::vector<int32_t>& noeud = d.NoeudPoint;
   noeud.assign(static_cast<size_t>(np) + 1, 0);
-  auto nomme = [&noeud, np](int32_t p) {
-    if (p >= 1 && p <= np) noeud[static_cast<size_t>(p)] = 1;
-  };
-  for (const Type_Mesure& m : d.Mesures)
-    if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
-      nomme(m.Station);
-      nomme(m.Vise);
-    }
-  for (const Type_Cliche& c : d.Cliches) {
-    nomme(c.Station);
-    for (int32_t k = c.PremiereMesure; k >= 1 && k <= c.DerniereMesure && k <= d.NbMesuresPhoto(); ++k)
-      nomme(d.MesuresPhoto[k].Point);
-  }
-  for (const Type_Repere& r : d.Reperes) {
-    nomme(r.Station);
-    for (int32_t k = r.PremiereMesure; k >= 1 && k <= r.DerniereMesure && k <= d.NbMesuresRepere(); ++k)
-      nomme(d.MesuresRepere[k].Point);
-  }
   int32_t n = 0;
   for (int32_t p = 1; p <= np; ++p)
-    if (noeud[static_cast<size_t>(p)]) noeud[static_cast<size_t>(p)] = ++n;
+    if (atteinte[static_cast<size_t>(p)] & Point_Nomme) noeud[static_cast<size_t>(p)] = ++n;
   return n;
 }
 

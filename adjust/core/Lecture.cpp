@@ -26,6 +26,11 @@ struct Etat_Lecture {
   Pile_Fichiers pile;  // the files being read, against include cycles
   plateforme::Cache_Noms noms;  // folders listed once for the names written in other cases
   int32_t nb_tours = 0;
+  // Lines of 3, 4 or 6 fields that begin with a measure code, which the format ignores:
+  // how many, and where the first one is.
+  int32_t ignorees = 0;
+  std::string fichier_ignoree;
+  int32_t ligne_ignoree = 0;
   // Widths of the coordinate listing.
   int W1 = 0, D1 = 0, W2 = 0, D2 = 0;
 };
@@ -190,7 +195,17 @@ void Lit_Fichier_Coordonnees(Etat_Lecture& l, const Nom_Lu& nom, const Origine_I
 bool Ligne_Declaration(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n) {
   Donnees& d = l.d;
   const bool cliche = d.Champs[0] == "10";
-  if (!cliche && d.Champs[0] != "11") return true;
+  if (!cliche && d.Champs[0] != "11") {
+    // Ignored; but a measure typed without its heights (a horizontal distance of six
+    // fields) is not one the person meant to drop: it is counted for the message window.
+    int32_t code;
+    if (Entier_Champ(d, 1, code) && code >= -Mes_Coincidence_Plani && code <= Mes_Coincidence_Plani && code != 0 &&
+        l.ignorees++ == 0) {
+      l.fichier_ignoree = F;
+      l.ligne_ignoree = ligne;
+    }
+    return true;
+  }
   const int32_t station = Numero_Point(d, d.Champs[1]);
   if (station == 0) {
     Ecrit_Message(d, Formate(rsstationinconnue, {d.Champs[1]}));
@@ -376,6 +391,11 @@ void Lit_Observations(Donnees& d, Avancement* avancement) {
   d.Champs.clear();
   if (!d.NomObservations.empty())
     Lit_Fichier_Observations(l, Nom_Lu{d.Observations_A_Ouvrir(), d.NomObservations}, Origine_Inclusion{});
+  if (l.ignorees > 0) {
+    Saut_Page(d, 1);
+    Ecrit_Message(d, Formate(rsmesuresignorees, {Texte_Entier(l.ignorees), plateforme::Partie_Fichier(l.fichier_ignoree),
+                                                 Texte_Entier(l.ligne_ignoree)}));
+  }
   d.Mesures.Ajuste();
   d.Cliches.Ajuste();
   d.Reperes.Ajuste();

@@ -19,7 +19,9 @@ void Lit_Coordonnees(Donnees& d, Avancement* avancement = nullptr);
 
 // Reads `NomObservations` (nothing when empty) and every file it includes: measures of
 // codes 1 to 9 (and any other integer code, stored and left aside), image and frame
-// declarations. Then allocates `Tours`, one record per code-7 line read.
+// declarations. Lines of 3, 4 or 6 fields that begin with a measure code are ignored, as
+// the format has it; the message window says how many, and where the first one is. Then
+// allocates `Tours`, one record per code-7 line read.
 void Lit_Observations(Donnees& d, Avancement* avancement = nullptr);
 
 // The names of a photogrammetric block line of the coordinate file `fichier`: the .apx

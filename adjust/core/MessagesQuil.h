@@ -15,6 +15,9 @@ inline constexpr const char* rspointduplique = "Point dupliqué   %s";
 inline constexpr const char* rsstationinconnue = "La station %s est inconnue";
 inline constexpr const char* rsviseinconnue = "Le point vise %s est inconnu";
 inline constexpr const char* rsstationviseconfondus = "Station et point visé %s confondus ";
+inline constexpr const char* rsmesuresignorees =
+    "Lignes de mesure de moins de 7 champs ignorées : %d, la première dans le fichier %s ligne %d (une mesure a 7 ou "
+    "8 champs : code, station, visée, valeur, écarts types et hauteurs)";
 inline constexpr const char* rstropdecliches = "Nombre maximum de clichés atteint !";
 inline constexpr const char* rstropdereperes = "Nombre maximum de repères atteint !";
 inline constexpr const char* rstropdecapteurs = "Nombre maximum de capteurs atteint !";

@@ -1,5 +1,6 @@
 #include "Preparation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -54,7 +55,83 @@ void Ecrit_Entete(Donnees& d) {
   f.Ecrit_Ligne("");
 }
 
+// A distance in metres as the messages give it: in kilometres, to the metre; an absurd one
+// in four significant digits ("8.000e+16").
+std::string Kilometres(double metres) {
+  const double km = metres / 1000.0;
+  if (std::fabs(km) < 1e9) return plateforme::Format_Fixe(km, 0, 3);
+  char t[64];
+  const auto r = std::to_chars(t, t + sizeof t, km, std::chars_format::scientific, 3);
+  return std::string(t, r.ptr);
+}
+
+// The points that the measures name farther from the origin than the local system holds:
+// each is an error of the data, named with its distance, the farthest first (an absurd
+// coordinate drags a computed origin away from every other point: it comes first).
+void Points_Trop_Loin(Donnees& d, const std::vector<uint8_t>& atteinte) {
+  struct Loin {
+    int32_t point;
+    double plan, hauteur;
+    double rapport;  // the distance in units of its limit, the larger of the two
+  };
+  std::vector<Loin> loin;
+  for (int32_t k = 1; k <= d.NbPoints(); ++k) {
+    if (!(atteinte[static_cast<size_t>(k)] & Point_Nomme)) continue;
+    const Type_Point& p = d.Points[k];
+    const double plan = std::hypot(p.X - d.Origine[0], p.Y - d.Origine[1]);
+    const double hauteur = std::fabs(p.Z - d.Origine[2]);
+    // (What is not a number is not within the limits either.)
+    if (plan <= Distance_Plan_Maximale && hauteur <= Distance_Hauteur_Maximale) continue;
+    double rapport = std::fmax(plan / Distance_Plan_Maximale, hauteur / Distance_Hauteur_Maximale);
+    if (std::isnan(rapport)) rapport = HUGE_VAL;
+    loin.push_back({k, plan, hauteur, rapport});
+  }
+  if (loin.empty()) return;
+  std::stable_sort(loin.begin(), loin.end(), [](const Loin& a, const Loin& b) { return a.rapport > b.rapport; });
+  const char* origine = d.OrigineDonnee ? rsoriginedonnee : rsoriginecalculee;
+  for (size_t i = 0; i < loin.size() && i < Points_Loin_Nommes; ++i) {
+    const Loin& l = loin[i];
+    const std::string& nom = d.Points[l.point].Nom;
+    const bool en_plan = !(l.plan <= Distance_Plan_Maximale), en_hauteur = !(l.hauteur <= Distance_Hauteur_Maximale);
+    if (en_plan && en_hauteur)
+      Ecrit_Message(d, Formate(rspointloinplanhauteur, {nom, Kilometres(l.plan), Kilometres(l.hauteur), origine}));
+    else
+      Ecrit_Message(d, Formate(en_plan ? rspointloinplan : rspointloinhauteur,
+                               {nom, Kilometres(en_plan ? l.plan : l.hauteur), origine}));
+  }
+  if (loin.size() > Points_Loin_Nommes)
+    Ecrit_Message(d, Formate(rspointsloinautres, {Texte_Entier(static_cast<int32_t>(loin.size() - Points_Loin_Nommes))}));
+  d.ErreurDonnees = true;
+}
+
 }  // namespace
+
+std::vector<uint8_t> Atteinte_Des_Points(const Donnees& d) {
+  const int32_t np = d.NbPoints();
+  std::vector<uint8_t> a(static_cast<size_t>(np) + 1, 0);
+  auto marque = [&a, np](int32_t p, bool actif) {
+    if (p >= 1 && p <= np) a[static_cast<size_t>(p)] |= actif ? Point_Nomme | Point_Atteint : Point_Nomme;
+  };
+  for (const Type_Mesure& m : d.Mesures)
+    if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
+      marque(m.Station, m.Actif);
+      marque(m.Vise, m.Actif);
+    }
+  // An image or a frame names its station; each of its active measures reaches its point
+  // and the station.
+  auto stations = [&marque](const auto& objets, const auto& mesures) {
+    for (const auto& o : objets) {
+      marque(o.Station, false);
+      for (int32_t k = o.PremiereMesure; k >= 1 && k <= o.DerniereMesure && k <= mesures.Nombre(); ++k) {
+        marque(mesures[k].Point, mesures[k].Actif);
+        if (mesures[k].Actif) marque(o.Station, true);
+      }
+    }
+  };
+  stations(d.Cliches, d.MesuresPhoto);
+  stations(d.Reperes, d.MesuresRepere);
+  return a;
+}
 
 // No projection has a scale factor far from 1: a value beyond these bounds is a mistake of
 // the project file, and taken as it is it would move every point (the tied ones too).
@@ -106,23 +183,38 @@ void Prepare_Calcul(Donnees& d) {
     d.ErreurDonnees = true;
     return;
   }
+  // Nothing to adjust: without an active measure no point is observed, and the run would
+  // write its start values back as a result.
+  const std::vector<uint8_t> atteinte = Atteinte_Des_Points(d);
+  if (std::none_of(atteinte.begin(), atteinte.end(), [](uint8_t a) { return (a & Point_Atteint) != 0; })) {
+    Ecrit_Message(d, rsaucunemesureactive);
+    d.ErreurDonnees = true;
+    return;
+  }
 
   // 1. The sphere of the run, through the origin's height as it stands now.
   const double s = std::sin(phi);
   d.RayonTerre = A_Racine_Un_Moins_E2 / (1.0 - E2 * s * s) + d.Origine[2];
 
-  // 2. Automatic origin: the mean position, to the kilometre.
+  // 2. Automatic origin: the mean position of the points that an active measure reaches,
+  // to the kilometre. The other points of a site file shared by several campaigns (or one
+  // whose coordinates are absurd) take no part: they move nothing of the others.
   if (!d.OrigineDonnee) {
     double sx = 0, sy = 0;
-    for (const Type_Point& p : d.Points) {
-      sx += p.X;
-      sy += p.Y;
-    }
-    const double n = d.NbPoints();
+    int32_t n = 0;
+    for (int32_t k = 1; k <= d.NbPoints(); ++k)
+      if (atteinte[static_cast<size_t>(k)] & Point_Atteint) {
+        sx += d.Points[k].X;
+        sy += d.Points[k].Y;
+        ++n;
+      }
     d.Origine[0] = 1000.0 * Arrondi_Pair(sx / n / 1000.0);
     d.Origine[1] = 1000.0 * Arrondi_Pair(sy / n / 1000.0);
     d.Origine[2] = 0.0;
   }
+  // The points that the run carries in its local system must lie where it holds.
+  Points_Trop_Loin(d, atteinte);
+  if (d.ErreurDonnees) return;
 
   // 3. Points into the local system; the given values follow them. The values read are
   // kept for the points that no measure will name.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "Globales.h"
 
@@ -26,6 +27,27 @@ inline constexpr const char* rsorigine =
     "Origine de la projection %s = %s (ligne 9 du fichier de configuration) hors des limites de -1e8 à 1e8 m";
 inline constexpr const char* rsechellesansorigine =
     "Facteur d'échelle %s sans origine donnée : un facteur d'échelle autre que 1 demande une origine donnée";
+inline constexpr const char* rsaucunemesureactive =
+    "Aucune mesure active : aucun point n'est observé, il n'y a rien à compenser";
+inline constexpr const char* rspointloinplan =
+    "Point %s à %s km en plan de l'origine de la projection %s : le système local ne tient qu'à moins de 1000 km "
+    "de son origine";
+inline constexpr const char* rspointloinhauteur =
+    "Point %s à %s km en hauteur de l'origine de la projection %s : le système local ne tient qu'à moins de 100 km "
+    "de son origine";
+inline constexpr const char* rspointloinplanhauteur =
+    "Point %s à %s km en plan et %s km en hauteur de l'origine de la projection %s : le système local ne tient qu'à "
+    "moins de 1000 km en plan et 100 km en hauteur de son origine";
+inline constexpr const char* rspointsloinautres = "et %d autres points trop loin de l'origine de la projection";
+inline constexpr const char* rsoriginedonnee = "(ligne 9 du fichier de configuration)";
+inline constexpr const char* rsoriginecalculee = "(calculée sur les points observés)";
+
+// How far from the origin of the projection the local system of a run holds a point: the
+// sphere of the run is the earth's only near its origin.
+inline constexpr double Distance_Plan_Maximale = 1e6;
+inline constexpr double Distance_Hauteur_Maximale = 1e5;
+// The points too far from the origin named one by one, the farthest first.
+inline constexpr size_t Points_Loin_Nommes = 20;
 
 // The scale factors a projection may have at its origin.
 inline constexpr double Echelle_Minimale = 0.9;
@@ -36,8 +58,18 @@ inline constexpr double Echelle_Maximale = 1.1;
 bool Echelle_Valide(double echelle);
 bool Latitude_Valide(float latitude);
 
+// What the measures make of each point (1-based, 0 for none): bits of a point that a
+// measure, an image or a frame names (active or not), and of one that an active measure
+// reaches (a topographic measure, an image measure, a frame measure, at either end).
+enum : uint8_t { Point_Nomme = 1, Point_Atteint = 2 };
+std::vector<uint8_t> Atteinte_Des_Points(const Donnees& d);
+
 // Earth radius, origin, local coordinates, angles in radians, rounds, listing header.
-// Raises ErreurDonnees on an error of the data; the run then stops.
+// The computed origin is that of the points an active measure reaches: points that no
+// measure of the run reaches are kept as read and move nothing. Raises ErreurDonnees on an
+// error of the data, and the run then stops: among them a run in which no measure is
+// active, and a point that a measure, an image or a frame names farther from the origin
+// than the local system holds (Distance_Plan_Maximale, Distance_Hauteur_Maximale).
 void Prepare_Calcul(Donnees& d);
 
 // Projection coordinates to local ones, in place, and back.

@@ -29,10 +29,11 @@ const char* Marque(double normalise) {
   return "";
 }
 
-// A number in its field, with a blank before it when it fills the field: numbers that
-// follow one another without a separator stay apart.
-std::string Nombre_Separe(double v, int largeur, int decimales) {
-  const std::string t = Format_Fixe(v, largeur, decimales);
+// A number in its column with a blank before it whatever fills the column: numbers that
+// follow one another without a separator stay apart (a frame's position on a national grid
+// after a residual, the coordinates of a block file).
+std::string Colonne_Separee(double v, int largeur, int decimales) {
+  const std::string t = Format_Colonne(v, largeur, decimales);
   return !t.empty() && t[0] == ' ' ? t : " " + t;
 }
 
@@ -167,11 +168,11 @@ void Liste_Referentiels(Donnees& d) {
       Type_Mesure_Repere& m = d.MesuresRepere[k];
       Saut_Page(d, 1);
       std::string t = A_Droite(d.Points[m.Point].Nom, 8);
-      t += Format_Colonne(m.X, 10, 3) + Format_Colonne(m.Y, 10, 3) + Format_Colonne(m.Z, 10, 3);
-      t += m.Hauteur != 0 ? Format_Colonne(m.Hauteur, 8, 3) : std::string(8, ' ');
-      t += m.Actif ? Format_Colonne(m.Sigma * 1000.0f, 8, 1) : "     ---";
-      t += Format_Colonne(m.ResiduX * 1000, 8, 1) + Format_Colonne(m.ResiduY * 1000, 8, 1) +
-           Format_Colonne(m.ResiduZ * 1000, 8, 1);
+      t += Colonne_Separee(m.X, 10, 3) + Colonne_Separee(m.Y, 10, 3) + Colonne_Separee(m.Z, 10, 3);
+      t += m.Hauteur != 0 ? Colonne_Separee(m.Hauteur, 8, 3) : std::string(8, ' ');
+      t += m.Actif ? Colonne_Separee(m.Sigma * 1000.0f, 8, 1) : "     ---";
+      t += Colonne_Separee(m.ResiduX * 1000, 8, 1) + Colonne_Separee(m.ResiduY * 1000, 8, 1) +
+           Colonne_Separee(m.ResiduZ * 1000, 8, 1);
       if (!m.Actif) {
         // Where the frame puts the point: its station plus the measured offset turned into
         // the local axes, less the height at which it was measured.
@@ -180,7 +181,7 @@ void Liste_Referentiels(Donnees& d) {
         const double y = S.Y + M[1] * m.X + M[4] * m.Y + M[7] * m.Z;
         const double z = S.Z + M[2] * m.X + M[5] * m.Y + M[8] * m.Z - m.Hauteur;
         const auto p = Projection(d, x, y, z);
-        t += Format_Colonne(p[0], 10, 3) + Format_Colonne(p[1], 10, 3) + Format_Colonne(p[2], 10, 3);
+        t += Colonne_Separee(p[0], 10, 3) + Colonne_Separee(p[1], 10, 3) + Colonne_Separee(p[2], 10, 3);
       }
       m.ResiduMax = static_cast<float>(std::max({std::fabs(m.ResiduX), std::fabs(m.ResiduY), std::fabs(m.ResiduZ)}));
       // An active measure without weight took no part in the adjustment.
@@ -201,7 +202,7 @@ void Liste_Referentiels(Donnees& d) {
         if (d.InverseDisponible) {
           const double s2 = static_cast<double>(m.Sigma) * m.Sigma;
           for (float v : {m.VarianceX, m.VarianceY, m.VarianceZ})
-            t += Format_Colonne(static_cast<float>((1 - v / s2) * 100), 7, 1);
+            t += Colonne_Separee(static_cast<float>((1 - v / s2) * 100), 7, 1);
         }
       }
       Ligne(d, t + marque);
@@ -238,7 +239,7 @@ bool Ecrit_Apx_New(Donnees& d, Interface_Quilom& ui) {
       const Type_Point& s = d.Points[cl.Station];
       const bool capteur = cl.Capteur >= 1 && cl.Capteur <= d.NbCapteurs();
       std::string t = Champ_Ecrit(s.Nom, 14);
-      for (double v : {s.X, s.Y, s.Z}) t += Nombre_Separe(v, c + 10, c);
+      for (double v : {s.X, s.Y, s.Z}) t += Colonne_Separee(v, c + 10, c);
       // (a field written at width 0 is a blank and the field)
       t += Champ_Ecrit(cl.Nom, 0) + Champ_Ecrit(cl.Libelle, 0) +
            Champ_Ecrit(capteur ? Nom_Capteur_Relatif(d.DossierCourant, d.Capteurs[cl.Capteur].Fichier) : "", 0) + " " +
@@ -246,7 +247,7 @@ bool Ecrit_Apx_New(Donnees& d, Interface_Quilom& ui) {
       f.Ecrit_Ligne(t);
       for (int i = 0; i < 3; ++i) {
         std::string l;
-        for (int j = 0; j < 3; ++j) l += Nombre_Separe(cl.Rotation[static_cast<size_t>(i * 3 + j)], c + 10, 7);
+        for (int j = 0; j < 3; ++j) l += Colonne_Separee(cl.Rotation[static_cast<size_t>(i * 3 + j)], c + 10, 7);
         f.Ecrit_Ligne(l);
       }
     }

@@ -66,6 +66,13 @@ bool Lit_Config(Donnees& d, Interface_Zav& ui) {
   }
   lu = lu && !fichier.Erreur();
   bool incorrect = false;
+  // A project that gives no origin (no line 9, or a line that cannot be read before it or
+  // in it) has none: it never takes over the origin of the project opened before it, which
+  // it would then be written with. Nor the lines that followed that project's line 9.
+  d.Origine = {0, 0, 0};
+  d.OrigineDonnee = false;
+  d.TexteOrigine.clear();
+  d.LignesSuivantes.clear();
   if (lu) {
     plateforme::Curseur_Projet c(contenu);
     plateforme::Lignes_Projet l;
@@ -92,15 +99,9 @@ bool Lit_Config(Donnees& d, Interface_Zav& ui) {
         d.Origine = {l.Origine[0], l.Origine[1], l.Origine[2]};
         d.OrigineDonnee = true;
         d.TexteOrigine = l.Texte_Origine;
-      } else {
-        // A project that names no origin has none: it never takes over the origin of a
-        // project opened before it, which it would then be written with.
-        d.OrigineDonnee = false;
-        d.TexteOrigine.clear();
       }
       // The lines after line 9 belong to the adjustment program (its scale factor): they
       // go back unchanged into this project when it is written.
-      d.LignesSuivantes.clear();
       if (l.Origine_Presente && c.Reste()) {
         d.LignesSuivantes.assign(c.Suite());
         if (!d.LignesSuivantes.empty() && d.LignesSuivantes.back() == '\n') d.LignesSuivantes.pop_back();

@@ -15,7 +15,9 @@ bool Ecrit_Config(Donnees& d);
 // that cannot be used, shows "Erreur d'ouverture du fichier de configuration" once: the
 // settings of the lines before a line that cannot be read keep their new values, that line's
 // and the later ones their previous values; an unusable value keeps the previous one and the
-// other lines are still taken.
+// other lines are still taken. The origin alone is the project's own: one that the project
+// does not give (no line 9, or a line that cannot be read up to it) is no given origin, never
+// that of the project read before.
 bool Lit_Config(Donnees& d, Interface_Zav& ui);
 
 // "Nouveau": the names are emptied and the lines kept from an earlier project forgotten.

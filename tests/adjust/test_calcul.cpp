@@ -7,8 +7,9 @@
 
 namespace {
 
-// A run needs a point (or a given origin) to set up its local system: one fixed point.
-const std::string Un_Point = "1 A 1000 2000 100 0.01 0.01\r\n";
+// A run needs an active measure: two fixed points and a distance between them.
+const std::string Deux_Points = "1 A 1000 2000 100 0.01 0.01\r\n1 B 1100 2000 100 0.01 0.01\r\n";
+const std::string Une_Mesure = "1 A B 100.0 0.001 0 0 0\r\n";
 
 struct Calcul_Test : ::testing::Test {
   Dossier_Test dossier;
@@ -53,37 +54,40 @@ TEST_F(Calcul_Test, Observations_Absentes_Seules) {
 }
 
 TEST_F(Calcul_Test, Nom_De_Sortie_Sans_Extension_Prend_Qlm) {
-  dossier.Ecrit("chantier/pts.cor", Un_Point);
-  // The relative name is read against the folder it made current, where it is not found:
-  // with a given origin the run still goes through with no point.
+  dossier.Ecrit("chantier/pts.cor", Deux_Points);
+  dossier.Ecrit("chantier/m.obs", Une_Mesure);
+  // Relative names with a folder of their own, read from the folder they were typed in.
   d.OrigineDonnee = true;
-  Statut_Calcul s = BBCalculClick(d, ui, Demande("chantier/pts.cor", "", "res"));
+  Statut_Calcul s = BBCalculClick(d, ui, Demande("chantier/pts.cor", "chantier/m.obs", "res"));
   EXPECT_EQ(s, Statut_Calcul::Termine);
   EXPECT_EQ(d.NomSortie, "res.qlm");
   EXPECT_TRUE(fs::exists(dossier / "chantier" / "res.qlm"));
   // The project records the output as typed, in the folder made current.
   std::string projet = dossier.Lit("chantier/essai.qlx");
-  EXPECT_NE(projet.find("\r\nchantier/pts.cor\r\n\r\nres\r\n"), std::string::npos) << projet;
-  EXPECT_EQ(ui.Panneaux[1], "0 obs");
+  EXPECT_NE(projet.find("\r\nchantier/pts.cor\r\nchantier/m.obs\r\nres\r\n"), std::string::npos) << projet;
+  EXPECT_EQ(ui.Panneaux[1], "1 obs");
   EXPECT_TRUE(ui.Boites.empty());
 }
 
 TEST_F(Calcul_Test, Nom_De_Sortie_Avec_Extension_Garde) {
-  dossier.Ecrit("pts.cor", Un_Point);
-  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res.txt")), Statut_Calcul::Termine);
+  dossier.Ecrit("pts.cor", Deux_Points);
+  dossier.Ecrit("m.obs", Une_Mesure);
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "m.obs", "res.txt")), Statut_Calcul::Termine);
   EXPECT_EQ(d.NomSortie, "res.txt");
   EXPECT_TRUE(fs::exists(dossier / "res.txt"));
 }
 
 TEST_F(Calcul_Test, Nom_De_Sortie_Vide_Donne_Point_Qlm) {
-  dossier.Ecrit("pts.cor", Un_Point);
-  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "")), Statut_Calcul::Termine);
+  dossier.Ecrit("pts.cor", Deux_Points);
+  dossier.Ecrit("m.obs", Une_Mesure);
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "m.obs", "")), Statut_Calcul::Termine);
   EXPECT_TRUE(fs::exists(dossier / ".qlm"));
 }
 
 TEST_F(Calcul_Test, Sans_Message_La_Fenetre_De_Messages_N_Apparait_Pas) {
-  dossier.Ecrit("pts.cor", Un_Point);
-  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "", "res")), Statut_Calcul::Termine);
+  dossier.Ecrit("pts.cor", Deux_Points);
+  dossier.Ecrit("m.obs", Une_Mesure);
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "m.obs", "res")), Statut_Calcul::Termine);
   EXPECT_TRUE(ui.Fenetres_Messages.empty());
 }
 
@@ -97,16 +101,18 @@ TEST_F(Calcul_Test, Listing_Impossible_Est_Une_Erreur_D_Entree_Sortie) {
 }
 
 TEST_F(Calcul_Test, Deux_Calculs_Dans_Un_Processus_Ont_Chacun_Leur_Dossier) {
-  dossier.Ecrit("a/pts.cor", Un_Point);
-  dossier.Ecrit("b/pts.cor", Un_Point);
+  for (const char* sous : {"a", "b"}) {
+    dossier.Ecrit(std::string(sous) + "/pts.cor", Deux_Points);
+    dossier.Ecrit(std::string(sous) + "/m.obs", Une_Mesure);
+  }
   Donnees autre;
   autre.DossierCourant = dossier.Chemin();
   autre.NomChantier = "essai.qlx";
   Interface_Test ui2;
   // As above: relative names in a sub-folder, a given origin.
   d.OrigineDonnee = autre.OrigineDonnee = true;
-  EXPECT_EQ(BBCalculClick(d, ui, Demande("a/pts.cor", "", "r")), Statut_Calcul::Termine);
-  EXPECT_EQ(BBCalculClick(autre, ui2, Demande("b/pts.cor", "", "r")), Statut_Calcul::Termine);
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("a/pts.cor", "a/m.obs", "r")), Statut_Calcul::Termine);
+  EXPECT_EQ(BBCalculClick(autre, ui2, Demande("b/pts.cor", "b/m.obs", "r")), Statut_Calcul::Termine);
   EXPECT_TRUE(fs::exists(dossier / "a" / "r.qlm"));
   EXPECT_TRUE(fs::exists(dossier / "b" / "r.qlm"));
 }

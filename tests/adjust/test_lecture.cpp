@@ -763,10 +763,11 @@ TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre) {
 
 TEST_F(Calcul_Lecture_Test, Message_Sans_Erreur_Montre_La_Fenetre_Et_Continue) {
   dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\n0 A 4 5 6 0 0\n1 B 4 5 6 0.01 0.01\n");
-  EXPECT_EQ(Lance(""), Statut_Calcul::Termine);
+  dossier.Ecrit("mes.obs", "1 A B 5.2 0.01 0 0 0\r\n");
+  EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Termine);
   ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
   EXPECT_EQ(Texte(ui.Fenetres_Messages[0]), Texte({"Point dupliqué   A"}));
-  EXPECT_EQ(ui.Panneaux[1], "0 obs");
+  EXPECT_EQ(ui.Panneaux[1], "1 obs");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Angles.h"
 #include "Outils_Test.h"
@@ -28,7 +31,8 @@ struct Preparation_Test : ::testing::Test {
     p.Z = z;
     return d.Points.Ajoute(p);
   }
-  int32_t Mesure(int32_t code, int32_t s, int32_t v, double valeur, bool actif = true) {
+  int32_t Mesure(int32_t code, int32_t s, int32_t v, double valeur, bool actif = true) { return Mesure(d, code, s, v, valeur, actif); }
+  static int32_t Mesure(Donnees& e, int32_t code, int32_t s, int32_t v, double valeur, bool actif = true) {
     Type_Mesure m;
     m.Code = code;
     m.Station = s;
@@ -36,8 +40,10 @@ struct Preparation_Test : ::testing::Test {
     m.Valeur = valeur;
     m.Actif = actif;
     m.SigmaConstant = 0.001f;
-    return d.Mesures.Ajoute(m);
+    return e.Mesures.Ajoute(m);
   }
+  // A run adjusts its points through its active measures: a distance between two points.
+  static void Observe(Donnees& e, int32_t a, int32_t b) { Mesure(e, Mes_Distance, a, b, 100.0); }
 };
 
 // The stereographic projection of the sphere tangent at the origin, seen orthographically:
@@ -56,7 +62,8 @@ void Local_Independant(double R, double X, double Y, double& x, double& y) {
 }  // namespace
 
 TEST_F(Preparation_Test, Rayon_De_La_Terre) {
-  Point("A", 0, 0);
+  const int32_t a = Point("A", 0, 0);
+  Observe(d, a, Point("B", 100, 0));
   d.OrigineDonnee = true;
   Prepare_Calcul(d);
   EXPECT_NEAR(d.RayonTerre, 6378351.723, 0.0005);
@@ -64,6 +71,9 @@ TEST_F(Preparation_Test, Rayon_De_La_Terre) {
   e.Latitude = 0.0f;
   e.OrigineDonnee = true;
   e.Origine = {0, 0, 500};
+  e.Points.Ajoute(Type_Point{});
+  e.Points.Ajoute(Type_Point{});
+  Observe(e, 1, 2);
   ASSERT_TRUE(e.FichierListing.Cree(dossier / "e.qlm"));
   Prepare_Calcul(e);
   EXPECT_NEAR(e.RayonTerre, 6356911.946 + 500, 0.0005);
@@ -71,8 +81,8 @@ TEST_F(Preparation_Test, Rayon_De_La_Terre) {
 }
 
 TEST_F(Preparation_Test, Origine_Automatique_Au_Kilometre_Moitie_Paire) {
-  Point("A", 2000, 3000);
-  Point("B", 3000, 4000);  // means 2500 and 3500
+  const int32_t a = Point("A", 2000, 3000);  // means 2500 and 3500
+  Observe(d, a, Point("B", 3000, 4000));
   Prepare_Calcul(d);
   EXPECT_EQ(d.Origine[0], 2000.0);
   EXPECT_EQ(d.Origine[1], 4000.0);
@@ -83,13 +93,16 @@ TEST_F(Preparation_Test, Origine_Automatique_Au_Kilometre_Moitie_Paire) {
   p.X = 652499.9;
   p.Y = 100.0;
   e.Points.Ajoute(p);
+  e.Points.Ajoute(p);
+  Observe(e, 1, 2);
   Prepare_Calcul(e);
   EXPECT_EQ(e.Origine[0], 652000.0);
   EXPECT_EQ(e.Origine[1], 0.0);
 }
 
 TEST_F(Preparation_Test, Origine_Donnee_Nulle_Gardee) {
-  Point("A", 5000, 7000, 10);
+  const int32_t a = Point("A", 5000, 7000, 10);
+  Observe(d, a, Point("B", 5100, 7000, 10));
   d.OrigineDonnee = true;
   Prepare_Calcul(d);
   EXPECT_EQ(d.Origine[0], 0.0);
@@ -109,6 +122,7 @@ TEST_F(Preparation_Test, Systeme_Local_Et_Retour) {
   d.Echelle = 0.9996;
   Point("A", 612345.678, 187654.321, 432.1);
   Point("B", 600000, 200000, 100);
+  Observe(d, 1, 2);
   Prepare_Calcul(d);
   const double R = d.RayonTerre;
   double x, y;
@@ -210,15 +224,16 @@ TEST_F(Preparation_Test, Entete_Du_Listing) {
   d.OrigineDonnee = true;
   d.Origine = {1234.5, -20, 7};
   d.NbChiffres = 3;  // 13 characters, 3 decimals
-  Point("A", 0, 0);
+  const int32_t a = Point("A", 0, 0);
+  Observe(d, a, Point("B", 100, 0));
   Prepare_Calcul(d);
   const std::string egal(62, '=');
   std::string attendu = egal + "\r\n" +
                         "Origine  X                       :      1234.500\r\n"
                         "         Y                       :       -20.000\r\n"
                         "         Z                       :         7.000\r\n"
-                        "Nombre de points                 :        1\r\n"
-                        "       de mesures topo           :        0\r\n"
+                        "Nombre de points                 :        2\r\n"
+                        "       de mesures topo           :        1\r\n"
                         "       de tours                  :        0\r\n"
                         "       d'images                  :        0\r\n"
                         "       de mesures photo          :        0\r\n"
@@ -235,10 +250,12 @@ TEST_F(Preparation_Test, Sans_Point_Ni_Origine_Pas_De_Calcul) {
   EXPECT_TRUE(std::isfinite(d.Origine[0]));
 }
 
+// A given origin sets up a local system without points, but nothing is observed there.
 TEST_F(Preparation_Test, Sans_Point_Avec_Origine_Donnee) {
   d.OrigineDonnee = true;
   Prepare_Calcul(d);
-  EXPECT_FALSE(d.ErreurDonnees);
+  EXPECT_TRUE(d.ErreurDonnees);
+  EXPECT_EQ(d.Memo, std::vector<std::string>{rsaucunemesureactive});
 }
 
 TEST_F(Preparation_Test, Latitude_Et_Unite_Et_Echelle_Invalides) {
@@ -275,6 +292,8 @@ TEST_F(Preparation_Test, Echelle_Hors_De_0_9_A_1_1) {
     Donnees f;
     ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
     f.Points.Ajoute(Type_Point{});
+    f.Points.Ajoute(Type_Point{});
+    Observe(f, 1, 2);
     f.OrigineDonnee = true;  // the project keeps a scale factor after its origin only
     f.Echelle = e;
     Prepare_Calcul(f);
@@ -284,4 +303,107 @@ TEST_F(Preparation_Test, Echelle_Hors_De_0_9_A_1_1) {
       EXPECT_NE(f.Memo[0].find("ligne 10 du fichier de configuration"), std::string::npos) << f.Memo[0];
     }
   }
+}
+
+// The computed origin is that of the points an active measure reaches: a point that only an
+// inactive measure names, or none, moves it not, however far it lies (the one that none names
+// is kept as read; the other is carried by the run and lies within its reach).
+TEST_F(Preparation_Test, Origine_Des_Seuls_Points_Atteints) {
+  const int a = Point("A", 2000, 3000), b = Point("B", 3000, 4000);
+  const int c = Point("C", 500000, 300000);
+  Point("D", 1e20, -1e20, 1e20);
+  Observe(d, a, b);
+  Mesure(Mes_Distance, a, c, 100.0, false);
+  Prepare_Calcul(d);
+  EXPECT_FALSE(d.ErreurDonnees) << ::testing::PrintToString(d.Memo);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{2000, 4000, 0}));
+  EXPECT_EQ(d.CoordonneesLues[4], (std::array<double, 3>{1e20, -1e20, 1e20}));
+}
+
+// Which points the measures name, and which of them an active one reaches: a topographic
+// measure at both ends, an image measure at its point and its image's station, a frame
+// measure at its point and its frame's station.
+TEST_F(Preparation_Test, Atteinte_Par_Les_Mesures_Les_Images_Et_Les_Reperes) {
+  for (const char* nom : {"A", "B", "C", "S", "P", "Q", "T", "U", "V", "W"}) Point(nom, 0, 0);
+  Mesure(Mes_Distance, 1, 2, 10.0);
+  Mesure(Mes_Denivelee, 2, 3, 1.0, false);
+  Mesure(12, 1, 10, 1.0);  // a code of no equation names nothing
+  Type_Cliche cliche;
+  cliche.Station = 4;
+  cliche.PremiereMesure = 1;
+  cliche.DerniereMesure = 2;
+  d.Cliches.Ajoute(cliche);
+  Type_Mesure_Photo mp;
+  mp.Station = 4;
+  mp.Point = 5;
+  d.MesuresPhoto.Ajoute(mp);
+  mp.Point = 6;
+  mp.Actif = false;
+  d.MesuresPhoto.Ajoute(mp);
+  Type_Repere repere;
+  repere.Station = 7;
+  repere.PremiereMesure = 1;
+  repere.DerniereMesure = 1;
+  d.Reperes.Ajoute(repere);
+  Type_Mesure_Repere mr;
+  mr.Station = 7;
+  mr.Point = 8;
+  mr.Actif = false;
+  d.MesuresRepere.Ajoute(mr);
+  const uint8_t N = Point_Nomme, A = Point_Nomme | Point_Atteint;
+  EXPECT_EQ(Atteinte_Des_Points(d), (std::vector<uint8_t>{0, A, A, N, A, A, N, N, N, 0, 0}));
+}
+
+// A point that the run carries farther from the origin than its local system holds is an
+// error of the data that names it with its distance; the farthest are named first, twenty
+// at most.
+TEST_F(Preparation_Test, Points_Trop_Loin_Nommes_Le_Plus_Loin_D_Abord) {
+  d.OrigineDonnee = true;
+  d.Origine = {600000, 200000, 0};
+  const int a = Point("A", 600000, 200000), b = Point("B", 1700000, 200000), c = Point("C", 600000, 200000, -100000.4);
+  const int e5 = Point("E", 600000, 1.3e20, 4e6);
+  Observe(d, a, b);
+  Mesure(Mes_Denivelee, a, c, 1.0, false);
+  Mesure(Mes_Denivelee, a, e5, 1.0);
+  Prepare_Calcul(d);
+  EXPECT_TRUE(d.ErreurDonnees);
+  EXPECT_EQ(d.Memo, (std::vector<std::string>{
+                        "Point E à 1.300e+17 km en plan et 4000.000 km en hauteur de l'origine de la projection "
+                        "(ligne 9 du fichier de configuration) : le système local ne tient qu'à moins de 1000 km en "
+                        "plan et 100 km en hauteur de son origine",
+                        "Point B à 1100.000 km en plan de l'origine de la projection (ligne 9 du fichier de "
+                        "configuration) : le système local ne tient qu'à moins de 1000 km de son origine",
+                        "Point C à 100.000 km en hauteur de l'origine de la projection (ligne 9 du fichier de "
+                        "configuration) : le système local ne tient qu'à moins de 100 km de son origine"}));
+  // At the limits themselves, the points are held.
+  Donnees e;
+  ASSERT_TRUE(e.FichierListing.Cree(dossier / "e.qlm"));
+  e.OrigineDonnee = true;
+  Type_Point p;
+  p.X = 1e6;
+  e.Points.Ajoute(p);
+  p.X = 0;
+  p.Z = -1e5;
+  e.Points.Ajoute(p);
+  Observe(e, 1, 2);
+  Prepare_Calcul(e);
+  EXPECT_FALSE(e.ErreurDonnees) << ::testing::PrintToString(e.Memo);
+  // Thirty points too far: the twenty farthest, then how many more.
+  Donnees f;
+  ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
+  f.OrigineDonnee = true;
+  for (int k = 1; k <= 30; ++k) {
+    char nom[16];
+    std::snprintf(nom, sizeof nom, "P%d", k);
+    Type_Point q;
+    q.Nom = nom;
+    q.X = 1e6 + 1000.0 * k;
+    f.Points.Ajoute(q);
+    if (k > 1) Observe(f, k - 1, k);
+  }
+  Prepare_Calcul(f);
+  ASSERT_EQ(f.Memo.size(), 21u);
+  EXPECT_EQ(f.Memo[0].rfind("Point P30 à 1030.000 km en plan", 0), 0u) << f.Memo[0];
+  EXPECT_EQ(f.Memo[19].rfind("Point P11 à 1011.000 km en plan", 0), 0u) << f.Memo[19];
+  EXPECT_EQ(f.Memo[20], "et 10 autres points trop loin de l'origine de la projection");
 }

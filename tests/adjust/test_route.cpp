@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -220,6 +221,68 @@ const Cas_Declaration Cas_Declarations[] = {
 INSTANTIATE_TEST_SUITE_P(Route, Declarations, ::testing::ValuesIn(Cas_Declarations),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// The lines of the ".new" `nouveau` of a run on the coordinate file `site`, but those of the
+// points that `non_observe` names, which must hold what `site` gives them.
+std::vector<std::string> Lignes_Observees(const std::string& site, const std::string& nouveau,
+                                          const std::function<bool(const std::string&)>& non_observe) {
+  std::map<std::string, std::vector<std::string>> lus;
+  for (const std::string& l : Lignes(site)) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    if (n == 7) lus[champs[1]] = champs;
+  }
+  std::vector<std::string> observes;
+  for (const std::string& l : Lignes(nouveau)) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    EXPECT_EQ(n, 7) << l;
+    if (n != 7) continue;
+    if (!non_observe(champs[1])) {
+      observes.push_back(l);
+      continue;
+    }
+    const std::vector<std::string>& lu = lus.at(champs[1]);
+    for (size_t k : {0u, 2u, 3u, 4u, 5u, 6u}) {
+      double a, b;
+      EXPECT_TRUE(plateforme::Lit_Reel(champs[k], a) && plateforme::Lit_Reel(lu[k], b)) << l;
+      EXPECT_EQ(a, b) << l << " / " << lu[k];
+    }
+  }
+  return observes;
+}
+
+// The listing of a run on `site` (`points` points, `non_observes` of them named by no
+// measure) as the same run on the observed points alone, in the file `seul`, writes it: the
+// count of points, and the line that names each point not observed under the heading of
+// the points not determined, with that heading, taken out; `site` renamed `seul`.
+std::string Listing_Sans_Non_Observes(std::string listing, int points, int non_observes, const std::string& site,
+                                      const std::string& seul) {
+  const std::string compte = "Nombre de points                 : " + plateforme::Format_Entier(points, 8) + "\r\n";
+  EXPECT_NE(listing.find(compte), std::string::npos);
+  if (listing.find(compte) != std::string::npos)
+    listing.replace(listing.find(compte), compte.size(),
+                    "Nombre de points                 : " + plateforme::Format_Entier(points - non_observes, 8) + "\r\n");
+  int nommes = 0;
+  for (size_t p = listing.find("Point "); p != std::string::npos; p = listing.find("Point ", p)) {
+    const size_t fin = listing.find("\r\n", p) + 2;
+    if (listing.compare(p, fin - p, "Point " + listing.substr(p + 6, listing.find(' ', p + 6) - p - 6) +
+                                        " : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu\r\n") == 0) {
+      listing.erase(p, fin - p);
+      ++nommes;
+    } else {
+      p = fin;
+    }
+  }
+  EXPECT_EQ(nommes, non_observes);
+  const std::string bloc = "\r\nPoints non déterminés\r\n\r\n";
+  EXPECT_NE(listing.find(bloc), std::string::npos);
+  if (listing.find(bloc) != std::string::npos) listing.erase(listing.find(bloc), bloc.size());
+  for (size_t p = listing.find(site); p != std::string::npos; p = listing.find(site, p)) listing.replace(p, site.size(), seul);
+  return listing;
+}
+
 // ---------------------------------------------------------------------------------------
 // The origin of a project: given when the person typed it or the project's line 9 holds
 // it, otherwise computed by each run from its own points. Whatever was run or opened
@@ -240,6 +303,11 @@ struct Fin_Origine {
   Statut_Calcul Statut;
   std::string Coordonnees, Projet;
   std::string Lignes_Origine;  // lines 9 and 10 of the fresh project, empty for none
+  // The fresh project's coordinate file when the run's holds points that no measure names
+  // besides: the run's ".new" holds them as read, and its other lines are the fresh one's.
+  std::string Coordonnees_Observees = {};
+  // For an error of the data: the text that the listing and the message window show.
+  std::string Message = {};
 };
 
 struct Origines;
@@ -263,6 +331,30 @@ struct Origines : Route_Test, ::testing::WithParamInterface<Cas_Origine> {
     d->NomChantier = nom;
     EXPECT_TRUE(Lit_Config(*d, ui));
   }
+  // The project `nom` opened from the menu after the one open now: it cannot be read whole,
+  // and says so.
+  void Ouvre_Illisible(const std::string& nom, const std::string& contenu) {
+    dossier.Ecrit(nom, contenu);
+    d->NomChantier = nom;
+    ui.Boites.clear();
+    EXPECT_FALSE(Lit_Config(*d, ui));
+    EXPECT_EQ(ui.Boites, std::vector<std::string>{"Erreur d'ouverture du fichier de configuration"});
+  }
+  // The shipped example in the folder, its project's line 9 (the origin) replaced by
+  // `origine`, then "calcul" with its names and the output "res".
+  Statut_Calcul Exemple_Livre(const std::string& origine) {
+    for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
+      if (e.is_regular_file()) dossier.Ecrit(e.path().filename().string(), Dossier_Test::Lit_Fichier(e.path()));
+    std::vector<std::string> projet = Lignes(Lit("reseau.qlx"));
+    EXPECT_EQ(projet.size(), 10u);
+    projet[8] = origine;
+    std::string t;
+    for (const std::string& l : projet) t += l + "\r\n";
+    Ouvre("reseau.qlx", t);
+    scan = Lit("scan.xyz");
+    return Calcule(d->NomCoordonnees, d->NomObservations, "res", {});
+  }
+  std::string scan;  // the shipped frame file, when the case uses the shipped example
   // The project open at this moment, named again: "calcul" with the names it filled in,
   // the coordinate file replaced by `cor` when one is given.
   Statut_Calcul Calcul_Du_Projet(const std::string& cor = "") {
@@ -270,6 +362,14 @@ struct Origines : Route_Test, ::testing::WithParamInterface<Cas_Origine> {
                    plateforme::Sans_Extension(d->NomSortie), {});
   }
 };
+
+// The example's coordinate file on its site, with the point `nom`'s line replaced by `ligne`.
+std::string Site1_Avec(const std::string& nom, const std::string& ligne) {
+  std::string r;
+  for (const std::string& l : Lignes(Exemple_Deplace(600000, 2200000)))
+    r += (l.find(" " + nom + " ") != std::string::npos ? ligne : l) + "\r\n";
+  return r;
+}
 
 const Cas_Origine Cas_Origines[] = {
     {"Deux_Calculs_De_Suite",
@@ -355,21 +455,116 @@ const Cas_Origine Cas_Origines[] = {
        t.Ouvre("chantier.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + " -1e15 2202000 0\r\n");
        return Fin_Origine{t.Calcul_Du_Projet(), "", "chantier.qlx", ""};
      }},
+    // The site file shared with the other site: ten of its points 300 km east, which no
+    // measure of this campaign names, before and after this site's.
+    {"Points_Non_Observes_A_300_Km",
+     [](Origines& t) {
+       const std::vector<std::string> autres = Lignes(Exemple_Deplace(900000, 2200000));
+       std::string partage;
+       for (size_t k = 2; k < 7; ++k) partage += "0 X" + autres[k].substr(2) + "\r\n";
+       partage += Exemple_Deplace(600000, 2200000);
+       for (size_t k = 2; k < 7; ++k) partage += autres[k].substr(0, 2) + "Y" + autres[k].substr(2) + "\r\n";
+       t.dossier.Ecrit("partage.cor", partage);
+       return Fin_Origine{t.Lance("partage.cor", "reseau.obs", "res"), "partage.cor", "chantier.qlx", "", "site1.cor"};
+     }},
+    // An absurd coordinate that no measure names is written as it was read.
+    {"Point_Non_Observe_A_1e20",
+     [](Origines& t) {
+       t.dossier.Ecrit("absurde.cor", Exemple_Deplace(600000, 2200000) + "0 Z9 1e20 0 0 0 0\r\n");
+       return Fin_Origine{t.Lance("absurde.cor", "reseau.obs", "res"), "absurde.cor", "chantier.qlx", "", "site1.cor"};
+     }},
+    // A start value typed 1e20: the point is named first, the farthest from the origin.
+    {"Point_Observe_A_1e20",
+     [](Origines& t) {
+       t.dossier.Ecrit("absurde.cor", Site1_Avec("C3", "0 C3 1e20 2202300.004 112.207 0 0"));
+       return Fin_Origine{t.Lance("absurde.cor", "reseau.obs", "res"), "", "chantier.qlx", "", "",
+                          "Point C3 à 8.000e+16 km en plan de l'origine de la projection (calculée sur les points "
+                          "observés)"};
+     }},
+    {"Point_Observe_A_150_Km_De_Haut",
+     [](Origines& t) {
+       t.dossier.Ecrit("haut.cor", Site1_Avec("D4", "0 D4 600899.960 2202249.742 150000 0 0"));
+       return Fin_Origine{t.Lance("haut.cor", "reseau.obs", "res"), "", "chantier.qlx", "", "",
+                          "Point D4 à 150.000 km en hauteur de l'origine de la projection (calculée sur les points "
+                          "observés) : le système local ne tient qu'à moins de 100 km de son origine"};
+     }},
+    // The shipped example, on its national grid, with an origin far from it: the origin as
+    // the approximate-coordinates program's dialog writes it by default, far in height, at
+    // the limit of the origins accepted.
+    {"Exemple_Livre_Origine_0_0_0",
+     [](Origines& t) {
+       return Fin_Origine{t.Exemple_Livre(" 0 0 0"), "", "reseau.qlx", "", "",
+                          "km en plan de l'origine de la projection (ligne 9 du fichier de configuration)"};
+     }},
+    {"Exemple_Livre_Origine_0_0_1e6",
+     [](Origines& t) {
+       return Fin_Origine{t.Exemple_Livre(" 0 0 1e6"), "", "reseau.qlx", "", "",
+                          "km en hauteur de l'origine de la projection (ligne 9 du fichier de configuration) : le "
+                          "système local ne tient qu'à moins de 1000 km en plan et 100 km en hauteur de son origine"};
+     }},
+    {"Exemple_Livre_Origine_1e8_0_0",
+     [](Origines& t) {
+       return Fin_Origine{t.Exemple_Livre(" 1e8 0 0"), "", "reseau.qlx", "", "",
+                          "km en plan de l'origine de la projection (ligne 9 du fichier de configuration)"};
+     }},
+    {"Exemple_Livre_Origine_A_1000_Km_De_Haut",
+     [](Origines& t) {
+       return Fin_Origine{t.Exemple_Livre(" 652000 6862000 1e6"), "", "reseau.qlx", "", "",
+                          "km en hauteur de l'origine de la projection (ligne 9 du fichier de configuration)"};
+     }},
+    // Opened from the menu after a project with an origin and a scale: one that stops before
+    // its line 8, one whose line 9 does not convert. Neither gives an origin.
+    {"Projet_Court_Apres_Un_Projet_A_Echelle",
+     [](Origines& t) {
+       t.Ouvre("echelle.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + Ligne_Origine + Ligne_Echelle);
+       t.Ouvre_Illisible("chantier.qlx", "1\r\n1\r\n3\r\n 4.500000000E+01\r\n 1.250000000E-01\r\nsite1.cor\r\nreseau.obs\r\n");
+       EXPECT_FALSE(t.d->OrigineDonnee);
+       EXPECT_EQ(t.d->Echelle, 1.0);
+       return Fin_Origine{t.Calcule(t.d->NomCoordonnees, t.d->NomObservations, "res", {}), "site1.cor", "chantier.qlx",
+                          ""};
+     }},
+    {"Ligne_9_Illisible_Apres_Un_Projet_A_Echelle",
+     [](Origines& t) {
+       t.Ouvre("echelle.qlx", Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + Ligne_Origine + Ligne_Echelle);
+       t.Ouvre_Illisible("chantier.qlx",
+                         Projet_Huit_Lignes("site1.cor", "reseau.obs", "res") + " 6.01E+005 2.202E+006 zéro\r\n");
+       return Fin_Origine{t.Calcul_Du_Projet(), "site1.cor", "chantier.qlx", ""};
+     }},
 };
 
 TEST_P(Origines, Resultat_D_Un_Projet_Neuf_Ou_Erreur_Des_Donnees) {
   const Fin_Origine fin = GetParam().scenario(*this);
   EXPECT_EQ(Avec_Inf_Nan(), std::vector<std::string>{});
   if (fin.Coordonnees.empty()) {
-    // An origin or a scale that no run can use: an error of the data, status 1, nothing
-    // written but the listing that names it and the project.
+    // An origin, a scale or a point that no run can use: an error of the data, status 1,
+    // nothing written but the listing that names it and the project.
     EXPECT_EQ(fin.Statut, Statut_Calcul::Erreur_Donnees);
     EXPECT_EQ(Code_Sortie(fin.Statut), 1);
     const std::string listing = Lit("res.qlm");
-    EXPECT_TRUE(listing.find("(ligne 9 du fichier de configuration) hors des limites") != std::string::npos ||
-                listing.find("demande une origine donnée") != std::string::npos)
-        << listing;
+    if (fin.Message.empty()) {
+      EXPECT_TRUE(listing.find("(ligne 9 du fichier de configuration) hors des limites") != std::string::npos ||
+                  listing.find("demande une origine donnée") != std::string::npos)
+          << listing;
+    } else {
+      EXPECT_NE(listing.find(fin.Message), std::string::npos) << listing;
+      ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+      const std::vector<std::string>& messages = ui.Fenetres_Messages[0];
+      EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                              [&fin](const std::string& m) { return m.find(fin.Message) != std::string::npos; }))
+          << ::testing::PrintToString(messages);
+      // The points too far are named the farthest first.
+      const auto premier = std::find_if(messages.begin(), messages.end(),
+                                        [](const std::string& m) { return m.rfind("Point ", 0) == 0; });
+      if (premier != messages.end()) {
+        EXPECT_NE(premier->find(fin.Message), std::string::npos) << *premier;
+      }
+    }
     EXPECT_FALSE(Existe("res.new"));
+    if (!scan.empty()) {
+      EXPECT_EQ(Lit("scan.xyz"), scan);
+      EXPECT_FALSE(Existe("res.apx.new"));
+      EXPECT_FALSE(Existe("new"));
+    }
     return;
   }
   ASSERT_EQ(fin.Statut, Statut_Calcul::Termine) << Lit("res.qlm");
@@ -378,14 +573,22 @@ TEST_P(Origines, Resultat_D_Un_Projet_Neuf_Ou_Erreur_Des_Donnees) {
   // The project the run wrote: eight lines without a given origin, ten with one.
   EXPECT_EQ(Lignes(Lit(fin.Projet)).size(), fin.Lignes_Origine.empty() ? 8u : 10u) << Lit(fin.Projet);
 
-  // A fresh project on the same data.
+  // A fresh project on the same data (its observed points alone).
+  const std::string frais = fin.Coordonnees_Observees.empty() ? fin.Coordonnees : fin.Coordonnees_Observees;
   Demarre();
-  dossier.Ecrit("frais.qlx", Projet_Huit_Lignes(fin.Coordonnees, "reseau.obs", "frais") + fin.Lignes_Origine);
+  dossier.Ecrit("frais.qlx", Projet_Huit_Lignes(frais, "reseau.obs", "frais") + fin.Lignes_Origine);
   d->NomChantier = "frais.qlx";
   ASSERT_TRUE(Lit_Config(*d, ui));
-  ASSERT_EQ(Calcule(fin.Coordonnees, "reseau.obs", "frais", {}), Statut_Calcul::Termine);
+  ASSERT_EQ(Calcule(frais, "reseau.obs", "frais", {}), Statut_Calcul::Termine);
   EXPECT_EQ(d->Sigma0, sigma);
-  EXPECT_EQ(nouveau, Lit("frais.new"));
+  if (frais == fin.Coordonnees) {
+    EXPECT_EQ(nouveau, Lit("frais.new"));
+  } else {
+    const std::map<std::string, Point_New> observes = Points_New("frais.new");
+    EXPECT_EQ(Lignes_Observees(Lit(fin.Coordonnees), nouveau,
+                               [&observes](const std::string& nom) { return observes.count(nom) == 0; }),
+              Lignes(Lit("frais.new")));
+  }
   if (fin.Lignes_Origine.empty()) {
     // And the truth: the example, adjusted where it lies, moved with its site (an origin
     // computed to the kilometre moves with it; the radius is the same).
@@ -394,7 +597,7 @@ TEST_P(Origines, Resultat_D_Un_Projet_Neuf_Ou_Erreur_Des_Donnees) {
     dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
     ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "base"), Statut_Calcul::Termine);
     EXPECT_EQ(d->Sigma0, sigma);
-    const double dx = fin.Coordonnees == "site1.cor" ? 600000 : 900000;
+    const double dx = frais == "site1.cor" ? 600000 : 900000;
     const std::map<std::string, Point_New> base = Points_New("base.new");
     ASSERT_EQ(site.size(), base.size());
     for (const auto& [nom, p] : base) {
@@ -435,6 +638,107 @@ TEST_F(Route_Test, Origine_Zero_Donnee_Par_Un_Projet_De_Neuf_Lignes_Reste_Donnee
   EXPECT_NE(Lit("chantier.qlx").find("\r\n 0.0000000000000000E+000 0.0000000000000000E+000 0.0000000000000000E+000\r\n"),
             std::string::npos);
 }
+
+// ---------------------------------------------------------------------------------------
+// Measure lines that the format ignores, and a run that has nothing to adjust.
+
+// A measure typed without its heights (a horizontal distance of six fields) is ignored as
+// the format has it, but the message window says how many such lines there are and where
+// the first one is; the run is that of the file without them.
+TEST_F(Route_Test, Lignes_De_Mesure_Sans_Hauteurs_Comptees_Dans_Les_Messages) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "seul"), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  EXPECT_EQ(ui.Fenetres_Messages.size(), 0u);
+  // Lines 51 and 54 of the main file, line 2 of the file it includes at line 53; a line of
+  // three fields whose first is no measure code is not one of them.
+  ASSERT_EQ(Lignes(Exemple("reseau.obs")).size(), 50u);
+  dossier.Ecrit("courtes.obs", Exemple("reseau.obs") + "2 A1 C3 359.9 0.003 0\r\n20 A1 B2\r\n@plus\r\n"
+                                                      "-2 B2 D4 481.0 0.003 0\r\n");
+  dossier.Ecrit("plus.obs", "* ajout\r\n4 C3 D4 1.2\r\n");
+  ASSERT_EQ(Lance("reseau.cor", "courtes.obs", "courtes"), Statut_Calcul::Termine);
+  EXPECT_EQ(d->Sigma0, sigma);
+  EXPECT_EQ(Lit("courtes.new"), Lit("seul.new"));
+  const std::string message =
+      "Lignes de mesure de moins de 7 champs ignorées : 3, la première dans le fichier courtes.obs ligne 51 (une "
+      "mesure a 7 ou 8 champs : code, station, visée, valeur, écarts types et hauteurs)";
+  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{{message}});
+  EXPECT_EQ(Occurrences(Lit("courtes.qlm"), "\r\n" + message + "\r\n"), 1);
+}
+
+// The measures of the example, each line turned by `change` (empty: dropped).
+std::string Mesures_Changees(const std::function<std::string(const std::vector<std::string>&)>& change) {
+  std::string r;
+  for (const std::string& l : Lignes(Exemple("reseau.obs"))) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    const std::string t = n == 8 ? change(champs) : l;
+    if (!t.empty()) r += t + "\r\n";
+  }
+  return r;
+}
+
+struct Cas_Sans_Mesure {
+  const char* nom;
+  std::string observations;  // the observation file, "" for none named
+  bool compenser;
+  std::vector<std::string> messages;  // what the message window shows
+};
+
+struct Sans_Mesure_Active : Route_Test, ::testing::WithParamInterface<Cas_Sans_Mesure> {};
+
+// A run that reads no active measure adjusts nothing: an error of the data, status 1, and
+// nothing written but the listing and the project (the coordinate file is not written back
+// as a result).
+TEST_P(Sans_Mesure_Active, Erreur_Des_Donnees) {
+  const Cas_Sans_Mesure& c = GetParam();
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  if (!c.observations.empty()) dossier.Ecrit("reseau.obs", c.observations);
+  Options_Calcul o;
+  o.Compenser = c.compenser;
+  const Statut_Calcul s = Lance("reseau.cor", c.observations.empty() ? "" : "reseau.obs", "res", o);
+  EXPECT_EQ(s, Statut_Calcul::Erreur_Donnees);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{c.messages});
+  const std::string listing = Lit("res.qlm");
+  for (const std::string& m : c.messages) EXPECT_EQ(Occurrences(listing, "\r\n" + m + "\r\n"), 1) << listing;
+  EXPECT_FALSE(Existe("res.new"));
+  EXPECT_FALSE(Existe("new"));
+  EXPECT_EQ(ui.Revues, 0);
+}
+
+const std::string Aucune_Active = "Aucune mesure active : aucun point n'est observé, il n'y a rien à compenser";
+const std::string Fin_Erreur = "Les erreurs dans les données ne permettent pas de continuer";
+const Cas_Sans_Mesure Cas_Sans_Mesures[] = {
+    {"Toutes_Sans_Hauteurs",
+     Mesures_Changees([](const std::vector<std::string>& c) {
+       return c[0] + " " + c[1] + " " + c[2] + " " + c[3] + " " + c[4] + " " + c[5];
+     }),
+     true,
+     {"Lignes de mesure de moins de 7 champs ignorées : 48, la première dans le fichier reseau.obs ligne 3 (une "
+      "mesure a 7 ou 8 champs : code, station, visée, valeur, écarts types et hauteurs)",
+      Aucune_Active, Fin_Erreur}},
+    {"Toutes_Inactives",
+     Mesures_Changees([](const std::vector<std::string>& c) {
+       return "-" + c[0] + " " + c[1] + " " + c[2] + " " + c[3] + " " + c[4] + " " + c[5] + " " + c[6] + " " + c[7];
+     }),
+     true,
+     {Aucune_Active, Fin_Erreur}},
+    {"Toutes_Inactives_Sans_Compenser",
+     Mesures_Changees([](const std::vector<std::string>& c) {
+       return c[0] + " " + c[1] + " " + c[2] + " " + c[3] + " -" + c[4] + " " + c[5] + " " + c[6] + " " + c[7];
+     }),
+     false,
+     {Aucune_Active, Fin_Erreur}},
+    {"Codes_Sans_Equation", Mesures_Changees([](const std::vector<std::string>&) { return "12 A1 B2 10.0 0.01 0 0 0"; }),
+     true, {Aucune_Active, Fin_Erreur}},
+    {"Sans_Fichier_D_Observations", "", true, {Aucune_Active, Fin_Erreur}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, Sans_Mesure_Active, ::testing::ValuesIn(Cas_Sans_Mesures),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 // ---------------------------------------------------------------------------------------
 // No output of a run replaces a file the run read. Against the main files the run is
@@ -765,8 +1069,9 @@ TEST_P(Projets_Hostiles, Le_Calcul_Finit_Sans_Valeur_Infinie) {
   EXPECT_EQ(Temporaires(), std::vector<std::string>{});
   for (const std::string& b : ui.Boites) EXPECT_EQ(b.find("nan"), std::string::npos) << b;
   if (s == Statut_Calcul::Termine) {
-    // What was written reads back as the coordinate file of a next run.
-    dossier.Ecrit("suite.obs", "");
+    // What was written reads back as the coordinate file of a next run (on the example's
+    // measures: a run needs an active one).
+    dossier.Ecrit("suite.obs", Exemple("reseau.obs"));
     EXPECT_EQ(Lance("res.new", "suite.obs", "suite"), Statut_Calcul::Termine) << Lit("suite.qlm");
     EXPECT_EQ(d->NbPoints(), static_cast<int32_t>(Points_New("res.new").size()));
   }
@@ -845,6 +1150,98 @@ TEST_F(Route_Test, Exemple_Livre_Sans_Etoiles) {
     EXPECT_NEAR(y, 6862000, 2000) << l;
   }
   EXPECT_EQ(inactifs, 2) << listing;
+}
+
+// The shipped example copied into the test's folder.
+void Copie_Exemple_Livre(const Dossier_Test& dossier) {
+  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
+    if (e.is_regular_file()) dossier.Ecrit(e.path().filename().string(), Dossier_Test::Lit_Fichier(e.path()));
+}
+
+// On the listing line of a frame measure every field has a blank before it: the position
+// that the frame gives to an inactive point, on the national grid, fills its column after
+// a residual.
+TEST_F(Route_Test, Ligne_De_Mesure_De_Repere_Champs_Separes) {
+  Copie_Exemple_Livre(dossier);
+  std::string scan = Lit("scan.xyz");
+  for (const char* point : {"S10", "S11"}) {
+    const size_t p = scan.find(" 0.005", scan.find(point));
+    ASSERT_NE(p, std::string::npos);
+    scan.replace(p, 6, " -0.005");
+  }
+  dossier.Ecrit("scan.xyz", scan);
+  Demarre();
+  d->NomChantier = "reseau.qlx";
+  ASSERT_TRUE(Lit_Config(*d, ui));
+  ASSERT_EQ(Calcule(d->NomCoordonnees, d->NomObservations, "res", {}), Statut_Calcul::Termine) << Lit("res.qlm");
+  const std::map<std::string, Point_New> nouveau = Points_New("res.new");
+  // The frame's points as its file gives them.
+  std::map<std::string, std::vector<std::string>> lus;
+  for (const std::string& l : Lignes(scan)) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(l, champs, n);
+    if (n >= 5) lus[champs[0]] = champs;
+  }
+  const std::vector<std::string> lignes = Lignes(Lit("res.qlm"));
+  const auto debut = std::find(lignes.begin(), lignes.end(), "   Résidus Reperes :");
+  ASSERT_NE(debut, lignes.end());
+  int vues = 0, inactives = 0;
+  for (auto l = debut + 1; l != lignes.end() && !l->empty(); ++l) {
+    std::vector<std::string> champs;
+    int32_t n;
+    Decoupe_Champs(*l, champs, n);
+    ASSERT_TRUE(lus.count(champs[0])) << *l;
+    const std::vector<std::string>& lu = lus.at(champs[0]);
+    ++vues;
+    // Name, X, Y, Z as read, the target's height when there is one, the sigma or "---",
+    // three residuals, and for an inactive measure the frame's position of the point.
+    const bool hauteur = lu.size() == 6;
+    const bool inactive = l->find("     ---") != std::string::npos;
+    const size_t attendus = 1 + 3 + (hauteur ? 1 : 0) + 1 + 3 + (inactive ? 3 : 0);
+    ASSERT_GE(static_cast<size_t>(n), attendus) << *l;
+    for (size_t k = 1; k <= 3; ++k) {
+      double a, b;
+      ASSERT_TRUE(plateforme::Lit_Reel(champs[k], a) && plateforme::Lit_Reel(lu[k], b)) << *l;
+      EXPECT_NEAR(a, b, 0.00051) << *l;  // to the millimetre printed
+    }
+    if (!inactive) continue;
+    ++inactives;
+    EXPECT_EQ(static_cast<size_t>(n), attendus) << *l;
+    EXPECT_EQ(champs[hauteur ? 5 : 4], "---") << *l;
+    // Where the frame puts the point: where the other measures put it, to a few centimetres.
+    const Point_New& p = nouveau.at(champs[0]);
+    double x, y, z;
+    ASSERT_TRUE(plateforme::Lit_Reel(champs[attendus - 3], x) && plateforme::Lit_Reel(champs[attendus - 2], y) &&
+                plateforme::Lit_Reel(champs[attendus - 1], z))
+        << *l;
+    EXPECT_NEAR(x, p.X, 0.05) << *l;
+    EXPECT_NEAR(y, p.Y, 0.05) << *l;
+    EXPECT_NEAR(z, p.Z, 0.05) << *l;
+  }
+  EXPECT_EQ(vues, 13);
+  EXPECT_EQ(inactives, 2);
+}
+
+// A project named like the frame file (the scanner's) is refused once the readers have
+// read that file: the file gets its own bytes back, whatever kind of file the run read it as.
+TEST_F(Route_Test, Projet_Nomme_Comme_Le_Fichier_Du_Scanner_Le_Laisse_Intact) {
+  Copie_Exemple_Livre(dossier);
+  const std::string scan = Lit("scan.xyz");
+  Demarre();
+  d->NomChantier = "reseau.qlx";
+  ASSERT_TRUE(Lit_Config(*d, ui));
+  d->NomChantier = "scan.xyz";
+  const Statut_Calcul s = Calcule(d->NomCoordonnees, d->NomObservations, "res", {});
+  EXPECT_EQ(s, Statut_Calcul::Ecriture_Manquee);
+  EXPECT_EQ(Code_Sortie(s), 1);
+  const std::string chemin = (dossier / "scan.xyz").lexically_normal().string();
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{"Le fichier de configuration " + chemin + " remplacerait le fichier " +
+                                                chemin + " : choisissez un autre nom de chantier"});
+  EXPECT_EQ(Lit("scan.xyz"), scan);
+  EXPECT_FALSE(Existe("res.qlm"));
+  EXPECT_FALSE(Existe("res.new"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
 }
 
 // The listing title counts its characters, not the bytes of their UTF-8 form.
@@ -1162,61 +1559,50 @@ TEST_F(Route_Test, Points_Non_Observes_Ne_Changent_Rien_Aux_Autres) {
   EXPECT_EQ(d->NbPoints(), 3005);
 
   // The ".new": the observed points' lines byte for byte, the others as read.
-  const std::vector<std::string> seul = Lignes(Lit("seul.new")), tous = Lignes(Lit("site.new"));
-  ASSERT_EQ(tous.size(), 3005u);
-  std::vector<std::string> observes;
-  std::map<std::string, std::vector<std::string>> lus;
-  for (const std::string& l : Lignes(site)) {
-    std::vector<std::string> champs;
-    int32_t n;
-    Decoupe_Champs(l, champs, n);
-    if (n == 7) lus[champs[1]] = champs;
-  }
-  for (const std::string& l : tous) {
-    std::vector<std::string> champs;
-    int32_t n;
-    Decoupe_Champs(l, champs, n);
-    ASSERT_EQ(n, 7) << l;
-    const char c = champs[1][0];
-    if (c != 'U' && c != 'V' && c != 'W') {
-      observes.push_back(l);
-      continue;
-    }
-    const std::vector<std::string>& lu = lus.at(champs[1]);
-    for (size_t k : {0u, 2u, 3u, 4u, 5u, 6u}) {
-      double a, b;
-      ASSERT_TRUE(plateforme::Lit_Reel(champs[k], a) && plateforme::Lit_Reel(lu[k], b)) << l;
-      EXPECT_EQ(a, b) << l << " / " << lu[k];
-    }
-  }
-  EXPECT_EQ(observes, seul);
-
+  ASSERT_EQ(Lignes(Lit("site.new")).size(), 3005u);
+  EXPECT_EQ(Lignes_Observees(site, Lit("site.new"),
+                             [](const std::string& nom) { return nom[0] == 'U' || nom[0] == 'V' || nom[0] == 'W'; }),
+            Lignes(Lit("seul.new")));
   // The listing: the same bytes but the count of points and one line per point not
   // observed, under the heading of the points not determined.
-  std::string listing = Lit("site.qlm");
-  const std::string compte = "Nombre de points                 :     3005\r\n";
-  ASSERT_NE(listing.find(compte), std::string::npos);
-  listing.replace(listing.find(compte), compte.size(), "Nombre de points                 :        5\r\n");
-  int nommes = 0;
-  for (size_t p = listing.find("Point "); p != std::string::npos; p = listing.find("Point ", p)) {
-    const size_t fin = listing.find("\r\n", p) + 2;
-    if (listing.compare(p, fin - p, "Point " + listing.substr(p + 6, listing.find(' ', p + 6) - p - 6) +
-                                        " : aucune mesure ne le vise, X, Y et Z non déterminés, écrit tel qu'il a été lu\r\n") == 0) {
-      listing.erase(p, fin - p);
-      ++nommes;
-    } else {
-      p = fin;
+  EXPECT_EQ(Listing_Sans_Non_Observes(Lit("site.qlm"), 3005, 3000, "site.cor", "seul.cor"), Lit("seul.qlm"));
+}
+
+// A site file shared with another site: its points move nothing of this one's, although the
+// mean of all the file's points lies far from this site (170 km east: an origin there puts
+// the earth's curvature into every observation). The points are placed before, among and
+// after the observed ones.
+TEST_F(Route_Test, Points_D_Un_Autre_Site_Ne_Deplacent_Pas_L_Origine) {
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
+  dossier.Ecrit("seul.cor", Exemple("reseau.cor"));
+  ASSERT_EQ(Lance("seul.cor", "reseau.obs", "seul", Avec_Inverse()), Statut_Calcul::Termine);
+  const float sigma = d->Sigma0;
+  EXPECT_NEAR(sigma, 0.502, 0.001);
+  EXPECT_EQ(d->Origine, (std::array<double, 3>{1000, 2000, 0}));
+  // Ten points of a second site 300 km east, three 50 km east; two of them tied.
+  auto autre_site = [](int debut, int fin) {
+    std::string r;
+    for (int k = debut; k < fin; ++k) {
+      const double x = (k < 10 ? 300000.0 : 50000.0) + 1000 + 37.25 * k, y = 2000 + 91.5 * k;
+      r += (k % 6 == 0 ? "1 Q" : "0 Q") + std::to_string(k) + " " + plateforme::Format_Fixe(x, 0, 3) + " " +
+           plateforme::Format_Fixe(y, 0, 3) + " 250.000" + (k % 6 == 0 ? " 0.010 0.020\r\n" : " 0 0\r\n");
     }
-  }
-  EXPECT_EQ(nommes, 3000);
-  const std::string bloc = "\r\nPoints non déterminés\r\n\r\n";
-  ASSERT_NE(listing.find(bloc), std::string::npos);
-  listing.erase(listing.find(bloc), bloc.size());
-  // The names of the files differ; the rest does not.
-  std::string attendu = Lit("seul.qlm");
-  for (auto [de, vers] : {std::pair<std::string, std::string>{"site.cor", "seul.cor"}})
-    for (size_t p = listing.find(de); p != std::string::npos; p = listing.find(de, p)) listing.replace(p, de.size(), vers);
-  EXPECT_EQ(listing, attendu);
+    return r;
+  };
+  const std::vector<std::string> lignes = Lignes(Exemple("reseau.cor"));
+  std::string site = autre_site(0, 4) + lignes[0] + "\r\n" + lignes[1] + "\r\n" + lignes[2] + "\r\n" + lignes[3] +
+                     "\r\n" + autre_site(4, 9);
+  for (size_t k = 4; k < lignes.size(); ++k) site += lignes[k] + "\r\n";
+  site += autre_site(9, 13);
+  dossier.Ecrit("site.cor", site);
+  ASSERT_EQ(Lance("site.cor", "reseau.obs", "site", Avec_Inverse()), Statut_Calcul::Termine);
+  EXPECT_EQ(d->NbPoints(), 18);
+  EXPECT_EQ(d->Origine, (std::array<double, 3>{1000, 2000, 0}));
+  EXPECT_EQ(d->Sigma0, sigma);
+  ASSERT_EQ(Lignes(Lit("site.new")).size(), 18u);
+  EXPECT_EQ(Lignes_Observees(site, Lit("site.new"), [](const std::string& nom) { return nom[0] == 'Q'; }),
+            Lignes(Lit("seul.new")));
+  EXPECT_EQ(Listing_Sans_Non_Observes(Lit("site.qlm"), 18, 13, "site.cor", "seul.cor"), Lit("seul.qlm"));
 }
 
 // ---------------------------------------------------------------------------------------

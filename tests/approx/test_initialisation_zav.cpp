@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Chantier.h"
 #include "Ecriture_Zav.h"
 #include "Initialisation.h"
 #include "Outils_Zav.h"
@@ -142,6 +143,52 @@ TEST_F(Initialisation_Zav, Refusee_Ne_Laisse_Rien_A_Terminer) {
   EXPECT_EQ(d.Etat, zav::Etat_Donnees::Abandonnees);
   EXPECT_EQ(d.NbPoints(), 0);
 }
+
+// A project opened after one with an origin and the adjustment program's scale line, that
+// gives no origin itself (a line it cannot read before its line 9, or in it): "Initialisation"
+// writes it without one, so that the adjustment program computes its origin from the points,
+// at scale 1, instead of the other project's.
+struct Cas_Sans_Origine {
+  const char* nom;
+  std::string projet;
+};
+
+class Projet_Sans_Origine_Zav : public Initialisation_Zav, public ::testing::WithParamInterface<Cas_Sans_Origine> {};
+
+TEST_P(Projet_Sans_Origine_Zav, Ecrit_Sans_L_Origine_Du_Projet_Precedent) {
+  dossier.Ecrit("echelle.qlx", "1\r\n1\r\n3\r\n 4.5E+01\r\n 1.2E-01\r\npts.cor\r\nmes.obs\r\nres\r\n"
+                               " 6.52E+005 6.862E+006 0\r\n 9.996E-001\r\n");
+  d.NomChantier = "echelle.qlx";
+  ASSERT_TRUE(zav::Lit_Config(d, ui));
+  ASSERT_TRUE(d.OrigineDonnee);
+  dossier.Ecrit("essai.qlx", GetParam().projet);
+  d.NomChantier = "essai.qlx";
+  EXPECT_FALSE(zav::Lit_Config(d, ui));
+  EXPECT_EQ(ui.Boites, std::vector<std::string>{"Erreur d'ouverture du fichier de configuration"});
+  EXPECT_FALSE(d.OrigineDonnee);
+  ui.Boites.clear();
+  ASSERT_EQ(Lance(d.NomCoordonnees, d.NomObservations, d.NomSortie), Statut_Initialisation::Charge);
+  EXPECT_EQ(dossier.Lit("essai.qlx"), "1\r\n1\r\n3\r\n 4.50000000000000E+0001\r\n 1.20000000000000E-0001\r\npts.cor\r\n"
+                                      "mes.obs\r\nres\r\n");
+  ::Donnees q;
+  q.DossierCourant = dossier.Chemin();
+  q.NomChantier = "essai.qlx";
+  q.Origine = {1, 2, 3};
+  q.OrigineDonnee = true;
+  q.Echelle = 0.9996;
+  Interface_Test ui_quilom;
+  ASSERT_TRUE(::Lit_Config(q, ui_quilom));
+  EXPECT_FALSE(q.OrigineDonnee);
+  EXPECT_EQ(q.Echelle, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Projet_Sans_Origine_Zav,
+    ::testing::Values(Cas_Sans_Origine{"Ligne_9_Illisible", "1\r\n1\r\n3\r\n 4.5E+01\r\n 1.2E-01\r\npts.cor\r\nmes.obs\r\n"
+                                                            "res\r\n 6.52E+005 6.862E+006 z\r\n"},
+                      Cas_Sans_Origine{"Latitude_Illisible", "1\r\n1\r\n3\r\nnord\r\n 1.2E-01\r\npts.cor\r\nmes.obs\r\n"
+                                                             "res\r\n 6.52E+005 6.862E+006 0\r\n"}),
+    [](const ::testing::TestParamInfo<Cas_Sans_Origine>& i) { return std::string(i.param.nom); });
 
 TEST_F(Initialisation_Zav, Sans_Projet_Ou_Listing_Impossible) {
   d.NomChantier.clear();

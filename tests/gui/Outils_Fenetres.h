@@ -140,11 +140,14 @@ struct Fenetre_Test : ::testing::Test {
     std::ifstream f(Chemin(nom), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  // A project "essai.qlx" of one tied point, its names typed in the window.
-  void Projet_Un_Point(TFInitial& f) {
-    Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n");
+  // A project "essai.qlx" of two tied points and the distance between them, its names typed
+  // in the window.
+  void Projet_Minimal(TFInitial& f) {
+    Ecrit("pts.cor", "1 A 1000 2000 100 0.01 0.01\r\n1 B 1100 2000 100 0.01 0.01\r\n");
+    Ecrit("mes.obs", "1 A B 100.0 0.001 0 0 0\r\n");
     d.NomChantier = "essai.qlx";
     f.LEPoint->setText("pts.cor");
+    f.LEMes->setText("mes.obs");
     f.LELis->setText("res");
   }
   // The example project of the suite, copied beside the test's files.

@@ -327,10 +327,10 @@ TEST_F(Fenetre, Fichier_Absent_Laisse_La_Fenetre_Ouverte) {
 TEST_F(Fenetre, Un_Calcul_Ecrit_Le_Listing_Le_Chantier_Et_Ferme) {
   TFInitial f(d);
   f.show();
-  Projet_Un_Point(f);
+  Projet_Minimal(f);
   Scenario s;
   s.Quand<TFResidu>([](TFResidu* r) {
-    EXPECT_EQ(r->Grille->model()->rowCount(), 0);
+    EXPECT_EQ(r->Grille->model()->rowCount(), 1);  // the one distance
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);

@@ -307,7 +307,7 @@ TEST_F(Fenetre_Test, Origine_Absurde_Du_Projet_Refusee_Par_OK) {
 TEST_F(Fenetre_Test, Une_Origine_Tapee_Est_Ecrite_Dans_Le_Chantier_Par_Le_Calcul) {
   TFInitial f(d);
   f.show();
-  Projet_Un_Point(f);
+  Projet_Minimal(f);
   Scenario s;
   s.Quand<TFParametre>([](TFParametre* p) {
     Tape(p->LEOrigineX, "-10");

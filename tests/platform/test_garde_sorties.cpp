@@ -97,6 +97,9 @@ TEST_P(Garde_Test, Repond_Pour_La_Derniere_Sortie) {
                          : plateforme::Formate(Modele, {(dossier.p / c.pas.back().nom).lexically_normal().string(),
                                                         (dossier.p / c.remplace).lexically_normal().string()});
   EXPECT_EQ(reponse, attendu);
+  // Whatever kind the file it would replace is known under, the guard tells that it refuses
+  // the output (what the run gives its bytes back to).
+  EXPECT_EQ(g.Refuserait(dossier.p / c.pas.back().nom, c.pas.back().sorte), !c.remplace.empty());
   // A refused output is not taken as known: asked once more, it is refused again.
   if (!c.remplace.empty()) {
     EXPECT_EQ(g.Sortie(dossier.p / c.pas.back().nom, c.pas.back().sorte, Modele), attendu);
@@ -151,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {Lu("R1.XYZ"), Lu("r1.xyz", Repere), Ecrit(Repere, "r1.xyz")}, "R1.XYZ"),
         Cas("Repere_Qui_Est_Le_Listing", {"r1.xyz"},
                   Debut({Ecrit(Listing, "r1.xyz"), Lu("r1.xyz", Repere), Ecrit(Repere, "r1.xyz")}), "r1.xyz"),
+        // The project named like a frame file that the run reads to rewrite it.
+        Cas("Projet_Sur_Un_Repere", {"data.cor", "data.obs", "scan.xyz"},
+                  {Lu("data.cor"), Lu("data.obs"), Lu("scan.xyz", Repere), Ecrit(Projet, "scan.xyz")}, "scan.xyz"),
         // The project written a second time by the same run.
         Cas("Projet_Ecrit_Deux_Fois", Donnees, Debut({Ecrit(Listing, "res.qlm"), Ecrit(Projet, "essai.qlx")}),
                   ""),
@@ -176,6 +182,12 @@ TEST(Garde_Sorties, Revoit_Les_Sorties_Apres_Les_Inclusions) {
   EXPECT_EQ(r.Sortie, Listing);
   EXPECT_TRUE(g.Connu(dossier.p / "Inclus.cor", Garde_Sorties::Lecture));
   EXPECT_FALSE(g.Connu(dossier.p / "essai.qlx", Garde_Sorties::Lecture));
+  // A project written before the readers named it as a frame file: refused once they did.
+  ASSERT_EQ(g.Sortie(dossier.p / "scan.xyz", Projet, "projet %s sur %s"), "");
+  EXPECT_FALSE(g.Refuserait(dossier.p / "scan.xyz", Projet));
+  g.Lit(dossier.p / "SCAN.XYZ", Repere);
+  EXPECT_TRUE(g.Refuserait(dossier.p / "scan.xyz", Projet));
+  EXPECT_FALSE(g.Refuserait(dossier.p / "res.new", New));
   // A new run starts from nothing.
   g.Efface();
   EXPECT_FALSE(g.Revoit().Refuse());
