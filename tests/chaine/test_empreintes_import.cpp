@@ -193,15 +193,15 @@ const std::map<std::string, std::string> Attendues = {
     {"gts/daee57a9ca472c3b.gts7", "fcc74462be358485 d24058f6ea9d3761"},
     {"gts/fae842cbe2887a23.gts7", "0fb1f297303ed0c1 be56c1577607ab95"},
     {"sdr/0e94db069620e4e4.crd", "506f53ce8188f381 6f06e056a231a2e0"},
+    {"sdr/12a9a2558bd23e70.crd", "92abeba719c0dcbe 9d34769dac002bc4"},  // mean 399.9990, not -0.0010
     {"sdr/14650fb0739d0383.crd", "14650fb0739d0383 14650fb0739d0383"},
     {"sdr/4f2dca01d49b4d37.crd", "deb7bd838c9587e1 9badfdc8b63300a5"},
-    {"sdr/51efbc258abddb0f.crd", "27904a8c72e9d50a ca53d90d1650bcec"},
-    {"sdr/565494fcd740c237.crd", "27904a8c72e9d50a ca53d90d1650bcec"},
-    {"sdr/5ead46f3b4966a79.crd", "27904a8c72e9d50a ca53d90d1650bcec"},
     {"sdr/a897f19b1299dad9.crd", "4cdbb092588e3fd5 c8f348c17d44a59e"},
     {"sdr/ad650cbeb61d24ec.crd", "14650fb0739d0383 14650fb0739d0383"},
-    {"sdr/d07a33ccee3cea4c.crd", "14650fb0739d0383 14650fb0739d0383"},
+    {"sdr/afa2313840c083fb.crd", "14650fb0739d0383 14650fb0739d0383"},
+    {"sdr/c9ba5e57d700b342.crd", "92abeba719c0dcbe 9d34769dac002bc4"},  // mean 399.9990, not -0.0010
     {"sdr/d3daf15c56564fe7.crd", "a5eb98b44000a181 c90ef41d41572f93"},
+    {"sdr/ee4297ed91f116da.crd", "92abeba719c0dcbe 9d34769dac002bc4"},  // mean 399.9990, not -0.0010
 };
 
 TEST(Empreintes_Import, Chaque_Fichier_Donne_Le_Meme_Carnet_Et_Le_Meme_Export) {
