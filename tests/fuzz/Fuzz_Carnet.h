@@ -98,8 +98,8 @@ inline void Verifie_Export(const std::filesystem::path& obs) {
       p = q;
     }
     Verifie(champs.size() == 8);
-    int32_t code;
-    double valeur, hs, hv;
+    int32_t code = 0;
+    double valeur = 0, hs = 0, hv = 0;
     Verifie(plateforme::Lit_Entier(champs[0], code) && plateforme::Lit_Reel(champs[3], valeur) &&
             plateforme::Lit_Reel(champs[6], hs) && plateforme::Lit_Reel(champs[7], hv));
     if (code == 5 || code == 7) Verifie(valeur >= 0 && valeur < 400);
