@@ -18,9 +18,11 @@ std::string Ligne_Observation(int code, std::string_view station, std::string_vi
                               double hauteur_station, double hauteur_vise);
 
 // Writes every measurement of the tree, in tree order, to `chemin` (Windows-1252 names,
-// CR LF). A measurement whose names cannot split into fields, or whose values are not
-// finite, is left out and listed to the person. The old file is replaced only by a
-// complete new one; a failure is reported and returns false. It is refused when it would
-// replace a field book loaded or saved in this sitting, and asks before replacing another
-// existing file.
+// CR LF), directions within one turn. A measurement whose names cannot split into fields,
+// or whose values are not finite or not plausible (an angle beyond one turn, a distance
+// not above 0 or beyond 100 km, a height beyond ±1000 m), is left out and listed to the
+// person. An export that would hold no measure says so and writes nothing (false). The
+// old file is replaced only by a complete new one; a failure is reported and returns
+// false. It is refused when it would replace a field book loaded or saved in this
+// sitting, and asks before replacing another existing file.
 bool ExporteObservations(Carnet& c, Interface_Carnex& ui, const std::filesystem::path& chemin);

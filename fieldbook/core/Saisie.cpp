@@ -5,6 +5,7 @@
 #include "Blancs.h"
 #include "Formate.h"
 #include "Nombres.h"
+#include "Valeurs.h"
 
 namespace {
 
@@ -298,6 +299,48 @@ bool Champ_Invalide(Carnet& c, Interface_Carnex& ui, std::initializer_list<Champ
   return false;
 }
 
+// The first edit among `champs` whose value no instrument gives (an angle beyond one turn,
+// a distance not above 0 or beyond 100 km, a height beyond ±1000 m), refused with its name.
+bool Champ_Absurde(Carnet& c, Interface_Carnex& ui, std::initializer_list<Champ> champs) {
+  const TMesure& m = c.MesureCourante;
+  for (Champ ch : champs) {
+    std::string refus;
+    switch (ch) {
+      case Champ::ha:
+        if (!Que_Des_Blancs(c.Form.Texte(ch))) refus = plateforme::Refus_Hauteur(m.InfoStation.HApp);
+        break;
+      case Champ::hv:
+        if (!Que_Des_Blancs(c.Form.Texte(ch))) refus = plateforme::Refus_Hauteur(m.InfoVisee.HVise);
+        break;
+      case Champ::HorCG:
+      case Champ::HorCD: {
+        const int face = ch == Champ::HorCG ? CG : CD;
+        if (m.Hz.Present(face)) refus = plateforme::Refus_Angle(m.Hz.Lect[face].Valeur());
+        break;
+      }
+      case Champ::VertCG:
+      case Champ::VertCD: {
+        const int face = ch == Champ::VertCG ? CG : CD;
+        if (m.V.Present(face)) refus = plateforme::Refus_Angle(m.V.Lect[face].Valeur());
+        break;
+      }
+      case Champ::DMesure1:
+      case Champ::DMesure2:
+      case Champ::DMesure3: {
+        const int i = static_cast<int>(ch) - static_cast<int>(Champ::DMesure1);
+        if (m.Distances.Present(i)) refus = plateforme::Refus_Distance(m.Distances.Lect[i].Valeur());
+        break;
+      }
+      default: break;
+    }
+    if (!refus.empty()) {
+      ui.Boite_Message(std::string("Valeur hors limites dans « ") + Nom_Champ(ch) + " » : " + refus);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Noms_Refuses(Interface_Carnex& ui, std::initializer_list<const std::string*> noms) {
   for (const std::string* n : noms) {
     std::string refus = Nom_Refuse(*n);
@@ -323,6 +366,9 @@ bool ValideMesure(Carnet& c, Interface_Carnex& ui) {
   if (Champ_Invalide(c, ui, {Champ::ha, Champ::hv, Champ::HorCG, Champ::HorCD, Champ::HPrec1, Champ::Hprec2,
                              Champ::VertCG, Champ::VertCD, Champ::VPrec1, Champ::VPrec2, Champ::DMesure1,
                              Champ::DMesure2, Champ::DMesure3, Champ::CstePrisme, Champ::DPrec1, Champ::DPrec2}))
+    return false;
+  if (Champ_Absurde(c, ui, {Champ::ha, Champ::hv, Champ::HorCG, Champ::HorCD, Champ::VertCG, Champ::VertCD,
+                            Champ::DMesure1, Champ::DMesure2, Champ::DMesure3}))
     return false;
   const bool hauteurs = !Que_Des_Blancs(f.Texte(Champ::ha)) && !Que_Des_Blancs(f.Texte(Champ::hv));
   // A block read needs its instrument precision, and the zenith angle and the distance
@@ -379,7 +425,7 @@ bool ValideStation(Carnet& c, Interface_Carnex& ui) {
     return false;
   }
   if (Noms_Refuses(ui, {&f.Station})) return false;
-  if (Champ_Invalide(c, ui, {Champ::ha})) return false;
+  if (Champ_Invalide(c, ui, {Champ::ha}) || Champ_Absurde(c, ui, {Champ::ha})) return false;
   Noeud& station = *c.NoeudSelection;
   c.ListeMesures.Change_Texte(station, f.Station);
   for (Noeud* n = c.ListeMesures.Suivant(station); n && !n->Est_Station(); n = c.ListeMesures.Suivant(*n)) {

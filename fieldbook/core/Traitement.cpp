@@ -30,6 +30,14 @@ std::string Sans_Zero_Negatif(std::string t) {
 
 }  // namespace
 
+double Direction_Dans_Un_Tour(double gon) {
+  double r = std::fmod(gon, 400.0);  // exact: a direction within the turn keeps its bits
+  if (r < 0) r += 400;
+  if (r >= 400) r -= 400;  // a value just below 0 may round to 400 when the turn is added
+  if (r == 0) r = 0;       // no negative zero, which would be written "-0.0000"
+  return r;
+}
+
 std::string Texte_4(double v) { return Sans_Zero_Negatif(plateforme::Format_Fixe(v, 10, 4)); }
 std::string Texte_1(double v) { return Sans_Zero_Negatif(plateforme::Format_Fixe(v, 10, 1)); }
 
@@ -41,16 +49,19 @@ void CalculHorizontal(TMesure& m, const Tolerances& t, Etiquettes_Resultat& e) {
     double ecart = g - (d - 200);
     if (ecart > 200) ecart -= 400;
     if (ecart < -200) ecart += 400;
-    // The mean is not folded into [0, 400): a mean just below 0 or from 400 on stays.
-    h.Moy = Etendu::De(g - ecart / 2);
+    // A mean just below 0 or from 400 on is brought into the turn, as the mean of one
+    // face is: the export then writes 399.5005, not -0.4995.
+    h.Moy = Etendu::De(Direction_Dans_Un_Tour(g - ecart / 2));
     e.HorEcart.Texte = Texte_4(ecart);
     e.HorEcart.Teinte = t.TolPlani > std::fabs(ecart) ? Couleur::Verte : Couleur::Rouge;
   } else if (h.Present(CG)) {
-    h.Moy = h.Lect[CG];
+    const double g = h.Lect[CG].Valeur();
+    if (g >= 0 && g < 400)
+      h.Moy = h.Lect[CG];  // the reading itself, all its bits
+    else
+      h.Moy = Etendu::De(Direction_Dans_Un_Tour(g));
   } else if (h.Present(CD)) {
-    double moy = h.Lect[CD].Valeur() - 200;
-    if (moy < 0) moy += 400;
-    h.Moy = Etendu::De(moy);
+    h.Moy = Etendu::De(Direction_Dans_Un_Tour(h.Lect[CD].Valeur() - 200));
   }
   e.HorMoyenne.Texte = Texte_4(h.Moy.Valeur());
 }

@@ -119,8 +119,11 @@ struct Etiquettes_Resultat {
 std::string Texte_4(double v);
 std::string Texte_1(double v);
 
+// A direction brought into one turn, [0, 400) gon.
+double Direction_Dans_Un_Tour(double gon);
+
 // The three reductions: each recomputes the mean of its block in place and shows its
-// results in the labels. `CalculDistance` also sets `TypeDist` to `type_dist` when a
+// results in the labels; the mean of a direction is brought into one turn. `CalculDistance` also sets `TypeDist` to `type_dist` when a
 // distance is present (the entry form passes its distance-type choice).
 void CalculHorizontal(TMesure& m, const Tolerances& t, Etiquettes_Resultat& e);
 void CalculVertical(TMesure& m, const Tolerances& t, Etiquettes_Resultat& e);

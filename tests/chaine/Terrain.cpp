@@ -156,7 +156,18 @@ std::string GSI(const Reseau& r, const Instrument& ins, const Bruits& b, Tirage&
   std::string f;
   int numero = 0;
   for (const Station& s : ins.Stations) {
-    if (ins.Ligne_Station) f += debut + Mot_Nom_GSI(++numero, "#" + s.Nom, L) + " \r\n";
+    if (ins.Ligne_Station) {
+      std::string l = debut + Mot_Nom_GSI(++numero, "#" + s.Nom, L);
+      if (ins.Installation_Sur_La_Station) {
+        const V3& p = r.Vrai(s.Nom);
+        l += " " + Mot_GSI("84", "..10", std::llround(p[0] * 1000), L);
+        l += " " + Mot_GSI("85", "..10", std::llround(p[1] * 1000), L);
+        l += " " + Mot_GSI("86", "..10", std::llround(p[2] * 1000), L);
+        if (!s.Visees.empty()) l += " " + Mot_GSI("87", "..10", std::llround(s.Visees[0].HVise * 1000), L);
+        l += " " + Mot_GSI("88", "..10", std::llround(s.HApp * 1000), L);
+      }
+      f += l + " \r\n";
+    }
     std::vector<Faces> faces;
     for (const Visee& v : s.Visees) {
       if (v.Prisme != 0) throw std::logic_error("GSI : pas de constante de prisme");
@@ -170,7 +181,7 @@ std::string GSI(const Reseau& r, const Instrument& ins, const Bruits& b, Tirage&
       l += " " + Mot_GSI("22", ".322", std::llround(x.V[p.face] * 1e5), L);
       if (v.Distance) l += " " + Mot_GSI("31", "..00", std::llround(x.D[p.face] * 1000), L);
       l += " " + Mot_GSI("87", "..10", std::llround(v.HVise * 1000), L);
-      l += " " + Mot_GSI("88", "..10", std::llround(s.HApp * 1000), L);
+      if (!ins.Installation_Sur_La_Station) l += " " + Mot_GSI("88", "..10", std::llround(s.HApp * 1000), L);
       f += l + " \r\n";
     }
   }

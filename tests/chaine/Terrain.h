@@ -89,6 +89,10 @@ struct Instrument {
   bool Ligne_Station = true;  // GSI: the station is named on a line of its own, else by the file
   Dialogue_Import Dialogue;
   std::vector<Station> Stations;
+  // GSI with station lines: the set-up's words (84 to 86 the station's coordinates, 87 the
+  // first target height, 88 the instrument height) on the station line, the observation
+  // lines without 88.
+  bool Installation_Sur_La_Station = false;
 };
 
 struct Camera {

@@ -3,8 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "Chaine.h"
+#include "Fichiers.h"
 #include "Grille.h"
 #include "Outils_Test.h"
+
+namespace {
+
+// The adjusted points of a run against the truth of the survey, within `tolerance` metres.
+void Points_Vrais(const chaine::Resultat_Quilom& q, const terrain::Reseau& r, double tolerance) {
+  ASSERT_EQ(q.Points.size(), r.Points.size());
+  for (const chaine::Point_Resultat& p : q.Points) {
+    const terrain::V3& v = r.Vrai(p.Nom);
+    EXPECT_NEAR(p.X, v[0], tolerance) << p.Nom;
+    EXPECT_NEAR(p.Y, v[1], tolerance) << p.Nom;
+    EXPECT_NEAR(p.Z, v[2], tolerance) << p.Nom;
+  }
+}
+
+}  // namespace
 
 TEST(Chaine_Grille, Du_Fichier_Trimble_A_La_Compensation) {
   Dossier_Test dossier;
@@ -25,13 +41,42 @@ TEST(Chaine_Grille, Du_Fichier_Trimble_A_La_Compensation) {
   const chaine::Resultat_Quilom q = chaine::Compense_Quilom(dossier.Chemin(), grille::Projet_Quilom, {});
   ASSERT_EQ(q.Statut, "Termine") << ::testing::PrintToString(q.Boites);
   EXPECT_EQ(q.Code_Sortie, 0);
-  ASSERT_EQ(q.Points.size(), r.Points.size());
-  for (const chaine::Point_Resultat& p : q.Points) {
-    const terrain::V3& v = r.Vrai(p.Nom);
-    // Exact readings, rounded to 0.01 mgon and 0.1 mm by the file, to 0.1 mgon and 0.1 mm
-    // by the export: half a millimetre.
-    EXPECT_NEAR(p.X, v[0], 0.0005) << p.Nom;
-    EXPECT_NEAR(p.Y, v[1], 0.0005) << p.Nom;
-    EXPECT_NEAR(p.Z, v[2], 0.0005) << p.Nom;
-  }
+  // Exact readings, rounded to 0.01 mgon and 0.1 mm by the file, to 0.1 mgon and 0.1 mm
+  // by the export: half a millimetre.
+  Points_Vrais(q, r, 0.0005);
+}
+
+// The same survey recorded by a Leica GSI-16 file whose stations are station lines that
+// carry the set-up (the station's coordinates, the first target height and the instrument
+// height), the observation lines holding words 21, 22, 31 and 87 only: each measurement
+// takes the instrument height of its station, and the adjustment gives back the truth.
+TEST(Chaine_Grille, GSI16_Installation_Sur_Les_Lignes_De_Station) {
+  Dossier_Test dossier;
+  terrain::Reseau r = grille::Reseau(3, 1);
+  terrain::Instrument& gsi = r.Instruments[0];
+  gsi.Fichier = "terrain.gsi";
+  gsi.Type = terrain::Format::GSI16;
+  gsi.Installation_Sur_La_Station = true;
+  gsi.Dialogue = {false, false, "1", "1", "1", "1", "2", "2"};
+  grille::Ecrit_Entrees(dossier.Chemin(), r, terrain::Bruits{});
+  const chaine::Resultat_Carnex imp = chaine::Importe_Et_Enregistre(dossier.Chemin(), r.Instruments, grille::Imprime);
+  EXPECT_TRUE(imp.Termine);
+  EXPECT_EQ(imp.Stations, 9u);
+  // The station's coordinates have no place in the field book: named once, not dropped
+  // without a word.
+  const std::vector<std::string> compte = {
+      "Import du fichier " + plateforme::Nom_Complet({}, (dossier / "terrain.gsi").string()) + " :",
+      "Mots 84 (coordonnée est de la station) non lus : 9 (ligne 1 et suivantes)",
+      "Mots 85 (coordonnée nord de la station) non lus : 9 (ligne 1 et suivantes)",
+      "Mots 86 (altitude de la station) non lus : 9 (ligne 1 et suivantes)"};
+  EXPECT_EQ(imp.Comptes, compte);
+  EXPECT_EQ(imp.Boites, std::vector<std::string>{});
+  ASSERT_TRUE(chaine::Charge_Et_Exporte(dossier.Chemin(), grille::Imprime, grille::Export).Termine);
+  const chaine::Resultat_Zav z = chaine::Calcule_Zav(dossier.Chemin(), grille::Projet_Zav, grille::Depart);
+  ASSERT_TRUE(z.Termine()) << z.Statut;
+  const chaine::Resultat_Quilom q = chaine::Compense_Quilom(dossier.Chemin(), grille::Projet_Quilom, {});
+  ASSERT_EQ(q.Statut, "Termine") << ::testing::PrintToString(q.Boites);
+  // Exact readings rounded to 0.01 mgon and 1 mm by the file, 0.1 mgon by the export.
+  EXPECT_LT(q.Sigma0, 1.0f);
+  Points_Vrais(q, r, 0.002);
 }

@@ -23,6 +23,13 @@ struct Essai_Import : ::testing::Test {
   Interface_Carnet_Test ui;
   Dossier_Test dossier;
   fs::path Ecrit(const std::string& nom, const std::string& contenu) { return dossier.Ecrit(nom, contenu); }
+  // A fixture of tests/data/carnex, written from the formats' public descriptions, copied
+  // into the test's folder under its own name (a GSI file names its first station).
+  fs::path Fixture(const std::string& nom) {
+    const fs::path copie = dossier / nom;
+    fs::copy_file(fs::path(QUILOM_TEST_DATA) / "carnex" / nom, copie, fs::copy_options::overwrite_existing);
+    return copie;
+  }
   Noeud& Station(size_t i) { return *c.ListeMesures.Stations()[i]; }
   TMesure& Mesure(size_t s, size_t m) { return *Station(s).Enfants[m]->Mesure; }
   // The lines of the account of the `i`-th file that gave one.

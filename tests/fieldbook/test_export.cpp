@@ -105,6 +105,10 @@ TEST_F(Export_Test, Codes_Et_Lignes_Selon_Les_Lectures) {
 }
 
 TEST_F(Export_Test, Champs_Pleins_Gardent_Un_Blanc) {
+  EXPECT_EQ(Ligne_Observation(3, "STATION8", "CIBLE008", 1234567.0, 0.003, -2e-6, true, 123456.0, 1.3),
+            " 3  STATION8  CIBLE008 1234567.0000    0.0030 -2.000E-0006 123456.0000    1.3000");
+  // Such a distance and such a height are no instrument's: a field book loaded from a file
+  // that holds them exports that measurement nowhere, and says so.
   auto m = Exemple();
   m->InfoStation.NomStation.Affecte("STATION8");
   m->InfoVisee.NomVise.Affecte("CIBLE008");
@@ -114,7 +118,13 @@ TEST_F(Export_Test, Champs_Pleins_Gardent_Un_Blanc) {
   m->Distances.PrecPpm = -2;
   m->InfoStation.HApp = 123456.0f;
   Ajoute(Station("STATION8"), std::move(m));
-  EXPECT_EQ(Exporte(), " 3  STATION8  CIBLE008 1234567.0000    0.0030 -2.000E-0006 123456.0000    1.3000\r\n");
+  Ajoute(Station("S1"), Exemple());
+  EXPECT_EQ(Exporte(), " 7        S1       P12    123.4570    0.0020      0.0010    1.5500    1.3000\r\n"
+                       " 6        S1       P12     98.7650    0.0030      0.0010    1.5500    1.3000\r\n"
+                       " 3        S1       P12     56.7717    0.0030 2.000E-0006    1.5500    1.3000\r\n");
+  ASSERT_EQ(ui.Comptes_Rendus.size(), 1u);
+  EXPECT_EQ(ui.Comptes_Rendus[0].second,
+            std::vector<std::string>{"Mesure 1 (STATION8 → CIBLE008) : distance de 1234567 m, au-delà de 100 km"});
 }
 
 TEST_F(Export_Test, Noms_Inutilisables_Et_Valeurs_Non_Finies_Sont_Signales) {
@@ -196,7 +206,8 @@ TEST_F(Export_Test, Relu_Par_Le_Lecteur_Des_Observations) {
   Ajoute(s, std::move(m));
   auto grand = Exemple();
   grand->InfoVisee.NomVise.Affecte("LOIN");
-  grand->Distances.Moy = Etendu::De(2345678.25);
+  grand->Distances.Lect = {Etendu::De(99999.25), Etendu::De(99999.25), Etendu()};
+  grand->Distances.Moy = Etendu::De(99999.25);
   Ajoute(s, std::move(grand));
   Exporte();
   Donnees d;
@@ -219,7 +230,7 @@ TEST_F(Export_Test, Relu_Par_Le_Lecteur_Des_Observations) {
   EXPECT_DOUBLE_EQ(d.Mesures[3].Valeur, 56.7717);
   EXPECT_FLOAT_EQ(d.Mesures[3].SigmaConstant, 0.003f);
   EXPECT_FLOAT_EQ(d.Mesures[3].SigmaProportionnel, 2e-6f);
-  EXPECT_DOUBLE_EQ(d.Mesures[9].Valeur, 2345678.2325);
+  EXPECT_DOUBLE_EQ(d.Mesures[9].Valeur, 99999.2325);
   EXPECT_EQ(d.NbTours(), 2);
 }
 

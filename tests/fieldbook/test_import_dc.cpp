@@ -326,7 +326,7 @@ TEST_F(Import_Test, Station_Courante_Supprimee) {
 
 TEST_F(Import_Test, SDR33_Donne_Ses_Mesures) {
   std::vector<std::string> f = {
-      "00NMSDR33 V04-04.02     01-Jan-05 00:00 113111",
+      "00NMSDR33 V04-04.02     01-Jan-05 00:00 213111",  // gon (column 41), metres (42)
       "10NMCHANTIER        121111",
       "13TSDate 03-14-2005 Time 10:32:45",  // SDR33 files give no date here
       Enregistrement_Fixe("02TP", {{5, "ST12", true}, {21, "1000.000", true}, {37, "2000.000", true}, {53, "100.000", true}, {69, "1.620", true}}),
@@ -347,8 +347,9 @@ TEST_F(Import_Test, SDR33_Donne_Ses_Mesures) {
   EXPECT_TRUE(ui.Comptes_Rendus.empty()) << Compte()[0];
   EXPECT_EQ(Arbre_Texte(c), "ST12\n  R1\n");
   const TMesure& r = Mesure(0, 0);
-  // e = 0.001 - (199.997 - 200) = 0.004: mean 0.001 - 0.002 = -0.001, not folded.
-  EXPECT_NEAR(r.Hz.Moy.Valeur(), -0.001, 1e-12);
+  // e = 0.001 - (199.997 - 200) = 0.004: mean 0.001 - 0.002 = -0.001, brought into the
+  // turn.
+  EXPECT_NEAR(r.Hz.Moy.Valeur(), 399.999, 1e-12);
   EXPECT_NEAR(r.V.Moy.Valeur(), (99.99 - 300.013 + 400) / 2, 1e-12);
   EXPECT_NEAR(r.Distances.Moy.Valeur(), 123.457, 1e-12);
   EXPECT_TRUE(r.Hz.Reference);

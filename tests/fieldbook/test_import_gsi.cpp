@@ -275,19 +275,99 @@ TEST_F(GSI_Test, Mot_Mal_Forme_Signale_Une_Fois) {
 
 TEST_F(GSI_Test, Lignes_Inutilisables_Et_Fichier_D_Un_Autre_Format) {
   std::vector<std::string> f = {"", "*", "410001+00000001 42....+00000002 ", "11000+12 ", Mot(11, "0001", "00000000"),
-                                "110001+000P1", "00NMSC V10.70", Observation("P", "1", "10000000")};
+                                "110001+000P1", "00NMSC V10.70", Observation("P", "1", "10000000"),
+                                "210001+00000001 "};
   ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes(f))});
   EXPECT_EQ(Arbre_Texte(c), "S\n  P\n");
   EXPECT_EQ(Compte(), (std::vector<std::string>{
-                          "Lignes sans numéro de point (mot 11) : 1 (ligne 3)",
+                          "Le fichier contient 1 bloc de code (mot 41, ligne 3), qui n'est pas lu comme une station : "
+                          "ses mesures sont rangées sous la station S, nommée d'après le fichier",
                           "Lignes dont le premier mot n'a ni 8 ni 16 caractères de données : 3 (ligne 4 et suivantes)",
-                          "Lignes dont le numéro de point est vide : 1 (ligne 5)"}));
+                          "Lignes dont le numéro de point est vide : 1 (ligne 5)",
+                          "Lignes sans numéro de point (mot 11) : 1 (ligne 9)"}));
   Carnet d;
   Interface_Carnet_Test u;
   ImporteGSI(d, u, {Ecrit("a.dc", "00NMSC V10.70\r\n10NMJOB\r\nE0NMS1              1.5\r\n")});
   EXPECT_TRUE(d.ListeMesures.Vide());
   ASSERT_EQ(u.Comptes_Rendus.size(), 1u);
   EXPECT_EQ(u.Comptes_Rendus[0].second.back(), "Aucune mesure lue dans ce fichier : est-il bien du format choisi ?");
+}
+
+// GSI-16 whose stations are station lines carrying the set-up: 84 to 86 the station's
+// coordinates, 87 the target height, 88 the instrument height; the observations hold 21,
+// 22, 31 and 87 only. The heights of the station line stand for the measurements that
+// follow until the next station; the coordinates, which the field book cannot hold, are
+// named in the account once per file.
+TEST_F(GSI_Test, Installation_De_La_Ligne_De_Station) {
+  ImporteGSI(c, ui, {Fixture("stations16.gsi")});
+  ASSERT_EQ(Arbre_Texte(c), "K1\n  P1\n  P2\nK2\n  K1\n  P1\n");
+  for (size_t m : {0, 1}) EXPECT_EQ(Mesure(0, m).InfoStation.HApp, 1.55f) << m;
+  for (size_t m : {0, 1}) EXPECT_EQ(Mesure(1, m).InfoStation.HApp, 1.62f) << m;
+  EXPECT_EQ(Mesure(0, 0).InfoVisee.HVise, 1.3f);
+  EXPECT_EQ(Mesure(0, 1).InfoVisee.HVise, 1.4f);
+  EXPECT_EQ(Mesure(1, 0).InfoVisee.HVise, 1.3f);  // the last target height read
+  EXPECT_TRUE(Mesure(0, 0).Hz.Present(CD));
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Mots 84 (coordonnée est de la station) non lus : 2 (ligne 1 et suivantes)",
+                          "Mots 85 (coordonnée nord de la station) non lus : 2 (ligne 1 et suivantes)",
+                          "Mots 86 (altitude de la station) non lus : 2 (ligne 1 et suivantes)"}));
+  ASSERT_TRUE(ExporteObservations(c, ui, dossier / "g.obs"));
+  const std::string obs = dossier.Lit("g.obs");
+  EXPECT_NE(obs.find(" 3        K1        P1     52.3460    0.0030 3.000E-0006    1.5500    1.3000\r\n"),
+            std::string::npos)
+      << obs;
+  EXPECT_NE(obs.find(" 3        K2        K1     53.0120    0.0030 3.000E-0006    1.6200    1.3000\r\n"),
+            std::string::npos)
+      << obs;
+  Donnees d;
+  Relit_Observations(d, dossier, "1 K1 0 0 0 0.01 0.01\r\n0 K2 10 0 0 0 0\r\n0 P1 0 10 0 0 0\r\n0 P2 0 0 10 0 0\r\n",
+                     "g.obs");
+  EXPECT_FALSE(d.ErreurDonnees);
+  EXPECT_TRUE(d.Memo.empty());
+  EXPECT_EQ(d.NbMesures(), 12);
+  for (const Type_Mesure& m : d.Mesures)
+    EXPECT_FLOAT_EQ(m.HauteurStation, d.Points[m.Station].Nom == "K1" ? 1.55f : 1.62f) << d.Points[m.Station].Nom;
+}
+
+// A station written as code blocks (words 41 to 49, no word 11) is not taken as a
+// station: the account says so once, and that the measurements went under the station
+// named after the file.
+TEST_F(GSI_Test, Blocs_De_Code_Nommes_Une_Fois) {
+  const fs::path f = Fixture("blocs16.gsi");
+  ImporteGSI(c, ui, {f});
+  EXPECT_EQ(Arbre_Texte(c), "blocs16\n  P1\n  P2\n  K1\n");
+  ASSERT_EQ(ui.Comptes_Rendus.size(), 1u);
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Le fichier contient 2 blocs de code (mot 41, ligne 1 et suivantes), qui ne sont pas lus "
+                          "comme des stations : ses mesures sont rangées sous la station blocs16, nommée d'après le "
+                          "fichier"}));
+}
+
+// A horizontal distance (word 32) and the other words the reader does not use are named
+// in the account, each once per file, never dropped without a word.
+TEST_F(GSI_Test, Mots_Non_Lus_Nommes_Une_Fois_Par_Fichier) {
+  std::vector<std::string> f = {
+      Mot(11, "0001", "#S1"),
+      Observation("P1", "09123456", "09512340") + Mot(32, "..00", "00052289") + Mot(33, "..00", "00002344"),
+      Observation("P2", "19876543", "10012345", "00048120") + Mot(32, "..00", "00048114") + Mot(51, "....", "0000+000"),
+      Observation("P3", "29876543", "10012345") + Mot(12, "....", "00640054") + Mot(81, "..10", "12345678")};
+  ImporteGSI(c, ui, {Ecrit("S.GSI", Lignes(f))});
+  ASSERT_EQ(Arbre_Texte(c), "S1\n  P1\n  P2\n  P3\n");
+  EXPECT_FALSE(Mesure(0, 0).Distances.Une_Lecture());  // 32 alone gives no distance
+  EXPECT_NEAR(Mesure(0, 1).Distances.Lect[CG].Valeur(), 48.12, 1e-12);
+  EXPECT_EQ(Compte(), (std::vector<std::string>{
+                          "Mots 32 (distance horizontale ; l'import prend la distance inclinée du mot 31) non lus : 2 "
+                          "(ligne 2 et suivantes)",
+                          "Mots 33 (dénivelée) non lus : 1 (ligne 2)",
+                          "Mots 51 (ppm et constante de prisme) non lus : 1 (ligne 3)",
+                          "Mots 12 (numéro de série de l'instrument) non lus : 1 (ligne 4)",
+                          "Mots 81 (coordonnée est de la cible) non lus : 1 (ligne 4)"}));
+  ASSERT_TRUE(ExporteObservations(c, ui, dossier / "g.obs"));
+  Donnees d;
+  Relit_Observations(d, dossier, "1 S1 0 0 0 0.01 0.01\r\n0 P1 10 0 0 0 0\r\n0 P2 0 10 0 0 0\r\n0 P3 0 0 10 0 0\r\n",
+                     "g.obs");
+  EXPECT_FALSE(d.ErreurDonnees);
+  EXPECT_EQ(d.NbMesures(), 7);
 }
 
 // The chain: an imported GSI file exported and read by the adjustment program's reader.

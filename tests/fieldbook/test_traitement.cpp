@@ -30,12 +30,14 @@ TEST_P(Horizontal, Moyenne_Et_Ecart) {
   EXPECT_EQ(e.HorMoyenne.Texte, k.texte_moyenne);
 }
 
-// e = CG - (CD - 200), brought into [-200, 200]; the mean is CG - e/2, not folded.
+// e = CG - (CD - 200), brought into [-200, 200]; the mean is CG - e/2, brought into one
+// turn [0, 400).
 INSTANTIATE_TEST_SUITE_P(
     Cas, Horizontal,
     ::testing::Values(
         Cas_Horizontal{"Autour_De_Zero", 0.0010, 199.9990, 0.0000, "    0.0020", "    0.0000"},
-        Cas_Horizontal{"Au_Dela_De_400", 399.9990, 200.0030, 400.0010, "   -0.0040", "  400.0010"},
+        Cas_Horizontal{"Au_Dela_De_400", 399.9990, 200.0030, 0.0010, "   -0.0040", "    0.0010"},
+        Cas_Horizontal{"Juste_Sous_Zero", 0.0010, 199.0, 399.5005, "    1.0010", "  399.5005"},
         Cas_Horizontal{"CD_Apres_Zero", 0.0030, 200.0010, 0.0020, "    0.0020", "    0.0020"},
         Cas_Horizontal{"CG_Avant_400_CD_Avant_200", 399.9995, 199.9985, 399.9990, "    0.0010", "  399.9990"},
         Cas_Horizontal{"Ecart_De_200_Exact", 123.4567, 323.4567, 123.4567, "    0.0000", "  123.4567"},

@@ -5,6 +5,7 @@
 #include "Blancs.h"
 #include "Cp1252.h"
 #include "Nombres.h"
+#include "Valeurs.h"
 
 namespace {
 
@@ -18,7 +19,38 @@ std::string Montrable(std::string_view ligne) {
 
 bool Flottant(double v) { return std::isfinite(static_cast<float>(v)); }
 
+std::string Refus(Genre_Valeur genre, double valeur) {
+  switch (genre) {
+    case Genre_Valeur::Angle: return plateforme::Refus_Angle(valeur);
+    case Genre_Valeur::Distance: return plateforme::Refus_Distance(valeur);
+    case Genre_Valeur::Hauteur: return plateforme::Refus_Hauteur(valeur);
+  }
+  return {};
+}
+
+bool Chiffres(std::string_view t) {
+  for (char ch : t)
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
 }  // namespace
+
+bool Sexagesimal_Vers_Gon(std::string_view degres, std::string_view reste, double& gon, bool& hors_59) {
+  hors_59 = false;
+  if (degres.empty() || degres.size() > 15 || !Chiffres(degres) || !Chiffres(reste)) return false;
+  std::string mmss(reste);
+  if (mmss.size() < 4) mmss.append(4 - mmss.size(), '0');
+  const int minutes = (mmss[0] - '0') * 10 + (mmss[1] - '0');
+  double secondes = 0;
+  const std::string texte_secondes = mmss.substr(2, 2) + "." + mmss.substr(4) + "0";
+  if (!plateforme::Lit_Reel(texte_secondes, secondes)) return false;
+  hors_59 = minutes >= 60 || secondes >= 60;
+  double d = 0;
+  plateforme::Lit_Reel(degres, d);
+  gon = (d + minutes / 60.0 + secondes / 3600) * 400 / 360;
+  return true;
+}
 
 Import_Fichiers::Import_Fichiers(Carnet& c, Interface_Carnex& ui)
     : c_(c), ui_(ui), debut_recherche_(c.NoeudStation) {
@@ -33,7 +65,7 @@ bool Import_Fichiers::Ouvre(const std::filesystem::path& chemin) {
   nom_fichier_ = plateforme::Nom_Complet({}, chemin.string());
   compte_.clear();
   ignorees_.clear();
-  ajouts_ = 0;
+  ajouts_ = mesures_ = lectures_ = 0;
   precision_nulle_ = {false, false, false};
   LigneCourante.clear();
   NumeroLigne = 0;
@@ -75,6 +107,13 @@ void Import_Fichiers::Fin_Fichier(bool lu) {
   }
   if (lu && Signale_Si_Vide && ajouts_ == 0 && NumeroLigne > 0)
     compte_.push_back("Aucune mesure lue dans ce fichier : est-il bien du format choisi ?");
+  // Stations and targets without a single angle or distance: the file holds something
+  // else (coordinates, codes) or was written in a form the reader does not know.
+  if (lu && ajouts_ > 0 && lectures_ == 0)
+    compte_.push_back(std::string("Aucun angle ni aucune distance lus dans ce fichier") +
+                      (mesures_ == 0   ? ""
+                       : mesures_ == 1 ? " : sa mesure est sans lecture"
+                                       : " : ses " + std::to_string(mesures_) + " mesures sont sans lecture"));
   if (!compte_.empty()) ui_.Compte_Rendu("Import du fichier " + nom_fichier_ + " :", compte_);
   compte_.clear();
 }
@@ -110,6 +149,13 @@ bool Import_Fichiers::LitEntier(int premiere, int longueur, int32_t& valeur) {
     return true;
   }
   Signale("« " + plateforme::Cp1252_Vers_Utf8(t) + " » n'est pas un entier");
+  return false;
+}
+
+bool Import_Fichiers::Plausible(Genre_Valeur genre, double valeur, const std::string& quoi) {
+  const std::string refus = Refus(genre, valeur);
+  if (refus.empty()) return true;
+  Signale((quoi.empty() ? std::string() : quoi + " : ") + refus + " ; valeur laissée de côté");
   return false;
 }
 
@@ -176,10 +222,17 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
     Signale("observation avant toute station");
     return false;
   }
-  if (!Flottant(o.HApp) || !Flottant(o.HVise) || !Flottant(o.Prisme)) {
+  if (!Flottant(o.HApp) || !Flottant(o.HVise) || !Flottant(o.Prisme) || !plateforme::Hauteur_Plausible(o.HApp) ||
+      !plateforme::Hauteur_Plausible(o.HVise)) {
     Signale("hauteur ou constante de prisme hors limites");
     return false;
   }
+  // The readers check each value where they read it; what they computed from it (a
+  // distance less its prism constant) is checked here.
+  Lecture_Import hz = o.Hz, v = o.V, distance = o.Distance;
+  if (hz.Lu && !Plausible(Genre_Valeur::Angle, hz.Valeur, "direction")) hz.Lu = false;
+  if (v.Lu && !Plausible(Genre_Valeur::Angle, v.Valeur, "angle zénithal")) v.Lu = false;
+  if (distance.Lu && !Plausible(Genre_Valeur::Distance, distance.Valeur, "distance")) distance.Lu = false;
   // A measurement goes under a node of its own station: an observation that names another
   // station than the current one opens a station of that name.
   const std::string station = plateforme::Cp1252_Vers_Utf8(o.Station);
@@ -239,18 +292,20 @@ bool Import_Fichiers::RangeMesure(const Observation_Face& o) {
     r.Distances.ConstPrisme = static_cast<float>(o.Prisme);
     m = c_.ListeMesures.Ajoute_Mesure(*c_.NoeudStation, complet, std::move(nouvelle)).Mesure.get();
     nouvelles_.push_back(m);
+    ++mesures_;
   }
-  m->Hz.Lect[slot] = Etendu::De(o.Hz.Valeur);
-  m->Hz.Lu[slot] = o.Hz.Lu;
-  m->V.Lect[slot] = Etendu::De(o.V.Valeur);
-  m->V.Lu[slot] = o.V.Lu;
-  m->Distances.Lect[slot] = Etendu::De(o.Distance.Valeur);
-  m->Distances.Lu[slot] = o.Distance.Lu;
+  m->Hz.Lect[slot] = Etendu::De(hz.Valeur);
+  m->Hz.Lu[slot] = hz.Lu;
+  m->V.Lect[slot] = Etendu::De(v.Valeur);
+  m->V.Lu[slot] = v.Lu;
+  m->Distances.Lect[slot] = Etendu::De(distance.Valeur);
+  m->Distances.Lu[slot] = distance.Lu;
+  lectures_ += (hz.Lu ? 1 : 0) + (v.Lu ? 1 : 0) + (distance.Lu ? 1 : 0);
   // A reading stored with an instrument precision of 0 would weigh without limit in the
   // adjustment: the person is told once per file and kind.
   const char* sans_precision[3] = {"des directions", "des angles zénithaux", "des distances"};
-  const bool nulle[3] = {o.Hz.Lu && m->Hz.PrecInstr == 0, o.V.Lu && m->V.PrecInstr == 0,
-                         o.Distance.Lu && m->Distances.PrecCste == 0};
+  const bool nulle[3] = {hz.Lu && m->Hz.PrecInstr == 0, v.Lu && m->V.PrecInstr == 0,
+                         distance.Lu && m->Distances.PrecCste == 0};
   for (int k = 0; k < 3; ++k)
     if (nulle[k] && !precision_nulle_[k]) {
       precision_nulle_[k] = true;

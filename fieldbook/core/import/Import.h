@@ -36,6 +36,16 @@ struct Observation_Face {
   double Prisme = 0;  // mm
 };
 
+// The kinds of values a reader takes, each checked once converted to gon or metres.
+enum class Genre_Valeur { Angle, Distance, Hauteur };
+
+// An angle written in degrees, minutes and seconds, to gon: `degres` the digits of the
+// degrees, `reste` two digits of minutes, two of seconds and the fraction of the second
+// (missing digits are zeros: "3" is 30 minutes). False when a character is not a digit;
+// `hors_59` tells minutes or seconds from 60 on. The digits are read as text, so that no
+// rounding of a long number hides its minutes.
+bool Sexagesimal_Vers_Gon(std::string_view degres, std::string_view reste, double& gon, bool& hors_59);
+
 // One run of a reader over the files chosen in its dialog.
 class Import_Fichiers {
  public:
@@ -50,8 +60,9 @@ class Import_Fichiers {
   // The precision dialog with these presets; false when it was closed without its OK
   // button: the file is then not read.
   bool Dialogue(const Saisie_Import& preset);
-  // End of a file: the file is closed, the account of its unused lines is shown, the
-  // current station unfolded; a file that was read makes the field book changed.
+  // End of a file: the file is closed, the account of its unused lines is shown (with a
+  // line for a file that gave stations or targets but no reading), the current station
+  // unfolded; a file that was read makes the field book changed.
   void Fin_Fichier(bool lu);
 
   // Characters `premiere` (1-based) to `premiere + longueur - 1` of the line, as many as
@@ -63,6 +74,12 @@ class Import_Fichiers {
   bool LitEntier(int premiere, int longueur, int32_t& valeur);
   // A number from a text of the line (fields, labels): the same rules.
   bool Convertit(std::string_view texte, double& valeur);
+
+  // A value of the line, in gon or metres, is taken only when it is finite and plausible
+  // for its kind (an angle within one turn, a distance above 0 and below 100 km, a height
+  // within ±1000 m); otherwise the line is reported with why (after `quoi`, "mot 21" for
+  // instance) and the result is false.
+  bool Plausible(Genre_Valeur genre, double valeur, const std::string& quoi = {});
 
   // The line goes to the file's account: "Erreur de lecture ligne %d : %s" with the line,
   // and an explanation when one is given.
@@ -81,8 +98,10 @@ class Import_Fichiers {
   // calls it at its end; a station record calls it for the station before.
   void Ferme_Station();
   // Stores one face observation; false when it is left out (reported): there is no
-  // current station node, or a height or the prism constant is beyond 32 bits. The faces pair when the stored target names match in full and the face's slot is
-  // free in all three blocks.
+  // current station node, a height is not plausible or the prism constant is beyond 32
+  // bits. A reading that is not plausible is reported and left out of the observation. The
+  // faces pair when the stored target names match in full and the face's slot is free in
+  // all three blocks.
   bool RangeMesure(const Observation_Face& o);
   // A name read from the file (bytes, in full): one whose first 8 characters are those of
   // another point is reported, since the records and the export hold both under the same
@@ -116,6 +135,7 @@ class Import_Fichiers {
   };
   std::vector<Ignorees> ignorees_;
   size_t ajouts_ = 0;  // stations and measurements the file gave
+  size_t mesures_ = 0, lectures_ = 0;  // the measurements it made and the readings it stored
   Noeud* debut_recherche_ = nullptr;  // the station whose targets are the first candidates
   std::vector<TMesure*> nouvelles_;   // the measurements this run made in the station being filled
 };

@@ -4,6 +4,6 @@
 #include "Import_Enregistrements.h"
 
 void ImporteDC(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers) {
-  static const Format_Enregistrements dc{"SC ", "E0NM", 21, "77NM", "D9", true, true, 0, 0, 1};
+  static const Format_Enregistrements dc{"SC ", "E0NM", 21, "77NM", "D9", true, true, false, 0, 0, 1};
   Importe_Enregistrements(c, ui, fichiers, dc);
 }

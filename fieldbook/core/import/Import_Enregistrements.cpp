@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "Cp1252.h"
+#include "Fichiers.h"
+#include "Formate.h"
 #include "Nombres.h"
 
 namespace {
@@ -13,7 +15,47 @@ struct Etat_Enregistrements {
   std::string Station;
   double HApp = 0, HVise = 0, Prisme = 0;
   double Date = 0;
+  // The file's units: gon and metres per unit of its angles and lengths.
+  double Angle = 1, Longueur = 1;
 };
+
+// The units that an SDR33 header declares (column 41 angles, 42 lengths; blank or
+// missing: gon and metres, as files without them were always read). A code the reader
+// cannot convert gives the message that refuses the file.
+std::string Unites_En_Tete(const std::string& entete, const std::string& fichier, Etat_Enregistrements& e) {
+  constexpr double Pied = 0.3048;  // m
+  const char angle = entete.size() > 40 ? entete[40] : ' ';
+  const char longueur = entete.size() > 41 ? entete[41] : ' ';
+  switch (angle) {
+    case ' ': case '2': e.Angle = 1; break;
+    case '1': e.Angle = 400.0 / 360; break;
+    case '4': e.Angle = 400.0 / 6400; break;
+    default:
+      return plateforme::Formate("Le fichier %s donne ses angles dans l'unité de code %s (colonne 41 de la ligne 1), "
+                                 "que l'import ne sait pas convertir (1 degrés, 2 gon, 4 mils) : il n'est pas importé",
+                                 {fichier, plateforme::Cp1252_Vers_Utf8(std::string(1, angle))});
+  }
+  switch (longueur) {
+    case ' ': case '1': e.Longueur = 1; break;
+    case '2': e.Longueur = Pied; break;
+    default:
+      return plateforme::Formate("Le fichier %s donne ses longueurs dans l'unité de code %s (colonne 42 de la ligne 1), "
+                                 "que l'import ne sait pas convertir (1 mètres, 2 pieds) : il n'est pas importé",
+                                 {fichier, plateforme::Cp1252_Vers_Utf8(std::string(1, longueur))});
+  }
+  return {};
+}
+
+// A reading or a height in its columns, converted by `facteur` into gon or metres, taken
+// only when plausible (reported otherwise).
+bool Valeur(Import_Fichiers& f, int colonne, double facteur, Genre_Valeur genre, double& valeur) {
+  double v;
+  if (!f.LitReel(colonne, 16, v)) return false;
+  v *= facteur;
+  if (!f.Plausible(genre, v, "colonnes " + std::to_string(colonne) + "-" + std::to_string(colonne + 15))) return false;
+  valeur = v;
+  return true;
+}
 
 bool Enregistrement(const std::string& ligne, const char* type, const char* drapeaux) {
   return ligne.size() >= 4 && ligne.compare(0, 2, type, 2) == 0 && ligne.compare(2, 2, drapeaux, 2) == 0;
@@ -58,11 +100,13 @@ void Observation(Import_Fichiers& f, Etat_Enregistrements& e, const Format_Enreg
     else
       f.Signale("précision hors limites");
   };
-  o.Distance.Lu = f.LitReel(37, 16, o.Distance.Valeur);
+  // A reading left out (blank, not a number, not plausible) is not read, and its
+  // precision is not taken either.
+  o.Distance.Lu = Valeur(f, 37, e.Longueur, Genre_Valeur::Distance, o.Distance.Valeur);
   precision(o.Distance.Lu, p.DistDuFichier, 102, p.PrecDistCste);
-  o.V.Lu = f.LitReel(53, 16, o.V.Valeur);
+  o.V.Lu = Valeur(f, 53, e.Angle, Genre_Valeur::Angle, o.V.Valeur);
   precision(o.V.Lu, p.VDuFichier, 118, p.PrecVInstr);
-  o.Hz.Lu = f.LitReel(69, 16, o.Hz.Valeur);
+  o.Hz.Lu = Valeur(f, 69, e.Angle, Genre_Valeur::Angle, o.Hz.Valeur);
   precision(o.Hz.Lu, p.HzDuFichier, 134, p.PrecHzInstr);
   // A blank code column is no code: only a 5 in this record opens a round.
   int32_t code = 0;
@@ -82,13 +126,13 @@ void Ligne(Import_Fichiers& f, Etat_Enregistrements& e, const Format_Enregistrem
     Date_Heure(f, e);
   } else if (Enregistrement(l, format.Station, format.Station + 2)) {
     e.HApp = 0;
-    f.LitReel(format.Colonne_Hauteur_Station, 16, e.HApp);
+    Valeur(f, format.Colonne_Hauteur_Station, e.Longueur, Genre_Valeur::Hauteur, e.HApp);
     f.Station(f.Colonnes(5, 16));
   } else if (Enregistrement(l, format.Hauteurs, format.Hauteurs + 2)) {
     e.HVise = 0;
     e.Prisme = 0;
-    f.LitReel(5, 16, e.HVise);
-    f.LitReel(21, 16, e.Prisme);
+    Valeur(f, 5, e.Longueur, Genre_Valeur::Hauteur, e.HVise);
+    f.LitReel(21, 16, e.Prisme);  // mm
   } else if (Enregistrement(l, format.Observation, "F1")) {
     Observation(f, e, format, CG);
   } else if (Enregistrement(l, format.Observation, "F2")) {
@@ -110,6 +154,15 @@ void Importe_Enregistrements(Carnet& c, Interface_Carnex& ui, const std::vector<
       ui.Boite_Message("Fichier non conforme");
       f.Arret = true;
       return false;
+    }
+    e->Angle = e->Longueur = 1;
+    if (format.Unites) {
+      const std::string refus =
+          Unites_En_Tete(f.LigneCourante, plateforme::Nom_Complet({}, f.Fichier().string()), *e);
+      if (!refus.empty()) {
+        ui.Boite_Message(refus);
+        return false;
+      }
     }
     // A second line holding the job names the dialog; any other is read as a record.
     Saisie_Import preset;

@@ -16,6 +16,7 @@ struct Format_Enregistrements {
   const char* Observation;         // the record type of an observation (flags F1, F2)
   bool Precisions;                 // the observation records hold the instrument precisions
   bool Dates;                      // 13TS records date the measurements
+  bool Unites;                     // the header gives the angle (column 41) and length (42) units
   int RGHorz, RGVert, RGDist;      // presets of the precision dialog
 };
 

@@ -50,33 +50,37 @@ void Ligne(Import_Fichiers& f, Etat_Libelles& e) {
     f.Signale("le libellé n'est pas un entier");
     return;
   }
-  auto nombre = [&](double& cible) {
+  // A value of the line, taken when it converts and, for a reading or a height, is
+  // plausible (reported otherwise: the value before it stays).
+  auto nombre = [&](double& cible, const Genre_Valeur* genre) {
     double v;
     if (!f.Convertit(plateforme::Sans_Blancs(valeur), v)) return false;
+    if (genre && !f.Plausible(*genre, v, "libellé " + std::to_string(n))) return false;
     cible = v;
     return true;
   };
+  const Genre_Valeur angle = Genre_Valeur::Angle, distance = Genre_Valeur::Distance, hauteur = Genre_Valeur::Hauteur;
   switch (n) {
     case 2: Station_Libelles(f, e, valeur, true); break;
-    case 3: nombre(e.HApp); break;
+    case 3: nombre(e.HApp, &hauteur); break;
     case 5:
       Visee_Libelles(f, e, valeur, true);
       e.Hz_Permis = true;
       break;
-    case 6: nombre(e.HVise); break;
+    case 6: nombre(e.HVise, &hauteur); break;
     case 7:
-      if (e.Hz_Permis && nombre(e.Hz.Valeur)) e.Hz.Lu = true;
+      if (e.Hz_Permis && nombre(e.Hz.Valeur, &angle)) e.Hz.Lu = true;
       break;
     case 8:
-      if (nombre(e.V.Valeur)) {
+      if (nombre(e.V.Valeur, &angle)) {
         e.V.Lu = true;
         e.CG = e.V.Valeur < 200;
       }
       break;
     case 9:
-      if (nombre(e.Distance.Valeur)) e.Distance.Lu = true;
+      if (nombre(e.Distance.Valeur, &distance)) e.Distance.Lu = true;
       break;
-    case 33: nombre(e.Prisme); break;
+    case 33: nombre(e.Prisme, nullptr); break;
     case 62: e.Hz_Permis = false; break;
     case 50:
     case 53: break;
@@ -87,5 +91,5 @@ void Ligne(Import_Fichiers& f, Etat_Libelles& e) {
 }  // namespace
 
 void ImporteGDM(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers) {
-  Importe_Libelles(c, ui, fichiers, Titre, Ligne, true);
+  Importe_Libelles(c, ui, fichiers, nullptr, Titre, Ligne, true);
 }

@@ -1,13 +1,17 @@
 // Leica GSI-8 and GSI-16 files: lines of words "IIbbbuS" + 8 or 16 data characters,
 // separated by one blank; word 11 names the point ("!", "#" or "?" before a station's
 // name), 21 and 22 hold the horizontal direction and the zenith angle, 31 the slope
-// distance, 87 and 88 the target and instrument heights. Position 6 of an angle or length
-// word ("u") gives the unit of its data; a file whose words carry none is read in 0.00001
-// gon and millimetres. The face is told by the zenith angle.
+// distance, 87 and 88 the target and instrument heights. A station line carries the
+// set-up: its 87 and 88 stand for the measurements that follow. Position 6 of an angle or
+// length word ("u") gives the unit of its data; a file whose words carry none is read in
+// 0.00001 gon and millimetres. The face is told by the zenith angle. Every other word is
+// named in the file's account, once per index; lines of code blocks (word 41 without word
+// 11) are not read as stations, and the account says so.
 #include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "Blancs.h"
 #include "Cp1252.h"
@@ -37,7 +41,38 @@ struct Etat_GSI {
   // Some word of the file of that kind gives its unit: a word of that kind without one
   // cannot be read.
   std::array<bool, 2> Unites{};
+  // The file's code blocks (their number and first line), and whether measurements went
+  // under the station named after the file, which no station line has replaced.
+  int Blocs_De_Code = 0, Premier_Bloc = 0;
+  bool Station_Du_Fichier = false, Mesures_Du_Fichier = false;
 };
+
+// What the account calls a word that the reader does not use (on a station line when
+// `station`, where readings are not taken).
+std::string Nom_Du_Mot(int index, bool station) {
+  if (station && (index == 21 || index == 22 || index == 31)) return " (lecture d'une ligne de station)";
+  switch (index) {
+    case 12: return " (numéro de série de l'instrument)";
+    case 13: return " (type d'instrument)";
+    case 19: return " (date et heure)";
+    case 32: return " (distance horizontale ; l'import prend la distance inclinée du mot 31)";
+    case 33: return " (dénivelée)";
+    case 41: return " (code)";
+    case 51: return " (ppm et constante de prisme)";
+    case 58: return " (constante de prisme)";
+    case 59: return " (ppm)";
+    case 81: return " (coordonnée est de la cible)";
+    case 82: return " (coordonnée nord de la cible)";
+    case 83: return " (altitude de la cible)";
+    case 84: return " (coordonnée est de la station)";
+    case 85: return " (coordonnée nord de la station)";
+    case 86: return " (altitude de la station)";
+    default: break;
+  }
+  if (index >= 42 && index <= 49) return " (information " + std::to_string(index - 41) + " d'un code)";
+  if (index >= 71 && index <= 79) return " (remarque " + std::to_string(index - 70) + ")";
+  return {};
+}
 
 // The words of a line whose data length is `longueur`.
 class Ligne_GSI {
@@ -115,37 +150,40 @@ std::string Nom_Du_Fichier(const std::filesystem::path& chemin) {
   return point != std::string::npos && point < 8 ? nom.substr(0, point) : nom;
 }
 
-// The data of an angle or length word in gon or metres, by its unit digit. False for a
-// digit that names no unit of its kind.
-bool Convertit_Unite(Genre g, char unite, double donnee, double& valeur, bool& minutes_fausses) {
+enum class Conversion { Faite, Unite_Inconnue, Mal_Ecrite, Minutes_Fausses };
+
+// The data of an angle or length word in gon or metres, by its unit digit. Degrees,
+// minutes and seconds are read from the data's digits (`chiffres`, without the sign).
+Conversion Convertit_Unite(Genre g, char unite, double donnee, std::string_view chiffres, double& valeur) {
   constexpr double Pied = 0.3048;  // metres
-  minutes_fausses = false;
   if (g == Longueur) {
     switch (unite) {
-      case '0': valeur = donnee / 1000; return true;           // metres, mm
-      case '1': valeur = donnee / 1000 * Pied; return true;    // feet, 1/1000 ft
-      case '6': valeur = donnee / 10000; return true;          // metres, 0.1 mm
-      case '7': valeur = donnee / 10000 * Pied; return true;   // feet, 1/10000 ft
-      case '8': valeur = donnee / 100000; return true;         // metres, 0.01 mm
-      default: return false;
+      case '0': valeur = donnee / 1000; return Conversion::Faite;           // metres, mm
+      case '1': valeur = donnee / 1000 * Pied; return Conversion::Faite;    // feet, 1/1000 ft
+      case '6': valeur = donnee / 10000; return Conversion::Faite;          // metres, 0.1 mm
+      case '7': valeur = donnee / 10000 * Pied; return Conversion::Faite;   // feet, 1/10000 ft
+      case '8': valeur = donnee / 100000; return Conversion::Faite;         // metres, 0.01 mm
+      default: return Conversion::Unite_Inconnue;
     }
   }
   switch (unite) {
-    case '2': valeur = donnee / 100000; return true;              // gon, 0.00001
-    case '3': valeur = donnee / 100000 * 400 / 360; return true;  // decimal degrees, 0.00001
-    case '5': valeur = donnee / 10000 * 400 / 6400; return true;  // mil, 0.0001
+    case '2': valeur = donnee / 100000; return Conversion::Faite;              // gon, 0.00001
+    case '3': valeur = donnee / 100000 * 400 / 360; return Conversion::Faite;  // decimal degrees, 0.00001
+    case '5': valeur = donnee / 10000 * 400 / 6400; return Conversion::Faite;  // mil, 0.0001
     case '4': {
       // Degrees, minutes, seconds and tenths of a second: DDDMMSSs.
-      const double a = std::fabs(donnee);
-      const double degres = std::floor(a / 100000);
-      const double minutes = std::floor((a - degres * 100000) / 1000);
-      const double secondes = (a - degres * 100000 - minutes * 1000) / 10;
-      minutes_fausses = minutes >= 60 || secondes >= 60;
-      const double v = (degres + minutes / 60 + secondes / 3600) * 400 / 360;
+      std::string t(chiffres);
+      if (t.size() < 6) t.insert(0, 6 - t.size(), '0');
+      double v;
+      bool hors_59;
+      if (!Sexagesimal_Vers_Gon(std::string_view(t).substr(0, t.size() - 5), std::string_view(t).substr(t.size() - 5),
+                                v, hors_59))
+        return Conversion::Mal_Ecrite;
+      if (hors_59) return Conversion::Minutes_Fausses;
       valeur = donnee < 0 ? -v : v;
-      return true;
+      return Conversion::Faite;
     }
-    default: return false;
+    default: return Conversion::Unite_Inconnue;
   }
 }
 
@@ -155,8 +193,9 @@ bool Convertit_Unite(Genre g, char unite, double donnee, double& valeur, bool& m
 bool Reel(Import_Fichiers& f, const Etat_GSI& e, const Ligne_GSI& l, int index, double& valeur) {
   std::string_view mot;
   if (!l.Mot(index, mot)) return false;
+  const std::string nom_mot = "mot " + std::to_string(index);
   if (mot.size() < l.Taille_Mot()) {
-    f.Signale("mot " + std::to_string(index) + " tronqué");
+    f.Signale(nom_mot + " tronqué");
     return false;
   }
   const Genre g = *Genre_Du_Mot(index);
@@ -173,18 +212,38 @@ bool Reel(Import_Fichiers& f, const Etat_GSI& e, const Ligne_GSI& l, int index, 
     valeur = g == Angle ? donnee / 100000 : donnee / 1000;
     return true;
   }
-  bool minutes_fausses;
   double v;
-  if (!Convertit_Unite(g, unite, donnee, v, minutes_fausses)) {
-    f.Ignore(mots + " d'unité " + unite + ", qui ne se convertit pas, non lus");
-    return false;
+  switch (Convertit_Unite(g, unite, donnee, mot.substr(7), v)) {
+    case Conversion::Faite: valeur = v; return true;
+    case Conversion::Unite_Inconnue: f.Ignore(mots + " d'unité " + unite + ", qui ne se convertit pas, non lus"); break;
+    case Conversion::Mal_Ecrite: f.Signale(nom_mot + " : degrés, minutes et secondes qui ne sont pas des chiffres"); break;
+    case Conversion::Minutes_Fausses: f.Signale(nom_mot + " : minutes ou secondes au-delà de 59"); break;
   }
-  if (minutes_fausses) {
-    f.Signale("mot " + std::to_string(index) + " : minutes ou secondes au-delà de 59");
-    return false;
-  }
+  return false;
+}
+
+// A reading or a height of the line, in gon or metres, taken when it is plausible.
+bool Valeur(Import_Fichiers& f, const Etat_GSI& e, const Ligne_GSI& l, int index, Genre_Valeur genre,
+            double& valeur) {
+  double v;
+  if (!Reel(f, e, l, index, v) || !f.Plausible(genre, v, "mot " + std::to_string(index))) return false;
   valeur = v;
   return true;
+}
+
+// The words of a line that the reader does not use, named in the account once per index
+// for the file (`lus`: those it uses on a line of this kind).
+void Mots_Non_Lus(Import_Fichiers& f, const Ligne_GSI& l, std::initializer_list<int> lus, bool station) {
+  std::set<int> vus;
+  l.Pour_Chaque_Mot([&](int index, std::string_view m) {
+    if (plateforme::Que_Des_Blancs(m)) return true;
+    bool lu = false;
+    for (int i : lus) lu = lu || i == index;
+    if (!lu && vus.insert(index).second)
+      f.Ignore(index < 0 ? std::string("mots sans numéro lisible non lus")
+                         : "mots " + std::to_string(index) + Nom_Du_Mot(index, station) + " non lus");
+    return true;
+  });
 }
 
 void Ligne(Import_Fichiers& f, Etat_GSI& e) {
@@ -200,7 +259,13 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   const Ligne_GSI mots(l, longueur);
   std::string_view mot;
   if (!mots.Mot(11, mot)) {
-    f.Ignore("lignes sans numéro de point (mot 11)");
+    // A code block (41 the code, 42 to 49 its information) may stand for a station or for
+    // anything else: it is not read, and the file's account says so once.
+    if (mots.Mot(41, mot)) {
+      if (e.Blocs_De_Code++ == 0) e.Premier_Bloc = f.NumeroLigne;
+    } else {
+      f.Ignore("lignes sans numéro de point (mot 11)");
+    }
     return;
   }
   if (mot.size() < mots.Taille_Mot()) {
@@ -220,24 +285,37 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   if (ligne_station) {
     e.Station = nom.substr(1);
     e.Station_En_Attente = true;
+    e.Station_Du_Fichier = false;
   }
   if (e.Station_En_Attente) {
     f.Station(e.Station);
     e.Station_En_Attente = false;
-    if (ligne_station) return;
   }
   double v;
-  e.Hz.Lu = Reel(f, e, mots, 21, v);
+  if (ligne_station) {
+    // The set-up: its heights stand for the measurements that follow, until a line gives
+    // others.
+    if (Valeur(f, e, mots, 87, Genre_Valeur::Hauteur, v)) e.HVise = v;
+    if (Valeur(f, e, mots, 88, Genre_Valeur::Hauteur, v)) e.HApp = v;
+    Mots_Non_Lus(f, mots, {11, 87, 88}, true);
+    return;
+  }
+  e.Hz.Lu = Valeur(f, e, mots, 21, Genre_Valeur::Angle, v);
   if (e.Hz.Lu) e.Hz.Valeur = v;
-  e.V.Lu = Reel(f, e, mots, 22, v);
+  e.V.Lu = Valeur(f, e, mots, 22, Genre_Valeur::Angle, v);
   if (e.V.Lu) e.V.Valeur = v;
   e.Distance.Lu = false;
   if (Reel(f, e, mots, 31, v)) {
-    e.Distance.Valeur = v;
-    e.Distance.Lu = v > 0.1;  // 0.1 m or less is no distance
+    if (v >= 0 && v <= 0.1) {
+      e.Distance.Valeur = v;  // 0.1 m or less is no distance: the instrument measured none
+    } else if (f.Plausible(Genre_Valeur::Distance, v, "mot 31")) {
+      e.Distance.Valeur = v;
+      e.Distance.Lu = true;
+    }
   }
-  if (Reel(f, e, mots, 87, v)) e.HVise = v;
-  if (Reel(f, e, mots, 88, v)) e.HApp = v;
+  if (Valeur(f, e, mots, 87, Genre_Valeur::Hauteur, v)) e.HVise = v;
+  if (Valeur(f, e, mots, 88, Genre_Valeur::Hauteur, v)) e.HApp = v;
+  Mots_Non_Lus(f, mots, {11, 21, 22, 31, 87, 88}, false);
   Observation_Face o;
   // The zenith angle just read, or the last one read, tells the face.
   o.Cote = e.V.Valeur < 200 ? CG : CD;
@@ -248,7 +326,23 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   o.Station = e.Station;
   o.HApp = e.HApp;
   o.HVise = e.HVise;
-  if (f.RangeMesure(o)) f.Point(nom);
+  if (!f.RangeMesure(o)) return;
+  f.Point(nom);
+  if (e.Station_Du_Fichier) e.Mesures_Du_Fichier = true;
+}
+
+// The account's line on the file's code blocks.
+void Blocs_De_Code(Import_Fichiers& f, const Etat_GSI& e, const std::string& station_du_fichier) {
+  if (e.Blocs_De_Code == 0) return;
+  const bool un = e.Blocs_De_Code == 1;
+  std::string t = "Le fichier contient " + std::to_string(e.Blocs_De_Code) + (un ? " bloc" : " blocs") +
+                  " de code (mot 41, ligne " + std::to_string(e.Premier_Bloc) + (un ? ")" : " et suivantes)") +
+                  (un ? ", qui n'est pas lu comme une station" : ", qui ne sont pas lus comme des stations");
+  if (e.Mesures_Du_Fichier)
+    t += std::string(e.Station_Du_Fichier ? " : ses mesures sont rangées"
+                                          : " : les mesures qui précèdent sa première ligne de station sont rangées") +
+         " sous la station " + plateforme::Cp1252_Vers_Utf8(station_du_fichier) + ", nommée d'après le fichier";
+  f.Signale_Texte(t);
 }
 
 }  // namespace
@@ -266,7 +360,12 @@ void ImporteGSI(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesyst
     e->Station_En_Attente = true;
     e->Station = Nom_Du_Fichier(f.Fichier());
     e->Unites = Unites_Du_Fichier(f.Fichier());
+    e->Blocs_De_Code = e->Premier_Bloc = 0;
+    e->Station_Du_Fichier = true;
+    e->Mesures_Du_Fichier = false;
+    const std::string station_du_fichier = e->Station;
     while (f.Ligne_Suivante()) Ligne(f, *e);
+    Blocs_De_Code(f, *e, station_du_fichier);
     return true;
   });
 }

@@ -37,11 +37,21 @@ void Visee_Libelles(Import_Fichiers& f, Etat_Libelles& e, const std::string& nom
 }
 
 void Importe_Libelles(Carnet& c, Interface_Carnex& ui, const std::vector<std::filesystem::path>& fichiers,
+                      std::string (*refus)(const std::filesystem::path&),
                       std::string (*titre)(const std::filesystem::path&),
                       void (*ligne)(Import_Fichiers&, Etat_Libelles&), bool avec_prisme) {
   auto e = std::make_shared<Etat_Libelles>();
-  Importe(c, ui, fichiers, [e, titre, ligne, avec_prisme](Import_Fichiers& f) {
+  Importe(c, ui, fichiers, [&ui, e, refus, titre, ligne, avec_prisme](Import_Fichiers& f) {
+    if (refus) {
+      const std::string r = refus(f.Fichier());
+      if (!r.empty()) {
+        ui.Boite_Message(r);
+        return false;
+      }
+    }
     e->HApp = e->HVise = e->Prisme = 0;
+    e->Longueur = 1;
+    e->Angle = 'G';
     Saisie_Import preset;
     preset.Titre = titre(f.Fichier());
     preset.RGHorz = preset.RGVert = preset.RGDist = 1;
