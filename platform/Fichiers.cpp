@@ -470,7 +470,10 @@ void Nettoie(const fs::path& dossier) {
   std::error_code ec;
   for (fs::directory_iterator i(dossier, ec), fin; !ec && i != fin; i.increment(ec)) {
     unsigned long processus = 0;
-    const std::string nom = i->path().filename().string();
+    // (Bytes, not the code page's text: a name that the code page cannot hold is no
+    // temporary file and must not stop the work.)
+    const std::u8string octets = i->path().filename().u8string();
+    const std::string nom(octets.begin(), octets.end());
     std::error_code ec_fichier;
     if (Temporaire_De(nom, processus) && i->is_regular_file(ec_fichier)) Retire_Si_Abandonne(i->path(), processus);
   }
