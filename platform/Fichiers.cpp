@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <charconv>
+#include <limits>
+#include <mutex>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "Pannes_Sortie.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace plateforme {
 
@@ -263,6 +281,7 @@ Lecteur_Lignes::~Lecteur_Lignes() { Ferme(); }
 bool Lecteur_Lignes::Ouvre(const fs::path& chemin) {
   Ferme();
   erreur_ = trop_longue_ = false;
+  debut_ = true;
   std::error_code ec;
   if (!fs::is_regular_file(chemin, ec)) return false;
   const auto taille = fs::file_size(chemin, ec);
@@ -306,6 +325,15 @@ bool Lecteur_Lignes::Remplit() {
 bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
   ligne.clear();
   if (!ouvert_ || erreur_) return false;
+  if (debut_) {
+    // The UTF-8 byte-order mark that an editor may put at the start of a text file belongs
+    // to no line.
+    debut_ = false;
+    while (tampon_.size() - position_ < Marque_Utf8.size() && Remplit()) {
+    }
+    if (erreur_) return false;
+    if (std::string_view(tampon_).substr(position_, Marque_Utf8.size()) == Marque_Utf8) position_ += Marque_Utf8.size();
+  }
   size_t cherche = 0;  // from position_: the bytes already known to hold no line end
   for (;;) {
     const size_t fin = tampon_.find_first_of("\r\n", position_ + cherche);
@@ -356,6 +384,118 @@ void Lecteur_Lignes::Ferme() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The temporary files of Fichier_Sortie: "<file>.~ecriture-<process>-<number>.tmp" beside
+// the file they become, the owner's process number in their name, and held locked by that
+// process (on Windows, held open, which forbids their removal) until they are renamed or
+// dropped.
+constexpr std::string_view Marque_Temporaire = ".~ecriture-";
+constexpr std::string_view Fin_Temporaire = ".tmp";
+
+unsigned long Processus_Courant() {
+#ifdef _WIN32
+  return static_cast<unsigned long>(GetCurrentProcessId());
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// A process of that number runs (or may: one that cannot be asked counts as running).
+bool Processus_Vivant(unsigned long numero) {
+#ifdef _WIN32
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(numero));
+  if (h == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool vivant = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+  CloseHandle(h);
+  return vivant;
+#else
+  if (numero == 0 || numero > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
+  return kill(static_cast<pid_t>(numero), 0) == 0 || errno == EPERM;
+#endif
+}
+
+bool Chiffres(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The number of the process that writes through the temporary file `nom`; false when the
+// name is not one of those temporary files.
+bool Temporaire_De(std::string_view nom, unsigned long& processus) {
+  if (nom.size() <= Fin_Temporaire.size() || nom.substr(nom.size() - Fin_Temporaire.size()) != Fin_Temporaire)
+    return false;
+  const size_t marque = nom.rfind(Marque_Temporaire);
+  if (marque == std::string_view::npos || marque == 0) return false;
+  const size_t debut = marque + Marque_Temporaire.size();
+  const std::string_view numeros = nom.substr(debut, nom.size() - Fin_Temporaire.size() - debut);
+  const size_t tiret = numeros.find('-');
+  if (tiret == std::string_view::npos || !Chiffres(numeros.substr(0, tiret)) || !Chiffres(numeros.substr(tiret + 1)))
+    return false;
+  const auto [fin, erreur] = std::from_chars(numeros.data(), numeros.data() + tiret, processus);
+  return erreur == std::errc() && fin == numeros.data() + tiret;
+}
+
+// The lock a writer holds on its temporary file for as long as it writes it.
+void Verrouille(std::FILE* f) {
+#ifndef _WIN32
+  flock(fileno(f), LOCK_EX | LOCK_NB);
+#else
+  (void)f;
+#endif
+}
+
+// Removes the temporary file `chemin` of the process `processus` when no one writes it: its
+// process is gone (or is this one, whose number an ended process may have had), and it is
+// not locked, that is not open for writing.
+void Retire_Si_Abandonne(const fs::path& chemin, unsigned long processus) {
+  if (processus != Processus_Courant() && Processus_Vivant(processus)) return;
+  std::error_code ec;
+#ifdef _WIN32
+  fs::remove(chemin, ec);  // refused while its writer holds it open
+#else
+  const int f = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (f < 0) return;
+  if (flock(f, LOCK_EX | LOCK_NB) == 0) fs::remove(chemin, ec);
+  close(f);
+#endif
+}
+
+std::mutex& Verrou_Temporaires() {
+  static std::mutex m;
+  return m;
+}
+
+void Nettoie(const fs::path& dossier) {
+  std::error_code ec;
+  for (fs::directory_iterator i(dossier, ec), fin; !ec && i != fin; i.increment(ec)) {
+    unsigned long processus = 0;
+    // (Bytes, not the code page's text: a name that the code page cannot hold is no
+    // temporary file and must not stop the work.)
+    const std::u8string octets = i->path().filename().u8string();
+    const std::string nom(octets.begin(), octets.end());
+    std::error_code ec_fichier;
+    if (Temporaire_De(nom, processus) && i->is_regular_file(ec_fichier)) Retire_Si_Abandonne(i->path(), processus);
+  }
+}
+
+// The first time this process writes in `dossier`: the temporary files left there by a
+// writer that ended without finishing (the program stopped by the system, a power cut).
+void Nettoie_Une_Fois(const fs::path& dossier) {
+  static std::unordered_set<std::string> faits;
+  std::error_code ec;
+  const fs::path complet = (dossier.empty() ? fs::current_path(ec) : fs::absolute(dossier, ec)).lexically_normal();
+  if (ec || !faits.insert(complet.string()).second) return;
+  Nettoie(complet);
+}
+
+}  // namespace
+
+void Nettoie_Temporaires(const fs::path& dossier) {
+  std::lock_guard<std::mutex> verrou(Verrou_Temporaires());
+  Nettoie(dossier);
+}
+
 Fichier_Sortie::~Fichier_Sortie() { Abandonne(); }
 
 bool Est_Lecture_Seule(const fs::path& chemin) {
@@ -376,17 +516,29 @@ bool Fichier_Sortie::Cree(const fs::path& chemin) {
     lecture_seule_ = true;
     return false;
   }
-  auto instant = std::chrono::steady_clock::now().time_since_epoch().count();
-  fs::path dossier = chemin.parent_path();
-  temporaire_ = dossier / (chemin.filename().string() + ".tmp" + std::to_string(instant % 1000000) +
-                           "-" + std::to_string(compteur++));
+  const fs::path dossier = chemin.parent_path();
   erreur_ = false;
   if (Panne(essais::Etape_Sortie::Creation, chemin_, {})) {
     temporaire_.clear();
     return false;
   }
-  fichier_ = std::fopen(temporaire_.string().c_str(), "wbx");
-  return fichier_ != nullptr;
+  std::lock_guard<std::mutex> verrou(Verrou_Temporaires());
+  Nettoie_Une_Fois(dossier);
+  const std::string debut =
+      chemin.filename().string() + std::string(Marque_Temporaire) + std::to_string(Processus_Courant()) + "-";
+  // A name that another writer holds (a file left by an ended process that had this
+  // process's number and that is still open elsewhere): the next number.
+  for (int essai = 0; essai < 100 && !fichier_; ++essai) {
+    temporaire_ = dossier / (debut + std::to_string(compteur++) + std::string(Fin_Temporaire));
+    fichier_ = std::fopen(temporaire_.string().c_str(), "wbx");
+    if (!fichier_ && errno != EEXIST) break;
+  }
+  if (!fichier_) {
+    temporaire_.clear();
+    return false;
+  }
+  Verrouille(fichier_);
+  return true;
 }
 
 void Fichier_Sortie::Ecrit_Octets(std::string_view texte, bool fin_de_ligne) {

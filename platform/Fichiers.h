@@ -90,7 +90,8 @@ std::string Sans_Extension(std::string_view nom);
 std::string Nom_Fichier_New(std::string_view nom_sortie);
 
 // Reads a text file line by line as bytes. A line ends at CR LF, at LF or at a lone CR
-// (CR CR LF ends two lines); the last line may have no end. A line over
+// (CR CR LF ends two lines); the last line may have no end. The UTF-8 byte-order mark
+// (EF BB BF) that some editors write at the start of a file is dropped. A line over
 // `Longueur_Maximale` bytes is an error (a device or a pipe would otherwise give one
 // endless line). A file of up to `Taille_Lue_D_Un_Coup` bytes is read whole when it is
 // opened and closed at once, so that a deep chain of included files holds no file open.
@@ -98,6 +99,7 @@ class Lecteur_Lignes {
  public:
   static constexpr size_t Longueur_Maximale = 16u << 20;
   static constexpr size_t Taille_Lue_D_Un_Coup = 64u << 20;
+  static constexpr std::string_view Marque_Utf8 = "\xEF\xBB\xBF";
 
   // `d_un_coup`: the size up to which a file is read whole when it is opened (tests make it
   // small to reach the joins between reads).
@@ -126,11 +128,14 @@ class Lecteur_Lignes {
   bool fin_ = false;
   bool erreur_ = false;
   bool trop_longue_ = false;
+  bool debut_ = true;  // no line read yet: a byte-order mark may stand first
 };
 
 // A text file being written. Lines are ended by CR LF. The data go to a temporary file
-// in the same folder, which replaces the named file only when Ferme() succeeds; a file
-// that is dropped (destroyed without Ferme) leaves the old file untouched. An old file
+// in the same folder, "<name>.~ecriture-<process>-<number>.tmp", which replaces the named
+// file only when Ferme() succeeds; a file that is dropped (destroyed without Ferme) leaves
+// the old file untouched. One that a process ended by the system leaves behind is removed
+// the next time a program writes in that folder (Nettoie_Temporaires). An old file
 // that its user may not write (read-only) is never replaced: Windows would refuse the
 // rename, and so does this class, when the file is created and again before the rename.
 class Fichier_Sortie {
@@ -162,6 +167,12 @@ class Fichier_Sortie {
   bool erreur_ = false;
   bool lecture_seule_ = false;
 };
+
+// Removes from `dossier` the temporary files of Fichier_Sortie that no one writes any more:
+// those of a process that ended before renaming them (stopped by the system, a power cut).
+// Fichier_Sortie does it the first time a process writes in a folder; a temporary file of a
+// process that runs, or one still being written, is left alone.
+void Nettoie_Temporaires(const fs::path& dossier);
 
 // An existing file without its owner's write permission (on Windows, the read-only
 // attribute).

@@ -120,6 +120,13 @@ std::string Format_Colonne(double valeur, int largeur, int decimales) {
   return t;
 }
 
+std::string Format_Dans_Colonne(double valeur, int largeur, int decimales) {
+  const size_t colonne = static_cast<size_t>(std::max(largeur, 1));
+  if (!std::isfinite(valeur)) return std::string(colonne, '*');
+  std::string t = Format_Fixe(valeur, largeur, decimales);
+  return t.size() > colonne ? std::string(colonne, '*') : t;
+}
+
 std::string Format_Entier(long long valeur, int largeur) {
   char tampon[32];
   auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, valeur);

@@ -27,6 +27,11 @@ std::string Format_Fixe(double valeur, int largeur, int decimales);
 // local coordinates); a value that is not finite fills the column with '*'.
 std::string Format_Colonne(double valeur, int largeur, int decimales);
 
+// A number in a column that another follows without a blank: Format_Fixe when its text fits
+// in `largeur` characters, else (too wide, or not finite) the column filled with '*', so
+// that no number runs into the next one.
+std::string Format_Dans_Colonne(double valeur, int largeur, int decimales);
+
 // "%*d": right-aligned decimal integer.
 std::string Format_Entier(long long valeur, int largeur = 0);
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "Valeurs.h"
+
 namespace plateforme {
 
 // Reads a project file the way text reading does: a number skips blanks and line ends
@@ -65,10 +67,9 @@ struct Lignes_Projet {
 // there is no origin line).
 bool Lit_Lignes_Projet(Curseur_Projet& c, Lignes_Projet& l, bool fin_vaut_zero);
 
-// The largest size of a coordinate of the projection origin (line 9), in metres: no grid
-// puts a site farther from its own origin, and beyond it the local system of a run loses
-// the digits of its points (or overflows) while its tied points still seem to hold.
-inline constexpr double Origine_Maximale = 1e8;
-inline bool Origine_Valide(double v) { return std::isfinite(v) && std::fabs(v) <= Origine_Maximale; }
+// A coordinate of the projection origin (line 9) is a coordinate like any other: within
+// Coordonnee_Maximale of 0.
+inline constexpr double Origine_Maximale = Coordonnee_Maximale;
+inline bool Origine_Valide(double v) { return Coordonnee_Valide(v); }
 
 }  // namespace plateforme

@@ -28,13 +28,13 @@ std::string Refus_Angle(double valeur, double tour, const char* unite) {
 std::string Refus_Distance(double metres) {
   if (!std::isfinite(metres)) return "distance non numérique";
   if (!(metres > 0)) return "distance de " + Texte_Court(metres) + " m, qui n'est pas positive";
-  if (!(metres < Distance_Maximale)) return "distance de " + Texte_Court(metres) + " m, au-delà de 100 km";
+  if (!(metres < Distance_Lue_Maximale)) return "distance de " + Texte_Court(metres) + " m, au-delà de 100 km";
   return {};
 }
 
 std::string Refus_Hauteur(double metres) {
   if (!std::isfinite(metres)) return "hauteur non numérique";
-  if (std::fabs(metres) > Hauteur_Maximale)
+  if (std::fabs(metres) > Hauteur_Lue_Maximale)
     return "hauteur de " + Texte_Court(metres) + " m, au-delà de ±1000 m";
   return {};
 }

@@ -32,6 +32,11 @@ struct Calcul {
   // By level: the number of the first record of the log at that level (0 when none yet).
   // The records of a level follow one another, in the order of the levels.
   std::vector<int32_t> premier_du_niveau;
+  // The plan positions and heights that the run found, of points completed or not.
+  int32_t parties = 0;
+
+  // The run found nothing at all: neither a point completed nor a plan position or a height.
+  bool Rien_Trouve() const { return d.Determinations.Nombre() == 0 && parties == 0; }
 
   void Vide_Fixes() {
     for (int32_t f : fixes) parmi_fixes[static_cast<size_t>(f)] = 0;
@@ -50,7 +55,10 @@ struct Calcul {
     Type_Point_Approche& p = d.Points[P];
     if (p.Statut == Statut_Inconnu) {
       int32_t code = 0, reference = 0;
-      if (Calcul_Point(d, ui, P, code, reference)) {
+      const bool plani = p.PlaniConnue, alti = p.AltiConnue;
+      const bool fait = Calcul_Point(d, ui, P, code, reference);
+      if (p.PlaniConnue != plani || p.AltiConnue != alti) ++parties;
+      if (fait) {
         ui.Affiche("Point : " + Nom_Compte(p.Nom) + " calculé", Vert);
         Type_Niveau& n = Niveau(L);
         n.Trouve = true;
@@ -102,7 +110,8 @@ struct Calcul {
         while (Scan(S, L, true)) {
         }
         if (d.Determinations.Nombre() == 0) {
-          ui.Boite_Message(rsaucunpoint);
+          // A run that placed a point in plan only, or levelled it only, did find something.
+          if (Rien_Trouve()) ui.Boite_Message(rsaucunpoint);
           return;
         }
         ++k;
@@ -123,7 +132,8 @@ struct Calcul {
   }
 };
 
-std::string Champ_13(double v) { return plateforme::Format_Fixe(v, 13, 1); }
+// A deviation in its 13 columns, which the next one follows without a blank.
+std::string Champ_13(double v) { return plateforme::Format_Dans_Colonne(v, 13, 1); }
 
 // The bearing that sight v's direction gives: its round's orientation plus its reading; false
 // when it has no direction or its round is not oriented.
@@ -152,6 +162,34 @@ bool Distance_Observee(const Donnees& d, const Type_Visee& v, double& H) {
     H = std::sqrt(q);
   }
   return std::isfinite(H);
+}
+
+// The height difference that sight v's own observations give, mark to mark: its height
+// difference as measured, failing that the one its zenith angle gives with its distance
+// and the heights of the instrument and the target (the distance's record as measured,
+// or, without one, the horizontal distance `H` between its points, when `avec_H`, else the
+// sight's own). False when it has no height observation, or its zenith angle gives none.
+bool Denivelee_Observee(const Donnees& d, const Type_Visee& v, bool avec_H, double H, double& dh) {
+  if (v.NumDenivelee != 0) {
+    dh = d.Denivelees[v.NumDenivelee].Valeur;
+    return std::isfinite(dh);
+  }
+  if (v.NumZenithale == 0) return false;
+  const Type_Zenithale& z = d.Zenithales[v.NumZenithale];
+  const Type_Distance* m = v.NumDistance != 0 ? &d.Distances[v.NumDistance] : nullptr;
+  if (m && !m->Horizontale) {
+    Denivelee_Inclinee(m->Valeur, z.Valeur, z.HauteurStation, z.HauteurVise, dh);
+    return std::isfinite(dh);
+  }
+  if (m)
+    H = m->Valeur;
+  else if (!avec_H && v.DistanceConnue)
+    H = v.DistanceHorizontale;
+  else if (!avec_H)
+    return false;
+  if (!Denivelee_Horizontale_Definie(z.Valeur)) return false;
+  Denivelee_Horizontale(H, z.Valeur, z.HauteurStation, z.HauteurVise, dh);
+  return std::isfinite(dh);
 }
 
 }  // namespace
@@ -223,8 +261,9 @@ void Ecrit_Ecarts(Donnees& d, int32_t i) {
         avec_distance = true;
       }
     }
-    if (autre.AltiConnue && v.NumZenithale != 0 && v.DeniveleeConnue) {
-      h = v.Denivelee - (T.Z - F.Z);
+    double dh;
+    if (autre.AltiConnue && Denivelee_Observee(d, v, autre.PlaniConnue, Dc, dh)) {
+      h = dh - (T.Z - F.Z);
       avec_hauteur = true;
     }
     if (!avec_angle && !avec_distance && !avec_hauteur) return false;
@@ -247,6 +286,13 @@ namespace {
 void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom) {
   d.Depart = Cherche_Depart(d, nom);
   if (d.NbIndexPoints() < d.NbPoints()) return;
+  if (std::none_of(d.Points.begin(), d.Points.end(),
+                   [](const Type_Point_Approche& p) { return p.PlaniConnue || p.AltiConnue; })) {
+    // No point is known, in plan or in height (an empty coordinate file): whatever the
+    // departure, nothing can be determined.
+    ui.Boite_Message(rsaucunpoint);
+    return;
+  }
   if (d.Depart == 0) {
     if (!nom.empty()) ui.Affiche(plateforme::Formate(rsdepartinconnu, {nom}), Rouge);
     return;
@@ -254,11 +300,12 @@ void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom
   d.Determinations.Efface();
   d.NiveauCourant = 1;
   d.Niveaux.clear();
+  d.HorsLimitesAnnonces.assign(static_cast<size_t>(d.NbPoints()) + 1, 0);
   Calcul c(d, ui);
   for (;;) {
     if (d.NiveauCourant > 1 && !c.fixes.empty()) c.Etend_Points_Connus(d.NiveauCourant);
     c.Etend_Depart(d.NiveauCourant);
-    if (d.Determinations.Nombre() == 0) return;
+    if (c.Rien_Trouve()) return;
     if (c.Niveau(d.NiveauCourant).Nombre == 0) break;
     ++d.NiveauCourant;
   }

@@ -13,9 +13,10 @@
 
 namespace zav {
 
-std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
+std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeur) {
   using plateforme::Format_Fixe;
   const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
+  const int colonne = std::max(largeur, c + 8);
   // The code tells the adjustment program what the coordinate file gave: the rest was
   // computed here.
   std::string t = " ";
@@ -24,7 +25,7 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
   t += plateforme::A_Droite(p.Nom, 8);
   for (double v : {p.X, p.Y, p.Z}) {
     t += ' ';
-    t += Format_Fixe(v, c + 8, c);
+    t += Format_Fixe(v, colonne, c);
   }
   t += ' ';
   t += Format_Fixe(p.SigmaPlani, c + 5, c + 1);
@@ -35,7 +36,27 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres) {
   return t;
 }
 
+bool Ecrit_Dans_Le_New(const Type_Point_Approche& p) { return p.PlaniConnue || p.Contrainte == Contrainte_Z; }
+
+bool Calcule_Par_Le_Programme(const Type_Point_Approche& p) {
+  if (p.Statut == Statut_Calcule) return true;
+  const bool plani_donnee = p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_XY;
+  const bool alti_donnee = p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_Z;
+  return (p.PlaniConnue && !plani_donnee) || (p.AltiConnue && !alti_donnee);
+}
+
 namespace {
+
+// The width of the coordinate columns: `chiffres` + 8, or what the widest coordinate of the
+// file needs (a grid's coordinates of 10 000 km and more), so that the columns stay columns.
+int Largeur_Coordonnees(const Donnees& d, int32_t chiffres) {
+  const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
+  size_t largeur = static_cast<size_t>(c) + 8;
+  for (const Type_Point_Approche& p : d.Points)
+    if (Ecrit_Dans_Le_New(p))
+      for (double v : {p.X, p.Y, p.Z}) largeur = std::max(largeur, plateforme::Format_Fixe(v, 0, c).size());
+  return static_cast<int>(largeur);
+}
 
 bool Ecrit_Fichiers(Donnees& d, Interface_Zav& ui) {
   if (d.NbPoints() == 0) return true;
@@ -47,9 +68,11 @@ bool Ecrit_Fichiers(Donnees& d, Interface_Zav& ui) {
     ui.Boite_Message(plateforme::Formate(rscreationimpossible, {plateforme::Nom_Complet(d.DossierCourant, nom)}));
     return false;
   }
-  // The points known in planimetry, whatever their coordinates (a local origin at 0, 0).
+  // The points known in planimetry, whatever their coordinates (a local origin at 0, 0), and
+  // the heights that the coordinate file gave, which the adjustment holds.
+  const int largeur = Largeur_Coordonnees(d, d.NbChiffres);
   for (const Type_Point_Approche& p : d.Points)
-    if (p.PlaniConnue) fichier.Ecrit_Ligne(Ligne_New(p, d.NbChiffres));
+    if (Ecrit_Dans_Le_New(p)) fichier.Ecrit_Ligne(Ligne_New(p, d.NbChiffres, largeur));
   const bool ecrit = fichier.Ferme();
   d.Note_Ecriture(chemin, ecrit);
   if (!ecrit) {
@@ -98,8 +121,7 @@ bool Terminer(Donnees& d, Interface_Zav& ui) {
   // (which the adjustment reads) would lose every computed point.
   const std::filesystem::path chemin = plateforme::Resout_Nom(d.DossierCourant, Nom_Fichier_New(d.NomSortie));
   const std::string nom = chemin.lexically_normal().string();
-  const bool calcule = std::any_of(d.Points.begin(), d.Points.end(),
-                                   [](const Type_Point_Approche& p) { return p.Statut == Statut_Calcule; });
+  const bool calcule = std::any_of(d.Points.begin(), d.Points.end(), Calcule_Par_Le_Programme);
   std::error_code ec;
   if (!calcule && std::filesystem::exists(chemin, ec) && !ui.Question(plateforme::Formate(rsterminersanscalcul, {nom}))) {
     Ferme_Listing(d, ui);

@@ -10,8 +10,17 @@
 
 namespace zav {
 
-// One line of the ".new" file, `chiffres` decimals.
-std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres);
+// One line of the ".new" file, `chiffres` decimals, the coordinates right-aligned in
+// `largeur` characters (0: `chiffres` + 8).
+std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeur = 0);
+
+// The points the ".new" holds: those known in plan, and those whose height the coordinate
+// file gave (written with their given height, 0 in X and Y until they are placed).
+bool Ecrit_Dans_Le_New(const Type_Point_Approche& p);
+
+// A point that a run computed in part or in whole: its plan position or its height found
+// by a method, where the coordinate file did not give it.
+bool Calcule_Par_Le_Programme(const Type_Point_Approche& p);
 
 // Writes the ".new" file and the list. False when the file could not be written (a message
 // box when it cannot be created, a red line when it could not be completed; the old file is

@@ -74,6 +74,8 @@ void Denivelee_Horizontale(double H, double z, double hs, double ht, double& dh)
 
 void Distance_Horizontale(double D, double z, double& H) { H = D * std::sin(z); }
 
+bool Denivelee_Horizontale_Definie(double z) { return std::fabs(std::remainder(z, Pi)) > Tol_Zenithale; }
+
 void Somme(double a, double b, double& r) { r = a + b; }
 void Difference(double a, double b, double& r) { r = b - a; }
 void Difference_Inverse(double a, double b, double& r) { r = a - b; }

@@ -14,6 +14,10 @@ inline constexpr double Tol_Cercle_Dangereux = 0.06283185307179587;   // 4 gon
 inline constexpr double Tol_Angle_Releve = 0.06283185307179587;       // 4 gon
 inline constexpr double Tol_Controle_Distance = 5.0;                  // metres
 inline constexpr double Tol_Controle_Gisement = 0.007853981633974483; // 0.5 gon
+// How near the horizon a zenith angle leaves a height difference without a horizontal
+// distance, and how near the vertical it leaves a horizontal distance without a height
+// difference (radians).
+inline constexpr double Tol_Zenithale = 0.01;
 
 // a brought into [−π, π].
 double Normalise_Angle(double a);
@@ -31,6 +35,10 @@ void Point_Rayonne(double X0, double Y0, double D, double G, double& X, double& 
 void Denivelee_Inclinee(double D, double z, double hs, double ht, double& dh);
 void Denivelee_Horizontale(double H, double z, double hs, double ht, double& dh);
 void Distance_Horizontale(double D, double z, double& H);
+// A horizontal distance gives a height difference through the zenith angle z only when the
+// line of sight is not within Tol_Zenithale of the vertical (up or down): there the
+// cotangent, and the height difference with it, is undefined.
+bool Denivelee_Horizontale_Definie(double z);
 
 void Somme(double a, double b, double& r);
 void Difference(double a, double b, double& r);          // b − a

@@ -33,6 +33,7 @@ void Donnees::Vide_Tables() {
   Niveaux.clear();
   NiveauCourant = 0;
   Depart = 0;
+  HorsLimitesAnnonces.clear();
   PremierDuNom.clear();
   Fin_Programme = false;
 }

@@ -86,6 +86,7 @@ struct Type_Orientation {
 struct Type_Visee {
   int32_t Station = 0, Vise = 0;
   int32_t NumDistance = 0, NumAzimut = 0, NumZenithale = 0;
+  int32_t NumDenivelee = 0;  // the height difference observed on this pair, for its deviation
   double Gisement = -1.0;
   double DistanceHorizontale = -1.0;
   double Denivelee = -1.0;  // Z of the target less Z of the station
@@ -205,6 +206,8 @@ struct Donnees {
   std::vector<Type_Niveau> Niveaux;  // 1-based: position 0 unused
   int32_t NiveauCourant = 0;
   int32_t Depart = 0;
+  // By point (1-based): the run has said that a method would put it outside the limits.
+  std::vector<uint8_t> HorsLimitesAnnonces;
 
   int32_t NbPoints() const { return Points.Nombre(); }
   int32_t NbDistances() const { return Distances.Nombre(); }

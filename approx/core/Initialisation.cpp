@@ -68,16 +68,15 @@ Statut_Initialisation Charge_Chantier(Donnees& d, Interface_Zav& ui, const Deman
   using plateforme::Fichier_Existe;
   using plateforme::Nom_Complet;
 
-  // Both files are needed; each missing one has its message box.
+  // Both files are needed; each missing one has its message box, and so has a folder named
+  // in place of a file.
   bool manque = false;
-  if (!Fichier_Existe(d.DossierCourant, demande.Coordonnees)) {
-    ui.Boite_Message(Formate(rsfichierinexistant, {demande.Coordonnees}));
-    manque = true;
-  }
-  if (!Fichier_Existe(d.DossierCourant, demande.Observations)) {
-    ui.Boite_Message(Formate(rsfichierinexistant, {demande.Observations}));
-    manque = true;
-  }
+  for (const std::string* nom : {&demande.Coordonnees, &demande.Observations})
+    if (!Fichier_Existe(d.DossierCourant, *nom)) {
+      const bool dossier = !nom->empty() && plateforme::Dossier_Existe(d.DossierCourant, *nom);
+      ui.Boite_Message(Formate(dossier ? rsdossiernonfichier : rsfichierinexistant, {*nom}));
+      manque = true;
+    }
   if (manque) return Statut_Initialisation::Refuse;
 
   // The listing is created before anything is read: it must not replace a file the person
@@ -186,7 +185,7 @@ Saisie_Parametres Parametres_Affiches(const Donnees& d) {
 }
 
 bool Reprend_Parametres(Donnees& d, Interface_Zav& ui, const Saisie_Parametres& affiche,
-                        const Saisie_Parametres& saisie) {
+                        const Saisie_Parametres& saisie, bool origine_tapee) {
   d.UniteAngle = saisie.UniteAngle;
   d.NbChiffres = std::clamp<int32_t>(saisie.NbChiffres, 0, 10);
   // Each real in order; one left as shown keeps its exact value (the dialog shows four
@@ -204,19 +203,22 @@ bool Reprend_Parametres(Donnees& d, Interface_Zav& ui, const Saisie_Parametres& 
   if (!reel(affiche.Latitude, saisie.Latitude, "Latitude moyenne", d.Latitude)) return false;
   if (!reel(affiche.CoefRefraction, saisie.CoefRefraction, "Coefficient de réfraction", d.CoefRefraction))
     return false;
-  if (d.OrigineDonnee) {
+  if (d.OrigineDonnee || origine_tapee) {
+    // The three coordinates together: one that is refused leaves the origin as it was
+    // before the dialog, given or computed.
     const char* libelles[3] = {"X", "Y", "Z"};
+    std::array<double, 3> origine = d.OrigineDonnee ? d.Origine : std::array<double, 3>{0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-      const double avant = d.Origine[k];
-      if (!reel(affiche.Origine[k], saisie.Origine[k], libelles[k], d.Origine[k])) return false;
+      if (!reel(affiche.Origine[k], saisie.Origine[k], libelles[k], origine[k])) return false;
       // The adjustment refuses such an origin as an error of its project's line 9.
-      if (!plateforme::Origine_Valide(d.Origine[k])) {
+      if (!plateforme::Origine_Valide(origine[k])) {
         ui.Boite_Message(Formate(rsorigineinvalide, {saisie.Origine[k], libelles[k]}));
-        d.Origine[k] = avant;
         return false;
       }
-      if (d.Origine[k] != avant) d.TexteOrigine.clear();
     }
+    if (!d.OrigineDonnee || origine != d.Origine) d.TexteOrigine.clear();
+    d.Origine = origine;
+    d.OrigineDonnee = true;
   }
   return true;
 }

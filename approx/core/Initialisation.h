@@ -68,8 +68,11 @@ Saisie_Parametres Parametres_Affiches(const Donnees& d);
 
 // OK of the dialog: the values are taken back in order; a number that cannot be read stops
 // there with a message box (the values before it keep their new values). A real whose text
-// was left as shown keeps its exact value. The origin is taken when OrigineDonnee is True.
+// was left as shown keeps its exact value. The origin is taken, and becomes given, when it
+// was given or `origine_tapee` (an origin edit was typed in): its three coordinates
+// together, so that one which cannot be read or lies beyond 1e8 m leaves the origin as it
+// was, given or computed.
 bool Reprend_Parametres(Donnees& d, Interface_Zav& ui, const Saisie_Parametres& affiche,
-                        const Saisie_Parametres& saisie);
+                        const Saisie_Parametres& saisie, bool origine_tapee = false);
 
 }  // namespace zav

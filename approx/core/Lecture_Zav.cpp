@@ -2,11 +2,13 @@
 
 #include <unordered_map>
 
+#include "Angles.h"
 #include "Cp1252.h"
 #include "Fichiers.h"
 #include "Formate.h"
 #include "Messages_Zav.h"
 #include "Nombres.h"
+#include "Valeurs.h"
 
 namespace zav {
 
@@ -112,7 +114,11 @@ void Ligne_Point(Lecture& l) {
   bool bon[5];
   double v[5];
   for (int k = 0; k < 5; ++k) {
-    bon[k] = plateforme::Lit_Reel(l.Champ(3 + k), v[k]);
+    // A coordinate beyond any grid, or a standard deviation too wide for its column, is as
+    // bad as a field that does not convert: written back, it would carry the absurd number
+    // into the adjustment.
+    bon[k] = plateforme::Lit_Reel(l.Champ(3 + k), v[k]) &&
+             (k < 3 ? plateforme::Coordonnee_Valide(v[k]) : plateforme::Ecart_Type_Valide(v[k]));
     if (!bon[k]) Erreur_Champ_Point(l, 3 + k);
   }
   // A coordinate that does not convert is not known: the point may still be computed.
@@ -173,6 +179,29 @@ bool Place(Lecture& l, int32_t nombre, int32_t limite) {
   return false;
 }
 
+// The value of a measure line of code `code` is one of its kind: a distance between two
+// points (codes 1 to 3) is above 0, as a negative one would put the target on the other side
+// of its station, and 0 is no measure (code 9 ties two positions); a height difference is a
+// length; an angle, once in radians, keeps the digits of a direction. The value of code 9
+// and of the codes that store nothing is not used.
+bool Valeur_Plausible(const Donnees& d, int32_t code, double v) {
+  switch (code) {
+    case 1:
+    case 2:
+    case 3:
+      return plateforme::Distance_Valide(v) && v > 0;
+    case 4:
+      return plateforme::Longueur_Valide(v);
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+      return plateforme::Angle_Valide(Convertit_Angle(v, true, d.UniteAngle));
+    default:
+      return true;
+  }
+}
+
 void Ligne_Observation(Lecture& l, const std::string& complet) {
   Donnees& d = l.d;
   Ligne_Mesure m;
@@ -184,9 +213,7 @@ void Ligne_Observation(Lecture& l, const std::string& complet) {
   if (l.Champ(2).size() > Longueur_Nom) Erreur_Champ_Mesure(l, complet, 2);
   m.vise = Nom_Court(l.Champ(3));
   if (l.Champ(3).size() > Longueur_Nom) Erreur_Champ_Mesure(l, complet, 3);
-  // A horizontal distance below 0 is as bad as a value that does not convert: taken as it
-  // is, it would put the target on the other side of its station.
-  if (!plateforme::Lit_Reel(l.Champ(4), m.valeur) || (m.code == 2 && m.valeur < 0)) {
+  if (!plateforme::Lit_Reel(l.Champ(4), m.valeur) || !Valeur_Plausible(l.d, m.code, m.valeur)) {
     Erreur_Champ_Mesure(l, complet, 4);
     m.valeurs_bonnes = false;
   }
@@ -194,7 +221,7 @@ void Ligne_Observation(Lecture& l, const std::string& complet) {
   if (!plateforme::Lit_Reel(l.Champ(5), sigma)) Erreur_Champ_Mesure(l, complet, 5);
   const int hs = l.champs.size() == 7 ? 6 : 7;
   for (auto [champ, valeur] : {std::pair{hs, &m.hauteur_station}, std::pair{hs + 1, &m.hauteur_vise}}) {
-    if (!plateforme::Lit_Reel(l.Champ(champ), *valeur)) {
+    if (!plateforme::Lit_Reel(l.Champ(champ), *valeur) || !plateforme::Longueur_Valide(*valeur)) {
       Erreur_Champ_Mesure(l, complet, champ);
       m.valeurs_bonnes = false;
     }

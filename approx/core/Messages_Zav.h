@@ -4,6 +4,7 @@
 namespace zav {
 
 inline constexpr const char* rsfichierinexistant = "Le fichier %s n'existe pas ";
+inline constexpr const char* rsdossiernonfichier = "« %s » est un dossier : il ne peut pas être lu comme un fichier";
 inline constexpr const char* rserreurconfig = "Erreur d'ouverture du fichier de configuration";
 inline constexpr const char* rsinclusioncyclique = "Inclusion cyclique du fichier %s";
 inline constexpr const char* rsouvertureobs = "L'ouverture du fichier %s est impossible ";
@@ -39,6 +40,8 @@ inline constexpr const char* rsinitialisationdabord =
     "Rien n'est écrit : appuyez d'abord sur « Initialisation » pour charger les données du chantier";
 inline constexpr const char* rsdepartinconnu = "Point de départ inconnu : aucun point ne s'appelle « %s »";
 inline constexpr const char* rsnombreinvalide = "« %s » n'est pas un nombre valide (%s)";
+inline constexpr const char* rshorslimites =
+    "%s : le point tomberait hors des limites de -1e8 à 1e8 m, il n'est pas retenu";
 inline constexpr const char* rsorigineinvalide =
     "« %s » ne convient pas pour l'origine %s : une coordonnée de l'origine est comprise entre -1e8 et 1e8 m";
 

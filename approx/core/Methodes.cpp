@@ -1,11 +1,15 @@
 #include "Methodes.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "Cp1252.h"
 #include "Geometrie.h"
+#include "Formate.h"
+#include "Messages_Zav.h"
 #include "Nombres.h"
+#include "Valeurs.h"
 
 namespace zav {
 
@@ -41,19 +45,45 @@ double Lecture(const Donnees& d, const Type_Visee& v) { return d.Azimuts[v.NumAz
 const Type_Point_Approche& Vise(const Donnees& d, const Type_Visee& v) { return d.Points[v.Vise]; }
 const Type_Point_Approche& Station(const Donnees& d, const Type_Visee& v) { return d.Points[v.Station]; }
 
-void Ecrit_Plani(Donnees& d, int32_t i, double X, double Y) {
+// A result that falls outside the coordinates any survey holds (a value that overflowed on
+// its way, an absurd one) is not kept: point i stays as it was and, once in the run, a red
+// line says why. False then.
+bool Dans_Les_Limites(Donnees& d, Interface_Zav& ui, int32_t i, const std::string& compte,
+                      std::initializer_list<double> coordonnees) {
+  for (double v : coordonnees)
+    if (!plateforme::Coordonnee_Valide(v)) {
+      auto& annonces = d.HorsLimitesAnnonces;
+      if (annonces.size() <= static_cast<size_t>(i)) annonces.resize(static_cast<size_t>(d.NbPoints()) + 1, 0);
+      if (!annonces[static_cast<size_t>(i)]) {
+        annonces[static_cast<size_t>(i)] = 1;
+        ui.Affiche(plateforme::Formate(rshorslimites, {compte}), Rouge);
+      }
+      return false;
+    }
+  return true;
+}
+
+// Point i placed at (X, Y) with its account line `compte`; false (nothing written) when the
+// place is outside the limits.
+bool Ecrit_Plani(Donnees& d, Interface_Zav& ui, int32_t i, double X, double Y, const std::string& compte) {
+  if (!Dans_Les_Limites(d, ui, i, compte, {X, Y})) return false;
   Type_Point_Approche& p = d.Points[i];
   p.X = X;
   p.Y = Y;
   p.PlaniConnue = true;
+  ui.Affiche(compte, Noir);
+  return true;
 }
 
 // Point i at height Z, levelled from `depart`, with its account line.
-void Ecrit_Nivele(Donnees& d, Interface_Zav& ui, int32_t i, double Z, const Type_Point_Approche& depart) {
+bool Ecrit_Nivele(Donnees& d, Interface_Zav& ui, int32_t i, double Z, const Type_Point_Approche& depart) {
   Type_Point_Approche& p = d.Points[i];
+  const std::string compte = Nom_Compte(p.Nom) + " nivellé de " + Nom_Compte(depart.Nom);
+  if (!Dans_Les_Limites(d, ui, i, compte, {Z})) return false;
   p.Z = Z;
   p.AltiConnue = true;
-  ui.Affiche(Nom_Compte(p.Nom) + " nivellé de " + Nom_Compte(depart.Nom), Noir);
+  ui.Affiche(compte, Noir);
+  return true;
 }
 
 }  // namespace
@@ -81,10 +111,9 @@ int32_t Calcul_Rayonne(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& refere
   if (R == 0) return 0;
   double X, Y;
   Point_Rayonne(d.Points[R].X, d.Points[R].Y, D, G, X, Y);
-  if (!std::isfinite(X) || !std::isfinite(Y)) return 0;
-  Ecrit_Plani(d, i, X, Y);
+  if (!Ecrit_Plani(d, ui, i, X, Y, Nom_Compte(d.Points[i].Nom) + " rayonné de " + Nom_Compte(d.Points[R].Nom)))
+    return 0;
   reference = R;
-  ui.Affiche(Nom_Compte(d.Points[i].Nom) + " rayonné de " + Nom_Compte(d.Points[R].Nom), Noir);
   return Methode_Rayonnement;
 }
 
@@ -103,10 +132,11 @@ int32_t Calcul_Intersecte(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& ref
     const Type_Point_Approche& B = Station(d, v);
     double X, Y;
     if (!Intersecte_Gisements(A.X, A.Y, a.Gisement, B.X, B.Y, v.Gisement, X, Y)) return false;
-    Ecrit_Plani(d, i, X, Y);
+    if (!Ecrit_Plani(d, ui, i, X, Y,
+                     Nom_Compte(d.Points[i].Nom) + " intersecté de " + Nom_Compte(A.Nom) + " et " +
+                         Nom_Compte(B.Nom, false)))
+      return false;
     reference = a.Station;
-    ui.Affiche(Nom_Compte(d.Points[i].Nom) + " intersecté de " + Nom_Compte(A.Nom) + " et " + Nom_Compte(B.Nom, false),
-               Noir);
     code = Methode_Intersection;
     return true;
   });
@@ -128,10 +158,11 @@ int32_t Calcul_Triangule(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& refe
       if (!Point_Triangule(A.X, A.Y, B.X, B.Y, Lecture(d, vb) - Lecture(d, va), va.DistanceHorizontale,
                            vb.DistanceHorizontale, X, Y))
         continue;
-      Ecrit_Plani(d, i, X, Y);
+      if (!Ecrit_Plani(d, ui, i, X, Y,
+                       Nom_Compte(d.Points[i].Nom) + " triangulé de " + Nom_Compte(A.Nom) + " et " +
+                           Nom_Compte(B.Nom, false)))
+        continue;
       reference = va.Vise;
-      ui.Affiche(Nom_Compte(d.Points[i].Nom) + " triangulé de " + Nom_Compte(A.Nom) + " et " + Nom_Compte(B.Nom, false),
-                 Noir);
       return Methode_Triangulation;
     }
   return 0;
@@ -153,11 +184,11 @@ int32_t Calcul_Releve(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& referen
       if (!Controle_Releve(A.X, A.Y, B.X, B.Y, C.X, C.Y, rA, rB, rC)) continue;
       double X, Y;
       if (!Point_Releve(A.X, A.Y, B.X, B.Y, C.X, C.Y, rA, rB, rC, X, Y)) continue;
-      Ecrit_Plani(d, i, X, Y);
+      if (!Ecrit_Plani(d, ui, i, X, Y,
+                       Nom_Compte(d.Points[i].Nom) + " relevé sur " + Nom_Compte(A.Nom) + " , " + Nom_Compte(B.Nom) +
+                           " , et " + Nom_Compte(C.Nom)))
+        continue;
       reference = va.Vise;
-      ui.Affiche(Nom_Compte(d.Points[i].Nom) + " relevé sur " + Nom_Compte(A.Nom) + " , " + Nom_Compte(B.Nom) +
-                     " , et " + Nom_Compte(C.Nom),
-                 Noir);
       return Methode_Releve;
     }
   return 0;
@@ -181,10 +212,11 @@ int32_t Calcul_Excentre(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& refer
       if (!Distance_Inferieure_Base(A.X, A.Y, B.X, B.Y, dA)) continue;
       double X, Y;
       if (!Point_Excentre(A.X, A.Y, B.X, B.Y, Lecture(d, va), Lecture(d, vb), dA, X, Y)) continue;
-      Ecrit_Plani(d, i, X, Y);
+      if (!Ecrit_Plani(d, ui, i, X, Y,
+                       Nom_Compte(d.Points[i].Nom) + " excentré de " + Nom_Compte(A.Nom) + " et " +
+                           Nom_Compte(B.Nom, false)))
+        continue;
       reference = va.Vise;
-      ui.Affiche(Nom_Compte(d.Points[i].Nom) + " excentré de " + Nom_Compte(A.Nom) + " et " + Nom_Compte(B.Nom, false),
-                 Noir);
       return Methode_Triangulation;
     }
   return 0;
@@ -226,11 +258,11 @@ int32_t Calcul_Trilatere(Donnees& d, Interface_Zav& ui, int32_t i, int32_t& refe
   double X, Y;
   if (!Point_Trilatere(type, P1.X, P1.Y, P2.X, P2.Y, distances[0].valeur, distances[1].valeur, C.X, C.Y, v, X, Y))
     return 0;
-  Ecrit_Plani(d, i, X, Y);
+  if (!Ecrit_Plani(d, ui, i, X, Y,
+                   Nom_Compte(d.Points[i].Nom) + " trilatéré de " + Nom_Compte(P1.Nom) + " et " +
+                       Nom_Compte(P2.Nom, false) + " contrôlé sur " + Nom_Compte(C.Nom)))
+    return 0;
   reference = distances[0].point;
-  ui.Affiche(Nom_Compte(d.Points[i].Nom) + " trilatéré de " + Nom_Compte(P1.Nom) + " et " + Nom_Compte(P2.Nom, false) +
-                 " contrôlé sur " + Nom_Compte(C.Nom),
-             Noir);
   return Methode_Trilateration;
 }
 
@@ -242,8 +274,7 @@ int32_t Calcul_Nivele_Station(Donnees& d, Interface_Zav& ui, int32_t i) {
     if (!x.DeniveleeConnue || !S.AltiConnue) return false;
     double Z;
     Somme(S.Z, x.Denivelee, Z);
-    if (!std::isfinite(Z)) return false;
-    Ecrit_Nivele(d, ui, i, Z, S);
+    if (!Ecrit_Nivele(d, ui, i, Z, S)) return false;
     code = Methode_Nivellement_Station;
     return true;
   });
@@ -258,8 +289,7 @@ int32_t Calcul_Nivele_Vise(Donnees& d, Interface_Zav& ui, int32_t i) {
     if (!x.DeniveleeConnue || !T.AltiConnue) return false;
     double Z;
     Difference_Inverse(T.Z, x.Denivelee, Z);
-    if (!std::isfinite(Z)) return false;
-    Ecrit_Nivele(d, ui, i, Z, T);
+    if (!Ecrit_Nivele(d, ui, i, Z, T)) return false;
     code = Methode_Nivellement_Vise;
     return true;
   });

@@ -217,8 +217,10 @@ bool Regles(Donnees& d, Type_Visee& s) {
       }
     }
   }
-  // 4. Height difference from the distance and the zenith angle.
-  if (!s.DeniveleeConnue && distance && zenithale) {
+  // 4. Height difference from the distance and the zenith angle (a horizontal one only away
+  // from the vertical).
+  if (!s.DeniveleeConnue && distance && zenithale &&
+      (!distance->Horizontale || Denivelee_Horizontale_Definie(zenithale->Valeur))) {
     double dh;
     if (distance->Horizontale)
       Denivelee_Horizontale(distance->Valeur, zenithale->Valeur, zenithale->HauteurStation, zenithale->HauteurVise, dh);
@@ -227,7 +229,7 @@ bool Regles(Donnees& d, Type_Visee& s) {
     change |= Prend(dh, s.Denivelee, s.DeniveleeConnue);
   }
   // 5. Height difference from the horizontal distance and the zenith angle.
-  if (!s.DeniveleeConnue && s.DistanceConnue && zenithale) {
+  if (!s.DeniveleeConnue && s.DistanceConnue && zenithale && Denivelee_Horizontale_Definie(zenithale->Valeur)) {
     double dh;
     Denivelee_Horizontale(s.DistanceHorizontale, zenithale->Valeur, zenithale->HauteurStation, zenithale->HauteurVise,
                           dh);
@@ -242,7 +244,7 @@ bool Regles(Donnees& d, Type_Visee& s) {
     Distance_Horizontale(distance->Valeur, zenithale->Valeur, H);
     distance_horizontale(H);
   }
-  if (!s.DistanceConnue && s.DeniveleeConnue && zenithale && std::fabs(zenithale->Valeur - Pi / 2) > 0.01)
+  if (!s.DistanceConnue && s.DeniveleeConnue && zenithale && std::fabs(zenithale->Valeur - Pi / 2) > Tol_Zenithale)
     distance_horizontale(std::tan(zenithale->Valeur) * (s.Denivelee + zenithale->HauteurVise - zenithale->HauteurStation));
   if (!s.DistanceConnue && s.DeniveleeConnue && distance) {
     const double h = s.Denivelee + distance->HauteurVise - distance->HauteurStation;
@@ -338,6 +340,7 @@ void Construit_Visees(Donnees& d, Interface_Zav& ui) {
   for (int32_t i = 1; i <= d.NbDenivelees(); ++i) {
     Type_Visee* v = visee(d.Denivelees[i].Station, d.Denivelees[i].Vise);
     if (!v) return;
+    v->NumDenivelee = i;
     v->Denivelee = d.Denivelees[i].Valeur;
     v->DeniveleeConnue = true;
   }

@@ -83,7 +83,14 @@ TFInitial::TFInitial(zav::Donnees& d, QWidget* parent) : QMainWindow(parent), d_
   // name is chosen from the list or confirmed with Enter, not at every key.
   CBDepart->setInsertPolicy(QComboBox::NoInsert);
   CBDepart->setMinimumContentsLength(10);
+  // A keyboard's keys reach the combo box, which has the focus and hands them to its edit
+  // part itself (past the edit's filters): Enter is heard on the box, and on the edit for
+  // keys sent to it directly.
+  CBDepart->installEventFilter(this);
   CBDepart->lineEdit()->installEventFilter(this);
+  // Leaving the box starts nothing: its own end of editing would choose the item of the name
+  // typed (whatever its case) and start a second run when the focus leaves it.
+  QObject::disconnect(CBDepart->lineEdit(), &QLineEdit::editingFinished, CBDepart, nullptr);
   connect(CBDepart, &QComboBox::activated, this, &TFInitial::CBDepartChange);
   LDepart->setEnabled(false);
   CBDepart->setEnabled(false);
@@ -199,7 +206,7 @@ bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == LEMes) LEMesClick();
     if (objet == LELis) LELisClick();
   }
-  if (objet == CBDepart->lineEdit() && evenement->type() == QEvent::KeyPress) {
+  if ((objet == CBDepart || objet == CBDepart->lineEdit()) && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
     if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
       CBDepartChange();
@@ -238,8 +245,7 @@ bool TFInitial::Parametres() {
   bool origine_tapee = false;
   TFParametre FParametre(affiche, [&origine_tapee] { origine_tapee = true; }, this);
   if (FParametre.exec() != QDialog::Accepted) return false;
-  if (origine_tapee) d_.OrigineDonnee = true;
-  zav::Reprend_Parametres(d_, *this, affiche, FParametre.Saisie());
+  zav::Reprend_Parametres(d_, *this, affiche, FParametre.Saisie(), origine_tapee);
   return true;
 }
 

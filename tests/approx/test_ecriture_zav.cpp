@@ -167,6 +167,9 @@ TEST(Ligne_Ecarts, Colonnes) {
             "STATION1            P" + std::string(26, ' ') + "          1.0");
   EXPECT_EQ(zav::Ligne_Ecarts("A", "B", false, 0, 0, false, 0, true, 2.0),
             "       A            B" + std::string(39, ' ') + "          2.0");
+  // A deviation too wide for its 13 columns fills them with stars, and runs into no other.
+  EXPECT_EQ(zav::Ligne_Ecarts("A", "B", true, 12.0, 1e15, true, -9e10, true, 99999999999.9),
+            "       A            B         12.0" + std::string(26, '*') + "99999999999.9");
 }
 
 }  // namespace

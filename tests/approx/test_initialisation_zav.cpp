@@ -2,6 +2,7 @@
 // listing kept open until the close, the folder of the run, and the settings dialog's values.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "Chantier.h"
@@ -301,6 +302,32 @@ TEST(Parametres_Zav, Nombre_Illisible_Arrete_La_Reprise) {
   EXPECT_EQ(d.Latitude, 44.0);
   EXPECT_EQ(d.CoefRefraction, 0.12);
   EXPECT_EQ(d.Origine[0], 0.0);
+}
+
+// An origin typed into the dialog becomes given only when its three coordinates are taken:
+// one refused leaves the origin as it was before the dialog, computed or given, and the
+// coordinates before it too.
+TEST(Parametres_Zav, Origine_Tapee_Refusee_Laisse_L_Origine_D_Avant) {
+  for (const bool donnee : {false, true}) {
+    SCOPED_TRACE(donnee);
+    zav::Donnees d;
+    Interface_Zav_Test ui;
+    d.OrigineDonnee = donnee;
+    if (donnee) d.Origine = {600000, 2200000, 0};
+    const std::array<double, 3> avant = d.Origine;
+    const zav::Saisie_Parametres vu = zav::Parametres_Affiches(d);
+    zav::Saisie_Parametres s = vu;
+    s.Origine[0] = "1000";
+    s.Origine[1] = "1e20";
+    EXPECT_FALSE(zav::Reprend_Parametres(d, ui, vu, s, true));
+    EXPECT_EQ(ui.Boites.size(), 1u);
+    EXPECT_EQ(d.OrigineDonnee, donnee);
+    EXPECT_EQ(d.Origine, avant);
+    s.Origine[1] = "2000";
+    EXPECT_TRUE(zav::Reprend_Parametres(d, ui, vu, s, true));
+    EXPECT_TRUE(d.OrigineDonnee);
+    EXPECT_EQ(d.Origine, (std::array<double, 3>{1000, 2000, 0}));
+  }
 }
 
 // Zav writes line 9 too: an origin that the adjustment would refuse as an error of its

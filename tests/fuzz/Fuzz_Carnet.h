@@ -105,7 +105,7 @@ inline void Verifie_Export(const std::filesystem::path& obs) {
     if (code == 5 || code == 7) Verifie(valeur >= 0 && valeur < 400);
     if (code == 6) Verifie(plateforme::Angle_Plausible(valeur));
     // The file's value, rounded to 0.1 mm, stays within the limits the record passed.
-    if (code == 2 || code == 3) Verifie(valeur >= 0 && valeur <= plateforme::Distance_Maximale);
+    if (code == 2 || code == 3) Verifie(valeur >= 0 && valeur <= plateforme::Distance_Lue_Maximale);
     Verifie(plateforme::Hauteur_Plausible(hs) && plateforme::Hauteur_Plausible(hv));
   }
 }

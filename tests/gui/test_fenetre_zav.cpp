@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,9 +95,26 @@ struct Fenetre_Zav : ::testing::Test {
   void Calcule_Depuis_Depart(TFInitial& f, const char* depart) {
     if (!surveille_) Surveille_Modales();
     QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+    Tape_Depart(f, depart);
+    QTest::keyClick(Focus(f), Qt::Key_Return);
+  }
+  // The widget that a keyboard's keys reach once the person has clicked into the departure
+  // box: the one that has the focus (the box itself, which hands the keys to its edit part).
+  static QWidget* Focus(TFInitial& f) {
+    if (!f.isActiveWindow()) {
+      f.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    if (!f.CBDepart->hasFocus()) f.CBDepart->setFocus(Qt::MouseFocusReason);
+    QWidget* w = QApplication::focusWidget();
+    EXPECT_NE(w, nullptr);
+    return w ? w : f.CBDepart;
+  }
+  // The departure box emptied, then `texte` typed in it key by key.
+  static void Tape_Depart(TFInitial& f, const char* texte) {
+    QWidget* w = Focus(f);
     f.CBDepart->lineEdit()->clear();
-    QTest::keyClicks(f.CBDepart->lineEdit(), depart);
-    QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(w, texte);
   }
   // Closes every modal window that opens from now on and keeps the text of message boxes,
   // so that a window nobody expected fails the test instead of waiting for a person.
@@ -194,7 +212,7 @@ TEST_F(Fenetre_Zav, Exemple_Charge_Par_Initialisation) {
   Capture(f, "zav_initialisation_exemple");
 
   // Typed letter by letter, a name is neither added to the list nor taken as chosen.
-  QTest::keyClicks(f.CBDepart->lineEdit(), "A1x");
+  Tape_Depart(f, "A1x");
   EXPECT_EQ(f.CBDepart->count(), 5);
 
   // The listing is open until the window closes; then it appears, and the registry holds
@@ -215,9 +233,9 @@ TEST_F(Fenetre_Zav, Calcul_Depuis_Un_Point_Et_Terminer) {
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   const size_t avant = Compte(f).size();
   // Typed letter by letter, nothing starts; Enter starts the computation.
-  QTest::keyClicks(f.CBDepart->lineEdit(), "A1");
+  Tape_Depart(f, "A1");
   EXPECT_EQ(Compte(f).size(), avant);
-  QTest::keyClick(f.CBDepart->lineEdit(), Qt::Key_Return);
+  QTest::keyClick(Focus(f), Qt::Key_Return);
   EXPECT_EQ(f.CBDepart->count(), 2);  // no typed name added
   const auto compte = Compte(f);
   ASSERT_GT(compte.size(), avant);
@@ -434,6 +452,95 @@ TEST_F(Fenetre_Zav, Depart_Inconnu_Ligne_Rouge) {
   EXPECT_EQ(d.Determinations.Nombre(), 0);
   EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
   Capture(f, "zav_depart_inconnu");
+}
+
+// A departure typed on the keyboard, the keys going where a keyboard sends them: an unknown
+// name gets its red line at Enter, a known one starts the computation, once.
+TEST_F(Fenetre_Zav, Depart_Tape_Au_Clavier_Inconnu_Puis_Connu) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Calcule_Depuis_Depart(f, "S99");
+  ASSERT_FALSE(Compte(f).empty());
+  EXPECT_EQ(Compte(f).back(),
+            std::make_pair(QString::fromUtf8("Point de départ inconnu : aucun point ne s'appelle « S99 »"), QColor(255, 0, 0)));
+  const size_t avant = Compte(f).size();
+  Tape_Depart(f, "A1");
+  EXPECT_EQ(Compte(f).size(), avant);
+  QTest::keyClick(Focus(f), Qt::Key_Return);
+  int verts = 0;
+  for (const auto& [texte, couleur] : Compte(f)) verts += couleur == QColor(0, 128, 0);
+  EXPECT_EQ(verts, 3);  // C3, D4 and E5
+  EXPECT_EQ(d.Determinations.Nombre(), 3);
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+}
+
+// A network in plan only: the computation places its points, no box says that nothing
+// could be determined, and "Terminer" writes them without asking.
+TEST_F(Fenetre_Zav, Terminer_Apres_Un_Calcul_En_Plan_Seul) {
+  Ecrit("plan.cor", "1 A 1000 2000 100 0.001 0.001\r\n1 B 1350 2080 104.5 0.001 0.001\r\n");
+  // A's round on B and P, 0.37 rad off north; P 360.555 m from A.
+  Ecrit("plan.obs",
+        "7 A B 62.1395111 0.001 0 0\r\n5 A P 13.8784768 0.001 0 0\r\n2 A P 360.5551275 0.001 0 0\r\n");
+  Ecrit("plan.new", "* the last result\r\n");
+  d.NomChantier = Chemin("plan.qlx").string();
+  TFInitial f(d);
+  f.show();
+  f.LEPoint->setText("plan.cor");
+  f.LEMes->setText("plan.obs");
+  f.LELis->setText("plan");
+  Calcule_Depuis_Depart(f, "A");
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  QTest::mouseClick(f.BBFini, Qt::LeftButton);
+  EXPECT_TRUE(modales_.isEmpty()) << modales_.join("\n").toStdString();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_NE(Lit("plan.new").find(" 0        P    1200.000    2300.000       0.000   0.0000  0.0000\r\n"),
+            std::string::npos)
+      << Lit("plan.new");
+}
+
+// An origin that the dialog refuses leaves the origin as it was: computed, "Initialisation"
+// writes no line 9; given, it keeps its values.
+TEST_F(Fenetre_Zav, Origine_Refusee_Reste_Celle_D_Avant) {
+  plateforme::Ecrit_Registre("Fichier", Chemin("approche.qlx").string());
+  TFInitial f(d);
+  f.show();
+  Surveille_Modales();
+  auto tape_x = [](const char* texte) {
+    return [texte](QDialog* w) {
+      auto* p = qobject_cast<TFParametre*>(w);
+      EXPECT_NE(p, nullptr);
+      if (p == nullptr) return true;
+      p->LEOrigine[0]->setFocus();
+      p->LEOrigine[0]->selectAll();
+      QTest::keyClicks(p->LEOrigine[0], texte);
+      p->findChild<QPushButton*>("BitBtn1")->click();
+      return true;
+    };
+  };
+  const QString refus = QString::fromUtf8("« 1e20 » ne convient pas pour l'origine X : une coordonnée de l'origine est "
+                                          "comprise entre -1e8 et 1e8 m");
+  dialogues_.push_back(tape_x("1e20"));
+  f.Paramtres1Click();
+  EXPECT_EQ(modales_, QStringList{refus});
+  EXPECT_FALSE(d.OrigineDonnee);
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_TRUE(f.CBDepart->isEnabled());
+  const std::string projet = Lit("approche.qlx");
+  EXPECT_EQ(std::count(projet.begin(), projet.end(), '\n'), 8) << projet;
+
+  modales_.clear();
+  d.OrigineDonnee = true;
+  d.Origine = {1000.0, 2000.0, 100.0};
+  dialogues_.push_back(tape_x("1e20"));
+  f.Paramtres1Click();
+  EXPECT_EQ(modales_, QStringList{refus});
+  EXPECT_TRUE(d.OrigineDonnee);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{1000.0, 2000.0, 100.0}));
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_NE(Lit("approche.qlx").find("\r\n 1.00000000000000E+0003 2.00000000000000E+0003 1.00000000000000E+0002\r\n"),
+            std::string::npos)
+      << Lit("approche.qlx");
 }
 
 // The file dialogs of Zav speak French: no English text of the toolkit shows.

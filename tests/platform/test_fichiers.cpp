@@ -256,6 +256,37 @@ std::vector<std::string> Toutes_Les_Lignes(Lecteur_Lignes& l, const fs::path& ch
 
 }  // namespace
 
+// The UTF-8 byte-order mark that an editor on Windows writes at the start of a text file
+// belongs to no line.
+TEST(Fichiers, Marque_Utf8_Retiree_Au_Debut_Du_Fichier_Seulement) {
+  auto Lignes_De = [](const fs::path& chemin, size_t d_un_coup) {
+    Lecteur_Lignes l(d_un_coup);
+    return Toutes_Les_Lignes(l, chemin);
+  };
+  Dossier d;
+  const std::string marque = "\xEF\xBB\xBF";
+  d.Ecrit("marque.txt", marque + "7 A B 0\r\n" + marque + "5 A C 1\r\n");
+  d.Ecrit("seule.txt", marque);
+  d.Ecrit("coupee.txt", "\xEF\xBB");
+  d.Ecrit("sans.txt", "7 A B 0\r\n");
+  for (size_t d_un_coup : {Lecteur_Lignes::Taille_Lue_D_Un_Coup, size_t{0}}) {
+    SCOPED_TRACE(d_un_coup);
+    // Only the first one: a mark inside a file is bytes of its line.
+    EXPECT_EQ(Lignes_De(d.p / "marque.txt", d_un_coup), (std::vector<std::string>{"7 A B 0", marque + "5 A C 1"}));
+    EXPECT_TRUE(Lignes_De(d.p / "seule.txt", d_un_coup).empty());
+    EXPECT_EQ(Lignes_De(d.p / "coupee.txt", d_un_coup), std::vector<std::string>{"\xEF\xBB"});
+    EXPECT_EQ(Lignes_De(d.p / "sans.txt", d_un_coup), std::vector<std::string>{"7 A B 0"});
+  }
+  // A reader opened again on another file looks for the mark again.
+  Lecteur_Lignes l;
+  std::string ligne;
+  ASSERT_TRUE(l.Ouvre(d.p / "sans.txt"));
+  ASSERT_TRUE(l.Lit_Ligne(ligne));
+  ASSERT_TRUE(l.Ouvre(d.p / "marque.txt"));
+  ASSERT_TRUE(l.Lit_Ligne(ligne));
+  EXPECT_EQ(ligne, "7 A B 0");
+}
+
 TEST(Fichiers, Un_CR_Seul_Termine_Une_Ligne) {
   Dossier d;
   d.Ecrit("cr.txt", "un\rdeux\r\rtrois\r\r\nquatre\r\n\rcinq\r");
