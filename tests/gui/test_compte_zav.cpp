@@ -5,8 +5,10 @@
 // shown since before the account was filled in blocks; the list of departure points too.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,11 +18,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -235,5 +239,179 @@ INSTANTIATE_TEST_SUITE_P(
                       Cas_Compte{"Grille_10000", Grille_100, "P0_0", 8, "d735112e229a6def", 30002, "eaa427393f335f95",
                                  2, "ba664e98c647c429"}),
     [](const ::testing::TestParamInfo<Cas_Compte>& i) { return std::string(i.param.nom); });
+
+// ---------------------------------------------------------------------------
+// A long computation through the window: the account shows as it goes, the window answers
+// all along, and "Terminer" or the close stops the computation at once.
+
+// The longest the window may stay without an answer, in ms. Under the sanitizers every step
+// between two passes of the events takes several times longer than in the released program,
+// whose bound this is.
+#ifdef QUILOM_SANITIZE
+constexpr qint64 Reponse_Max = 2500;
+#else
+constexpr qint64 Reponse_Max = 500;
+#endif
+
+// A window whose account takes its time: each line costs the computation 0.2 ms more, so
+// that the run from the corner of the grid of 1,600 points (4,800 lines) lasts about a
+// second on any machine and lets the events through many times.
+class TFInitial_Lent : public TFInitial {
+ public:
+  using TFInitial::TFInitial;
+  void Affiche(const std::string& texte, int32_t couleur) override {
+    TFInitial::Affiche(texte, couleur);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    while (std::chrono::steady_clock::now() < fin) {
+    }
+  }
+};
+
+enum class Interruption { Aucune, Terminer, Fermer };
+
+struct Cas_Long {
+  const char* nom;
+  Interruption interruption;
+};
+
+void PrintTo(const Cas_Long& c, std::ostream* o) { *o << c.nom; }
+
+class Calcul_Long_Zav : public ::testing::TestWithParam<Cas_Long> {
+ protected:
+  QTemporaryDir dossier;
+  fs::path Dossier() const { return fs::path(dossier.path().toStdString()); }
+  void SetUp() override { QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessor", "Quilom").clear(); }
+};
+
+TEST_P(Calcul_Long_Zav, Le_Compte_Se_Montre_La_Fenetre_Repond_Et_S_Arrete_Quand_On_Le_Demande) {
+  const Cas_Long& cas = GetParam();
+  grille_zav::Ecrit_Grille(Dossier(), 40);
+  zav::Donnees d;
+  d.DossierCourant = Dossier();
+  d.NomChantier = "zav.qlx";
+  TFInitial_Lent f(d);
+  f.LEPoint->setText("grille.cor");
+  f.LEMes->setText("grille.obs");
+  f.LELis->setText("res");
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  ASSERT_TRUE(f.CBDepart->isEnabled());
+  const int avant = f.Memo->document()->blockCount();
+
+  // The window's answers: a timer of 10 ms runs whenever the events pass; at each, what the
+  // person sees.
+  QElapsedTimer horloge;
+  horloge.start();
+  qint64 derniere = 0, plus_long_silence = 0, demande_a = -1;
+  int reponses = 0, lignes_vues_pendant = 0;
+  bool fin_visible = true, controles_bloques = true, terminer_actif = true;
+  QTimer minuterie;
+  minuterie.setInterval(10);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    const qint64 t = horloge.elapsed();
+    plus_long_silence = std::max(plus_long_silence, t - derniere);
+    derniere = t;
+    ++reponses;
+    // The account so far is in the box, its last line in view.
+    const int lignes = f.Memo->document()->blockCount();
+    if (lignes > avant) lignes_vues_pendant = std::max(lignes_vues_pendant, lignes);
+    QTextCursor fin(f.Memo->document());
+    fin.movePosition(QTextCursor::End);
+    fin_visible = fin_visible && f.Memo->viewport()->rect().intersects(f.Memo->cursorRect(fin));
+    // Nothing that would start another computation or open a dialog can be used meanwhile;
+    // "Terminer" can.
+    controles_bloques = controles_bloques && !f.BBCalcul->isEnabled() && !f.CBDepart->isEnabled() &&
+                        !f.LEPoint->isEnabled() && !f.findChild<QAction*>("Paramtres1")->isEnabled() &&
+                        !f.findChild<QAction*>("OuvrirChantier1")->isEnabled();
+    terminer_actif = terminer_actif && f.BBFini->isEnabled() && f.findChild<QAction*>("Quitter1")->isEnabled();
+    if (demande_a >= 0 || reponses < 3) return;
+    if (cas.interruption == Interruption::Terminer) {
+      demande_a = t;
+      QTest::mouseClick(f.BBFini, Qt::LeftButton);
+    } else if (cas.interruption == Interruption::Fermer) {
+      demande_a = t;
+      f.close();
+    }
+  });
+  minuterie.start();
+  // The person chose the departure in the list: the focus is there.
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.CBDepart->setFocus();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  const int depart = f.CBDepart->findText("P0_0");
+  f.CBDepart->setCurrentIndex(depart);
+  const qint64 debut = derniere = horloge.elapsed();
+  emit f.CBDepart->activated(depart);
+  const qint64 fin = horloge.elapsed();
+  minuterie.stop();
+  plus_long_silence = std::max(plus_long_silence, fin - derniere);
+
+  const int lignes = f.Memo->document()->blockCount();
+  SCOPED_TRACE("run of " + std::to_string(fin - debut) + " ms, " + std::to_string(reponses) + " answers, " +
+               std::to_string(lignes - avant) + " lines");
+  EXPECT_LT(plus_long_silence, Reponse_Max);
+  ASSERT_GE(reponses, 3);
+  EXPECT_GT(lignes_vues_pendant, avant);
+  EXPECT_TRUE(fin_visible);
+  EXPECT_TRUE(controles_bloques);
+  EXPECT_TRUE(terminer_actif);
+  int verts = 0, rouges = 0;
+  for (const Ligne_Vue& l : Lignes_Vues(*f.Memo->document())) {
+    verts += l.couleur == "008000";
+    rouges += l.couleur == "ff0000";
+  }
+  std::ifstream nouveau(Dossier() / "res.new", std::ios::binary);
+  const std::string new_lu((std::istreambuf_iterator<char>(nouveau)), {});
+
+  if (cas.interruption == Interruption::Aucune) {
+    // To its end: every point but the two known ones, the window open and ready again.
+    EXPECT_EQ(lignes - avant, 3 * (1600 - 2));
+    EXPECT_EQ(verts, 1600 - 2);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.BBCalcul->isEnabled());
+    EXPECT_TRUE(f.CBDepart->isEnabled());
+    EXPECT_TRUE(f.LEPoint->isEnabled());
+    EXPECT_TRUE(f.findChild<QAction*>("Paramtres1")->isEnabled());
+    // ... and the focus back where it was, for the next name.
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_FALSE(fs::exists(Dossier() / "res.new"));
+    f.close();
+    return;
+  }
+  // Stopped at once: the window closed soon after the request, the points computed so far
+  // kept, none listed as left, and without its list of points left in red.
+  ASSERT_GE(demande_a, 0);
+  EXPECT_LT(fin - demande_a, Reponse_Max);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_GT(verts, 0);
+  EXPECT_LT(verts, 1600 - 2);
+  EXPECT_EQ(rouges, 0);
+  if (cas.interruption == Interruption::Fermer) {
+    // The close box writes no coordinate file.
+    EXPECT_FALSE(fs::exists(Dossier() / "res.new"));
+    return;
+  }
+  // "Terminer" wrote the ".new": the two known points and every point announced as computed
+  // (with those whose plan only was found, which a full run completes).
+  int calcules = 0, connus = 0;
+  for (size_t p = new_lu.find("\r\n"), debut_ligne = 0; p != std::string::npos;
+       debut_ligne = p + 2, p = new_lu.find("\r\n", debut_ligne)) {
+    const std::string ligne = new_lu.substr(debut_ligne, p - debut_ligne);
+    calcules += ligne.rfind(" 0 ", 0) == 0;
+    connus += ligne.rfind(" 1 ", 0) == 0;
+  }
+  EXPECT_EQ(connus, 2) << new_lu.substr(0, 400);
+  EXPECT_GE(calcules, verts) << new_lu.substr(0, 400);
+  EXPECT_LT(calcules, 1600 - 2) << new_lu.substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grille_1600, Calcul_Long_Zav,
+                         ::testing::Values(Cas_Long{"Jusqu_Au_Bout", Interruption::Aucune},
+                                           Cas_Long{"Terminer", Interruption::Terminer},
+                                           Cas_Long{"Fermer", Interruption::Fermer}),
+                         [](const ::testing::TestParamInfo<Cas_Long>& i) { return std::string(i.param.nom); });
 
 }  // namespace
