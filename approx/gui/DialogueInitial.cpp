@@ -181,7 +181,7 @@ void TFInitial::Bloque_Controles(bool bloque) {
   bloque_ = bloque;
   if (bloque) {
     focus_ = QApplication::focusWidget();
-    for (QWidget* w : std::initializer_list<QWidget*>{LEPoint, LEMes, LELis, BBCalcul, CBDepart})
+    for (QWidget* w : std::initializer_list<QWidget*>{LEPoint, LEMes, LELis, BBCalcul, CBDepart, LDepart})
       if (w->isEnabled()) {
         widgets_bloques_.emplace_back(w);
         w->setEnabled(false);
