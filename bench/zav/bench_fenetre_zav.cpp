@@ -171,10 +171,10 @@ void Mesure_Etape(benchmark::State& etat, Etape etape) {
 }
 
 void BM_Fenetre_Initialisation(benchmark::State& etat) { Mesure_Etape(etat, Etape::Initialisation); }
-BENCHMARK(BM_Fenetre_Initialisation)->Arg(40)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Fenetre_Initialisation)->Arg(40)->Arg(100)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_Fenetre_Depart(benchmark::State& etat) { Mesure_Etape(etat, Etape::Depart); }
-BENCHMARK(BM_Fenetre_Depart)->Arg(40)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Fenetre_Depart)->Arg(40)->Arg(100)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_Fenetre_Rapport(benchmark::State& etat) {
   const Grille petite(40), grande(100);
@@ -190,7 +190,7 @@ void BM_Fenetre_Rapport(benchmark::State& etat) {
   etat.counters["depart_10000_s"] = q.m.depart;
   etat.counters["rapport_depart"] = q.m.depart / p.m.depart;
 }
-BENCHMARK(BM_Fenetre_Rapport)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Fenetre_Rapport)->Iterations(5)->Unit(benchmark::kSecond);
 
 }  // namespace
 
