@@ -12,7 +12,8 @@
 // (the benchmark's time, and meilleur_s) and the process's processor time (cpu_s). The heap
 // of the departure: what malloc holds once it is done beyond what it held before it
 // (garde_Mo, all of Qt's allocations included; glibc only), and the most that operator new
-// held meanwhile (pic_new_Mo, tests/approx/memoire/Compte_Memoire.*).
+// held meanwhile (pic_new_Mo, tests/approx/memoire/Compte_Memoire.*), and the page faults of
+// the process meanwhile (fautes_de_page, Unix only), the most of the iterations.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,9 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__unix__)
+#include <sys/resource.h>
 #endif
 
 #include "Compte_Memoire.h"
@@ -72,6 +76,7 @@ struct Mesure_Fenetre {
   double initialisation = 0, initialisation_cpu = 0;
   double depart = 0, depart_cpu = 0;
   size_t garde = 0, pic = 0;  // bytes
+  long fautes = 0;
   int lignes = 0;
   bool charge = false;
 };
@@ -81,6 +86,18 @@ size_t Tas() {
 #if defined(__GLIBC__)
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+#else
+  return 0;
+#endif
+}
+
+// The page faults of the process so far (0 where it cannot tell): the first touch of the
+// memory that the account takes.
+long Fautes_De_Page() {
+#if defined(__unix__)
+  struct rusage r {};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_minflt + r.ru_majflt;
 #else
   return 0;
 #endif
@@ -113,6 +130,7 @@ Mesure_Fenetre Une_Fenetre(const Grille& g) {
   if (!m.charge) return m;
 
   const size_t tas = Tas(), avant = compte_memoire::Octets();
+  const long fautes = Fautes_De_Page();
   compte_memoire::Remet_Pic();
   t0 = std::chrono::steady_clock::now();
   c0 = std::clock();
@@ -121,6 +139,7 @@ Mesure_Fenetre Une_Fenetre(const Grille& g) {
   Jusqu_Au_Repos();
   m.depart = Secondes(std::chrono::steady_clock::now() - t0);
   m.depart_cpu = Secondes_Cpu(c0, std::clock());
+  m.fautes = Fautes_De_Page() - fautes;
   const size_t apres = Tas();
   m.garde = apres > tas ? apres - tas : 0;
   m.pic = compte_memoire::Pic() - avant;
@@ -141,6 +160,7 @@ struct Meilleure {
     m.depart_cpu = std::min(m.depart_cpu, x.depart_cpu);
     m.garde = std::max(m.garde, x.garde);
     m.pic = std::max(m.pic, x.pic);
+    m.fautes = std::max(m.fautes, x.fautes);
     m.lignes = x.lignes;
   }
 };
@@ -167,6 +187,7 @@ void Mesure_Etape(benchmark::State& etat, Etape etape) {
     etat.counters["garde_Mo"] = static_cast<double>(b.m.garde) / 1e6;
     etat.counters["octets_par_ligne"] = static_cast<double>(b.m.garde) / std::max(b.m.lignes, 1);
     etat.counters["pic_new_Mo"] = static_cast<double>(b.m.pic) / 1e6;
+    etat.counters["fautes_de_page"] = static_cast<double>(b.m.fautes);
   }
 }
 
