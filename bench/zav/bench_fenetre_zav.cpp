@@ -8,8 +8,9 @@
 // - BM_Fenetre_Rapport: the grids of 1,600 and 10,000 points in turn in each iteration, and
 //   the ratios time(10,000) / time(1,600) of both.
 //
-// Each iteration opens a new window. Times are the fastest of the iterations, wall clock
-// (the benchmark's time, and meilleur_s) and the process's processor time (cpu_s). The heap
+// Each iteration opens a new window. The benchmark's time is the mean of the iterations'
+// wall clock; meilleur_s is the fastest, cpu_s the least processor time of the process (the
+// ratios are taken between the fastest). The heap
 // of the departure: what malloc holds once it is done beyond what it held before it
 // (garde_Mo, all of Qt's allocations included; glibc only), and the most that operator new
 // held meanwhile (pic_new_Mo, tests/approx/memoire/Compte_Memoire.*), and the page faults of
