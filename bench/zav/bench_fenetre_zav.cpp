@@ -13,8 +13,9 @@
 // ratios are taken between the fastest). The heap
 // of the departure: what malloc holds once it is done beyond what it held before it
 // (garde_Mo, all of Qt's allocations included; glibc only), and the most that operator new
-// held meanwhile (pic_new_Mo, tests/approx/memoire/Compte_Memoire.*), and the page faults of
-// the process meanwhile (fautes_de_page, Unix only), the most of the iterations.
+// held meanwhile (pic_new_Mo, tests/approx/memoire/Compte_Memoire.*), the most of the
+// iterations; and the page faults of the process meanwhile (fautes_de_page, Unix only), the
+// fewest of the iterations: the memory the account takes that the allocator had given back.
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +154,7 @@ struct Meilleure {
   Mesure_Fenetre m;
   Meilleure() {
     m.initialisation = m.initialisation_cpu = m.depart = m.depart_cpu = std::numeric_limits<double>::infinity();
+    m.fautes = std::numeric_limits<long>::max();
   }
   void Ajoute(const Mesure_Fenetre& x) {
     m.initialisation = std::min(m.initialisation, x.initialisation);
@@ -161,7 +163,7 @@ struct Meilleure {
     m.depart_cpu = std::min(m.depart_cpu, x.depart_cpu);
     m.garde = std::max(m.garde, x.garde);
     m.pic = std::max(m.pic, x.pic);
-    m.fautes = std::max(m.fautes, x.fautes);
+    m.fautes = std::min(m.fautes, x.fautes);
     m.lignes = x.lignes;
   }
 };
