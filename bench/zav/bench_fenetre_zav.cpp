@@ -15,7 +15,8 @@
 // (garde_Mo, all of Qt's allocations included; glibc only), and the most that operator new
 // held meanwhile (pic_new_Mo, tests/approx/memoire/Compte_Memoire.*), the most of the
 // iterations; and the page faults of the process meanwhile (fautes_de_page, Unix only), the
-// fewest of the iterations: the memory the account takes that the allocator had given back.
+// fewest of the iterations: the memory the account takes that the allocator had given back
+// (see main).
 
 #include <benchmark/benchmark.h>
 
@@ -150,13 +151,18 @@ Mesure_Fenetre Une_Fenetre(const Grille& g) {
   return m;
 }
 
+// The fastest of the iterations (m), and the first one (premier), whose window met the
+// memory its account takes for the first time, as the person's one window does.
 struct Meilleure {
-  Mesure_Fenetre m;
+  Mesure_Fenetre m, premier;
+  bool vu = false;
   Meilleure() {
     m.initialisation = m.initialisation_cpu = m.depart = m.depart_cpu = std::numeric_limits<double>::infinity();
     m.fautes = std::numeric_limits<long>::max();
   }
   void Ajoute(const Mesure_Fenetre& x) {
+    if (!vu) premier = x;
+    vu = true;
     m.initialisation = std::min(m.initialisation, x.initialisation);
     m.initialisation_cpu = std::min(m.initialisation_cpu, x.initialisation_cpu);
     m.depart = std::min(m.depart, x.depart);
@@ -183,6 +189,7 @@ void Mesure_Etape(benchmark::State& etat, Etape etape) {
     etat.SetIterationTime(etape == Etape::Depart ? m.depart : m.initialisation);
   }
   etat.counters["meilleur_s"] = etape == Etape::Depart ? b.m.depart : b.m.initialisation;
+  etat.counters["premier_s"] = etape == Etape::Depart ? b.premier.depart : b.premier.initialisation;
   etat.counters["cpu_s"] = etape == Etape::Depart ? b.m.depart_cpu : b.m.initialisation_cpu;
   etat.counters["points"] = static_cast<double>(etat.range(0) * etat.range(0));
   if (etape == Etape::Depart) {
@@ -213,12 +220,23 @@ void BM_Fenetre_Rapport(benchmark::State& etat) {
   etat.counters["depart_1600_s"] = p.m.depart;
   etat.counters["depart_10000_s"] = q.m.depart;
   etat.counters["rapport_depart"] = q.m.depart / p.m.depart;
+  etat.counters["rapport_depart_premier"] = q.premier.depart / p.premier.depart;
+  etat.counters["rapport_initialisation_premier"] = q.premier.initialisation / p.premier.initialisation;
 }
 BENCHMARK(BM_Fenetre_Rapport)->Iterations(5)->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Each iteration closes its window, which the program never does before it ends: left to
+  // itself, glibc would give a large account's memory back to the system as the window
+  // closes (a small one stays in its heap), and the next window would take it again page by
+  // page. The allocator keeps what it holds, so that the iterations after the first one
+  // (premier_s) compare the windows' work alone.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   // Offscreen unless told otherwise, and a settings store of its own: the window writes the
   // registry value when it closes.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
