@@ -1,6 +1,7 @@
 #include "Calcul_Depart.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -38,6 +39,20 @@ struct Calcul {
   // The run found nothing at all: neither a point completed nor a plan position or a height.
   bool Rien_Trouve() const { return d.Determinations.Nombre() == 0 && parties == 0; }
 
+  // The person asked to stop: the run returns as it is, without the list of the points left.
+  bool arret = false;
+  std::chrono::steady_clock::time_point derniere_pompe = std::chrono::steady_clock::now();
+
+  // Lets the window's events through once Intervalle_Pompe has passed since the last time;
+  // true once the person has asked to stop.
+  bool Arret() {
+    if (arret) return true;
+    if (std::chrono::steady_clock::now() - derniere_pompe < Intervalle_Pompe) return false;
+    arret = ui.Pompe();
+    derniere_pompe = std::chrono::steady_clock::now();
+    return arret;
+  }
+
   void Vide_Fixes() {
     for (int32_t f : fixes) parmi_fixes[static_cast<size_t>(f)] = 0;
     fixes.clear();
@@ -52,6 +67,7 @@ struct Calcul {
   }
 
   void Essaie(int32_t P, int32_t L, bool collecte, bool& complete) {
+    if (arret) return;
     Type_Point_Approche& p = d.Points[P];
     if (p.Statut == Statut_Inconnu) {
       int32_t code = 0, reference = 0;
@@ -88,6 +104,7 @@ struct Calcul {
 
   // One scan of the start point S at level L; true when it completed a point.
   bool Scan(int32_t S, int32_t L, bool collecte) {
+    if (Arret()) return false;
     bool complete = false;
     const Type_Index_Point& x = d.IndexPoints[S];
     if (x.DebutStation != 0)
@@ -109,6 +126,7 @@ struct Calcul {
       for (;;) {
         while (Scan(S, L, true)) {
         }
+        if (arret) return;
         if (d.Determinations.Nombre() == 0) {
           // A run that placed a point in plan only, or levelled it only, did find something.
           if (Rien_Trouve()) ui.Boite_Message(rsaucunpoint);
@@ -125,10 +143,10 @@ struct Calcul {
   void Etend_Points_Connus(int32_t L) {
     do {
       Niveau(L).Trouve = false;
-      for (size_t f = 0; f < fixes.size(); ++f)
+      for (size_t f = 0; f < fixes.size() && !arret; ++f)
         while (Scan(fixes[f], L, false)) {
         }
-    } while (Niveau(L).Trouve);
+    } while (Niveau(L).Trouve && !arret);
   }
 };
 
@@ -305,7 +323,7 @@ void Calcule_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom
   for (;;) {
     if (d.NiveauCourant > 1 && !c.fixes.empty()) c.Etend_Points_Connus(d.NiveauCourant);
     c.Etend_Depart(d.NiveauCourant);
-    if (c.Rien_Trouve()) return;
+    if (c.arret || c.Rien_Trouve()) return;
     if (c.Niveau(d.NiveauCourant).Nombre == 0) break;
     ++d.NiveauCourant;
   }

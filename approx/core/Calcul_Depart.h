@@ -17,7 +17,9 @@ int32_t Cherche_Depart(const Donnees& d, const std::string& nom);
 
 // A run from the point named `nom`; a name that no point has gets a red line saying so (an
 // empty name, nothing). An
-// allocation that fails ends the program (Fin_Programme, Manque_Memoire).
+// allocation that fails ends the program (Fin_Programme, Manque_Memoire). The window's events
+// pass between the points (Interface_Zav::Pompe); when the person asks to stop, the run
+// returns at once, the points it completed kept.
 void Calcul_Depuis_Depart(Donnees& d, Interface_Zav& ui, const std::string& nom);
 
 // Tries to complete point i: its planimetry, then its height, with the propagation after each

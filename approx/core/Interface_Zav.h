@@ -2,6 +2,7 @@
 // window implements it, tests replace it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,15 @@ class Interface_Zav {
   // Windows-1252 bytes).
   virtual void Vide_Departs() = 0;
   virtual void Ajoute_Depart(const std::string& nom) = 0;
+  // Lets the window's pending events through: the computation from a departure point calls
+  // it at most every Intervalle_Pompe, so that the window repaints and hears the person
+  // well within half a second. True when the person asked to stop ("Terminer", or the
+  // window's close): the computation then returns at once. A stand-in without a window
+  // lets nothing through.
+  virtual bool Pompe() { return false; }
 };
+
+// The least time between two passes of the window's events during a computation.
+inline constexpr std::chrono::milliseconds Intervalle_Pompe{50};
 
 }  // namespace zav

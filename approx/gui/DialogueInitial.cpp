@@ -11,11 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "Calcul_Depart.h"
 #include "Ecriture_Zav.h"
@@ -101,16 +102,19 @@ TFInitial::TFInitial(zav::Donnees& d, QWidget* parent) : QMainWindow(parent), d_
   ligne->addStretch();
   ligne->addWidget(BBFini);
 
-  Memo = new QTextEdit;
+  Memo = new QPlainTextEdit;
   Memo->setObjectName("Memo");
   Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QTextEdit::NoWrap);
+  // The account is only ever appended to: no undo history kept.
+  Memo->setUndoRedoEnabled(false);
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QFont police("Lucida Console", 8);
   police.setStyleHint(QFont::Monospace);
   police.setFixedPitch(true);
   Memo->setFont(police);
+  for (int couleur = 0; couleur < 3; ++couleur) formats_[couleur].setForeground(Couleur_Windows(Couleurs[couleur]));
 
   vertical->addLayout(noms);
   vertical->addLayout(ligne);
@@ -139,20 +143,83 @@ void TFInitial::Affiche_Noms() {
 }
 
 void TFInitial::Affiche(const std::string& texte, int32_t couleur) {
+  attente_.push_back({Q(texte), couleur >= 0 && couleur <= 2 ? couleur : 0});
+  if (!en_calcul_) Montre_Attente();
+}
+
+void TFInitial::Montre_Attente() {
+  if (attente_.empty()) return;
   QTextCursor curseur(Memo->document());
   curseur.movePosition(QTextCursor::End);
-  QTextCharFormat format;
-  format.setForeground(Couleur_Windows(Couleurs[couleur >= 0 && couleur <= 2 ? couleur : 0]));
-  if (!Memo->document()->isEmpty()) curseur.insertBlock();
-  curseur.insertText(Q(texte), format);
+  curseur.beginEditBlock();
+  for (const Ligne_Attente& ligne : attente_) {
+    if (!Memo->document()->isEmpty()) curseur.insertBlock();
+    curseur.insertText(ligne.texte, formats_[ligne.couleur]);
+  }
+  curseur.endEditBlock();
+  attente_.clear();
   Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
 }
 
+bool TFInitial::Pompe() {
+  if (!bloque_) Bloque_Controles(true);
+  Montre_Attente();
+  QApplication::processEvents();
+  return terminer_demande_ || fermeture_demandee_;
+}
+
+template <class F>
+void TFInitial::Pendant_Calcul(F calcul) {
+  struct Fin {
+    TFInitial& f;
+    ~Fin() {
+      f.en_calcul_ = false;
+      f.Montre_Attente();
+      if (f.bloque_) f.Bloque_Controles(false);
+    }
+  };
+  terminer_demande_ = fermeture_demandee_ = false;
+  en_calcul_ = true;
+  Fin fin{*this};
+  calcul();
+}
+
+void TFInitial::Bloque_Controles(bool bloque) {
+  bloque_ = bloque;
+  if (bloque) {
+    focus_ = QApplication::focusWidget();
+    for (QWidget* w : std::initializer_list<QWidget*>{LEPoint, LEMes, LELis, BBCalcul, CBDepart, LDepart})
+      if (w->isEnabled()) {
+        widgets_bloques_.emplace_back(w);
+        w->setEnabled(false);
+      }
+    for (const char* nom : {"Nouveau1", "OuvrirChantier1", "FMenu", "Paramtres1"})
+      for (QAction* a : findChildren<QAction*>(nom))
+        if (a->isEnabled()) {
+          actions_bloquees_.emplace_back(a);
+          a->setEnabled(false);
+        }
+    return;
+  }
+  for (const QPointer<QWidget>& w : widgets_bloques_)
+    if (w) w->setEnabled(true);
+  for (const QPointer<QAction>& a : actions_bloquees_)
+    if (a) a->setEnabled(true);
+  widgets_bloques_.clear();
+  actions_bloquees_.clear();
+  // The departure can be chosen only while data are loaded (a full table ends them).
+  Montre_Chargement();
+  if (focus_ && focus_->isEnabled()) focus_->setFocus();
+}
+
 void TFInitial::Boite_Message(const std::string& texte) {
+  // The account up to the message first.
+  Montre_Attente();
   plateforme::Signale(this, QString::fromUtf8(Titre_Zav), Q(texte));
 }
 
 bool TFInitial::Question(const std::string& texte) {
+  Montre_Attente();
   return plateforme::Question_Oui_Non(this, QString::fromUtf8(Titre_Zav), Q(texte));
 }
 
@@ -184,9 +251,11 @@ void TFInitial::Ajoute_Depart(const std::string& nom) {
 }
 
 void TFInitial::BBCalculClick() {
+  if (en_calcul_) return;
   zav::Demande_Initialisation demande{S(LEPoint->text()), S(LEMes->text()), S(LELis->text())};
-  const zav::Statut_Initialisation statut = zav::Initialisation(d_, *this, demande);
-  if (statut == zav::Statut_Initialisation::Fin_Programme) {
+  zav::Statut_Initialisation statut = zav::Statut_Initialisation::Refuse;
+  Pendant_Calcul([&] { statut = zav::Initialisation(d_, *this, demande); });
+  if (statut == zav::Statut_Initialisation::Fin_Programme || fermeture_demandee_) {
     close();
     return;
   }
@@ -195,9 +264,13 @@ void TFInitial::BBCalculClick() {
 }
 
 void TFInitial::CBDepartChange() {
-  if (!CBDepart->isEnabled()) return;
-  zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText()));
-  if (d_.Fin_Programme) close();
+  if (!CBDepart->isEnabled() || en_calcul_) return;
+  Pendant_Calcul([this] { zav::Calcul_Depuis_Depart(d_, *this, S(CBDepart->currentText())); });
+  // What the person asked while it ran, now that it has stopped.
+  if (d_.Fin_Programme || fermeture_demandee_)
+    close();
+  else if (terminer_demande_)
+    Quitter1Click();
 }
 
 bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
@@ -286,6 +359,11 @@ void TFInitial::FMenuClick() {
 }
 
 void TFInitial::Quitter1Click() {
+  // During a computation: it stops at its next pass of the events, then "Terminer" goes on.
+  if (en_calcul_) {
+    terminer_demande_ = true;
+    return;
+  }
   // The coordinate file first: when it is not written the window stays open, unless the
   // memory failed.
   const bool fini = zav::Terminer(d_, *this);
@@ -294,6 +372,12 @@ void TFInitial::Quitter1Click() {
 }
 
 void TFInitial::closeEvent(QCloseEvent* e) {
+  // During a computation: it stops at its next pass of the events, then the window closes.
+  if (en_calcul_) {
+    fermeture_demandee_ = true;
+    e->ignore();
+    return;
+  }
   if (!ferme_) {
     ferme_ = true;
     d_.Vide_Tables();

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <QTextCharFormat>
+#include <vector>
 
 #include "Global.h"
 #include "Interface_Zav.h"
@@ -10,9 +15,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
-class QTextEdit;
 
 // A colour of the account given as a Windows value ($BBGGRR).
 QColor Couleur_Windows(uint32_t bgr);
@@ -29,6 +34,9 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
   bool Question(const std::string& texte) override;
   void Vide_Departs() override;
   void Ajoute_Depart(const std::string& nom) override;
+  // Shows the account's waiting lines and lets the pending events through; true once
+  // "Terminer", "Quitter" or the close was asked during the computation.
+  bool Pompe() override;
 
   // The status the program ends with once the window is closed: 1 when an output (the
   // project, the listing or the ".new") could not be written, else 0.
@@ -41,7 +49,8 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
   QPushButton* BBFini = nullptr;
   QComboBox* CBDepart = nullptr;
   QLabel* LDepart = nullptr;
-  QTextEdit* Memo = nullptr;
+  // The account: a view made for long logs, each line in its colour.
+  QPlainTextEdit* Memo = nullptr;
   QMenu* F1 = nullptr;
 
  public slots:
@@ -72,6 +81,30 @@ class TFInitial : public QMainWindow, public zav::Interface_Zav {
   // A file dialog for an edit: the chosen full name, empty when cancelled.
   QString Choisit_Fichier(const QString& filtre, bool existant);
 
+  // Runs `calcul` (a call into the core): meanwhile the account's lines wait and go to Memo
+  // in blocks, at each pass of the events and at the end.
+  template <class F>
+  void Pendant_Calcul(F calcul);
+  // The account's waiting lines appended to Memo in one edit, which then shows its end.
+  void Montre_Attente();
+  // While a computation lets events through, only "Terminer", "Quitter" and the close are
+  // heard: what would start another computation or open a dialog is disabled, then given
+  // back as it was (and the focus with it).
+  void Bloque_Controles(bool bloque);
+
   zav::Donnees& d_;
   bool ferme_ = false;
+  struct Ligne_Attente {
+    QString texte;
+    int couleur;
+  };
+  std::vector<Ligne_Attente> attente_;
+  QTextCharFormat formats_[3];
+  bool en_calcul_ = false;
+  bool terminer_demande_ = false;
+  bool fermeture_demandee_ = false;
+  bool bloque_ = false;
+  std::vector<QPointer<QWidget>> widgets_bloques_;
+  std::vector<QPointer<QAction>> actions_bloquees_;
+  QPointer<QWidget> focus_;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Empreinte_Octets.h"
 #include "Globales.h"
 #include "Interface.h"
 
@@ -109,17 +110,6 @@ inline int32_t Ajoute_Mesure_Revue(Donnees& d, int32_t station, int32_t vise, in
   m.Sigma = sigma;
   m.Actif = actif;
   return d.Mesures.Ajoute(m);
-}
-
-// FNV-1a, 64 bits: the hash of the bytes of a file the tests compare with the hash of
-// earlier runs.
-inline uint64_t Empreinte_Octets(const std::string& octets) {
-  uint64_t h = 1469598103934665603ull;
-  for (const unsigned char c : octets) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
 }
 
 // Counts the occurrences of `motif` in `texte`.
