@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,14 @@ void Ouvre_Reseau(Donnees& d, const fs::path& dossier) {
   d.FichierListing.Cree(dossier / "bench.qlm");
 }
 
+// Processor time of the process (all its threads), in seconds.
+double Temps_Processeur() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 long Memoire_Pointe_Mo() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -94,9 +103,10 @@ long Memoire_Pointe_Mo() {
 }
 
 // One run on the network that `ecrit` writes into a folder (it gives the number of
-// measures): the stages' times and the peak memory become the benchmark's counters
-// (seconds, megabytes).
-void Execute(benchmark::State& state, const std::function<int(const fs::path&)>& ecrit) {
+// measures), its stages on `fils` threads (0: their own choice, as the program runs them):
+// the stages' times, the processor time of all the threads over the run's wall time and
+// the peak memory become the benchmark's counters (seconds, megabytes).
+void Execute(benchmark::State& state, const std::function<int(const fs::path&)>& ecrit, int fils = 0) {
   const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_" + std::to_string(getpid()));
   for (auto _ : state) {
     state.PauseTiming();
@@ -104,9 +114,11 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     const int mesures = ecrit(dossier);
     Donnees d;
     Ouvre_Reseau(d, dossier);
+    d.NbFils = fils;
     Interface_Bench ui;
     state.ResumeTiming();
 
+    const double cpu0 = Temps_Processeur();
     const auto t2 = Horloge::now();
     d.IndexNoms.clear();
     Lit_Coordonnees(d);
@@ -124,6 +136,7 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     }
     const Statut_Calcul s = Calcul_Compensation(d, ui);
     const auto t5 = Horloge::now();
+    const double cpu = Temps_Processeur() - cpu0;
 
     state.PauseTiming();
     d.FichierListing.Ferme();
@@ -151,6 +164,9 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     state.counters["iterations_s"] = Secondes(ui.Premiere_Iteration, ui.Revue);
     state.counters["inverse_listings_s"] = Secondes(ui.Revue, t5);
     state.counters["compensation_s"] = Secondes(t4, t5);
+    state.counters["total_s"] = Secondes(t2, t5);
+    state.counters["processeur_s"] = cpu;
+    state.counters["processeur_sur_mur"] = cpu / Secondes(t2, t5);
     state.counters["profil_termes"] = taille;
     state.counters["sigma0"] = d.Sigma0;
     // The peak of the process so far: the sizes run in increasing order.
@@ -160,14 +176,6 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     fs::remove_all(dossier, ec);
     state.ResumeTiming();
   }
-}
-
-// Processor time of the process (all its threads), in seconds.
-double Temps_Processeur() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 // The solver of a run, alone: the network is read and prepared as in a run, its normal
@@ -283,6 +291,7 @@ void Coupe_Observations(const fs::path& dossier, int parties) {
 void BM_Etapes(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   const int parties = static_cast<int>(state.range(1));
+  const int fils = static_cast<int>(state.range(2));
   const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_etapes_" + std::to_string(getpid()));
   for (auto _ : state) {
     fs::create_directories(dossier);
@@ -290,31 +299,42 @@ void BM_Etapes(benchmark::State& state) {
     if (parties > 0) Coupe_Observations(dossier, parties);
     Donnees d;
     Ouvre_Reseau(d, dossier);
+    d.NbFils = fils;
     Interface_Bench ui;
-    std::vector<std::pair<const char*, double>> temps;
+    // Each stage's wall time and the processor time of all the threads meanwhile.
+    struct Temps_Etape {
+      const char* Nom;
+      double Mur = 0, Processeur = 0;
+    };
+    std::vector<Temps_Etape> temps;
     auto t = Horloge::now();
+    double cpu = Temps_Processeur();
     auto note = [&](const char* etape) {
       const auto u = Horloge::now();
-      for (auto& e : temps)
-        if (e.first == etape) {
-          e.second += Secondes(t, u);
-          t = u;
-          return;
-        }
-      temps.emplace_back(etape, Secondes(t, u));
+      const double v = Temps_Processeur();
+      auto e = std::find_if(temps.begin(), temps.end(), [etape](const Temps_Etape& x) { return x.Nom == etape; });
+      if (e == temps.end()) e = temps.insert(temps.end(), Temps_Etape{etape});
+      e->Mur += Secondes(t, u);
+      e->Processeur += v - cpu;
       t = u;
+      cpu = v;
     };
+    // The solver's own stages within a solution, wall time.
+    double factorisation = 0, substitution = 0, inverse_factorisation = 0, inverse = 0;
     Lit_Coordonnees(d);
+    note("lecture_coordonnees");
     Lit_Observations(d);
     d.IndexNoms.clear();
-    note("lecture");
+    note("lecture_observations");
     Prepare_Calcul(d);
     note("preparation");
     TMC s(d.NbPoints() + d.NbCapteursCalibres);
+    s.Nb_Fils = d.NbFils;
     Structure_Inconnues(d, s);
+    note("structure_liens");
     s.Nb_Essais = 0;
     s.Prepare();
-    note("structure");
+    note("structure_ordre_stock");
     Recepteur_TMC recepteur(s);
     Contexte_Equations c;
     c.Solveur = &recepteur;
@@ -322,15 +342,19 @@ void BM_Etapes(benchmark::State& state) {
       Forme_Normales(d, c);
       note("equations");
       s.Resout();
-      note("resolution");
+      factorisation += s.Duree_Factorisation;
+      substitution += s.Duree_Substitution;
+      note("solutions");
       Mise_A_Jour_Inconnues(d, s);
       s.Remise_A_Zero();
-      note("mise_a_jour");
+      note("mise_a_jour_remise_a_zero");
     }
     Forme_Normales(d, c);
     note("equations");
     s.Inversion = true;
     s.Resout();
+    inverse_factorisation = s.Duree_Factorisation;
+    inverse = s.Duree_Inverse;
     note("inverse");
     Calcule_Variances(d, c);
     note("variances");
@@ -343,17 +367,25 @@ void BM_Etapes(benchmark::State& state) {
     note("ellipsoides");
     d.FichierListing.Ferme();
     note("fermeture_listing");
-    double total = 0;
-    std::fprintf(stderr, "\n%d points, %d measures%s:", d.NbPoints(), mesures,
-                 parties > 0 ? (", in " + std::to_string(parties) + " included files").c_str() : "");
-    for (const auto& [etape, duree] : temps) {
-      state.counters[etape] = duree;
-      state.counters[std::string(etape) + "_ms_par_1000"] = duree * 1e6 / mesures;
-      std::fprintf(stderr, " %s %.4f s (%.3f ms per 1000),", etape, duree, duree * 1e6 / mesures);
-      total += duree;
+    double total = 0, total_cpu = 0;
+    std::fprintf(stderr, "\n%d points, %d measures%s, %d threads asked:\n", d.NbPoints(), mesures,
+                 parties > 0 ? (", in " + std::to_string(parties) + " included files").c_str() : "", fils);
+    for (const Temps_Etape& e : temps) {
+      state.counters[e.Nom] = e.Mur;
+      state.counters[std::string(e.Nom) + "_processeur"] = e.Processeur;
+      std::fprintf(stderr, "  %-28s %8.4f s  processor %8.4f s (x%.2f)  %7.3f ms per 1000 measures\n", e.Nom, e.Mur,
+                   e.Processeur, e.Mur > 0 ? e.Processeur / e.Mur : 0.0, e.Mur * 1e6 / mesures);
+      total += e.Mur;
+      total_cpu += e.Processeur;
     }
-    std::fprintf(stderr, " total %.4f s\n", total);
+    std::fprintf(stderr, "  %-28s %8.4f s  processor %8.4f s (x%.2f)\n", "total", total, total_cpu, total_cpu / total);
+    std::fprintf(stderr,
+                 "  ordering %.4f s, store %.4f s; solutions: factorisation %.4f s, substitution %.4f s; inverse: "
+                 "factorisation %.4f s, inverse %.4f s (%d threads)\n",
+                 s.Duree_Ordre(), s.Duree_Allocation(), factorisation, substitution, inverse_factorisation, inverse,
+                 s.Fils_Utilises);
     state.counters["total_s"] = total;
+    state.counters["processeur_s"] = total_cpu;
     state.counters["mesures"] = mesures;
     std::error_code ec;
     fs::remove_all(dossier, ec);
@@ -363,6 +395,13 @@ void BM_Etapes(benchmark::State& state) {
 void BM_Compensation(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); });
+}
+
+// The same run with its stages on a given number of threads (argument 1).
+void BM_Compensation_Fils(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); },
+          static_cast<int>(state.range(1)));
 }
 
 // The same grid under a block of vertical images 400 m above it (a principal distance of
@@ -388,11 +427,23 @@ BENCHMARK(BM_Compensation)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
+BENCHMARK(BM_Compensation_Fils)
+    ->Args({12100, 1})
+    ->Args({12100, 2})
+    ->Args({12100, 8})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// Arguments: points, files the observations are cut into (0: one), threads (0: the
+// program's choice).
 BENCHMARK(BM_Etapes)
-    ->Args({121, 0})
-    ->Args({1225, 0})
-    ->Args({12100, 0})
-    ->Args({12100, 3000})
+    ->Args({121, 0, 0})
+    ->Args({1225, 0, 0})
+    ->Args({12100, 0, 0})
+    ->Args({12100, 0, 1})
+    ->Args({12100, 0, 2})
+    ->Args({12100, 3000, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
