@@ -370,6 +370,7 @@ double MC_Creux::Solution(int32_t I)
     throw std::logic_error("Solution: la structure n'est pas preparee");
   if (I < 1 || I > Nb_Colonnes)
     throw std::out_of_range("Solution: numero d'inconnue invalide");
+  Efface_Si_Differe();
   return Terme_Colonnes(Renumerotation[I - 1], Nb_Inconnues);
 }
 
@@ -385,6 +386,14 @@ void MC_Creux::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, in
   if (!Prepare_Fait)
     throw std::logic_error("Ajoute_Equation: la structure n'est pas preparee");
   Ajoute_Equation_Inconnues(Coefs, Inconnues, Nombre, Sigma, Renumerotation.data());
+}
+
+void MC_Creux::Ajoute_Au_Lot(Lot_Equations& Lot, const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
+                             double Sigma) const
+{
+  if (!Prepare_Fait)
+    throw std::logic_error("Ajoute_Equation: la structure n'est pas preparee");
+  Ajoute_Au_Lot_Inconnues(Lot, Coefs, Inconnues, Nombre, Sigma, Renumerotation.data());
 }
 
 bool MC_Creux::Dans_Profil(int32_t I, int32_t J) const

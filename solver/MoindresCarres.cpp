@@ -13,6 +13,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 using equipe::Lance_Equipe;
 
 // ---------------------------------------------------------------------------
@@ -36,6 +40,28 @@ MC_Plein::MC_Plein(int32_t Nb)
 }
 
 MC_Plein::~MC_Plein() = default;
+
+// A large store is backed by large pages where the system offers them on
+// request (Linux's transparent huge pages in their "madvise" setting): its
+// first touch then takes a few hundred page faults instead of tens of
+// thousands, which cost more than forming its equations on some systems.
+// Only advice: nothing else changes, and elsewhere it is not asked for.
+static void Conseille_Grandes_Pages(void* Adresse, size_t Octets)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t Seuil = size_t{16} << 20;
+  constexpr uintptr_t Page = 4096;
+  if (Octets < Seuil)
+    return;
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(Adresse) + Page - 1) & ~(Page - 1);
+  const uintptr_t b = (reinterpret_cast<uintptr_t>(Adresse) + Octets) & ~(Page - 1);
+  if (b > a)
+    (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+#else
+  (void)Adresse;
+  (void)Octets;
+#endif
+}
 
 // Columns that start on a 32-byte boundary: those long enough for the vector
 // kernels to stream them; the others follow each other without a gap.
@@ -90,7 +116,13 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
   Stock = std::unique_ptr<double[], Libere_Stock>(reinterpret_cast<double*>((Adresse + 63) & ~uintptr_t{63}),
                                                    Libere_Stock{Brut});
   Taille_Stock = Total;
-  Remise_A_Zero();
+  Conseille_Grandes_Pages(Brut, (static_cast<size_t>(Total) + 8) * sizeof(double));
+  if (Mise_A_Zero_Differee) {
+    Stock_A_Effacer = true;
+    Nb_Equations = 0;
+    Inverse_Pret = false;
+  } else
+    Remise_A_Zero();
 }
 
 void MC_Plein::Remise_A_Zero()
@@ -117,6 +149,7 @@ void MC_Plein::Remise_A_Zero()
     if (Arret.load(std::memory_order_relaxed))
       throw Resolution_Interrompue();
   }
+  Stock_A_Effacer = false;
   Nb_Equations = 0;
   Inverse_Pret = false;
 }
@@ -150,32 +183,15 @@ double& MC_Plein::Ptr_Terme(int32_t I, int32_t J)
 {
   if (!Dans_Profil_Colonnes(I, J))
     throw std::out_of_range("Ptr_Terme: terme hors du profil");
+  Efface_Si_Differe();
   return Terme_Colonnes(std::min(I, J), std::max(I, J));
 }
 
 // ---------------------------------------------------------------------------
 // Accumulation
 
-void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma)
+int32_t MC_Plein::Fusionne(const double* Coefs, const int32_t* Cols, int32_t Nombre, int32_t* Cl, double* V) const
 {
-  if (!(Sigma > 0.0))
-    return;
-  const double w = 1.0 / (Sigma * Sigma);
-  // Repeated unknowns are merged first, so that the square of the summed
-  // coefficient is added.
-  constexpr int32_t Pile = 32;
-  int32_t Cl_P[Pile];
-  double V_P[Pile];
-  std::vector<int32_t> Cl_V;
-  std::vector<double> V_V;
-  int32_t* Cl = Cl_P;
-  double* V = V_P;
-  if (Nombre > Pile) {
-    Cl_V.resize(static_cast<size_t>(Nombre));
-    V_V.resize(static_cast<size_t>(Nombre));
-    Cl = Cl_V.data();
-    V = V_V.data();
-  }
   int32_t m = 0;
   for (int32_t a = 0; a < Nombre; ++a) {
     const int32_t c = Cols[a];
@@ -196,6 +212,31 @@ void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols
     for (int32_t b = a; b < m; ++b)
       if (!Dans_Profil_Colonnes(Cl[a], Cl[b]))
         throw std::logic_error("Ajoute_Equation: l'equation lie des inconnues de noeuds non connectes");
+  return m;
+}
+
+void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma)
+{
+  if (!(Sigma > 0.0))
+    return;
+  Efface_Si_Differe();
+  const double w = 1.0 / (Sigma * Sigma);
+  // Repeated unknowns are merged first, so that the square of the summed
+  // coefficient is added.
+  constexpr int32_t Pile = 32;
+  int32_t Cl_P[Pile];
+  double V_P[Pile];
+  std::vector<int32_t> Cl_V;
+  std::vector<double> V_V;
+  int32_t* Cl = Cl_P;
+  double* V = V_P;
+  if (Nombre > Pile) {
+    Cl_V.resize(static_cast<size_t>(Nombre));
+    V_V.resize(static_cast<size_t>(Nombre));
+    Cl = Cl_V.data();
+    V = V_V.data();
+  }
+  const int32_t m = Fusionne(Coefs, Cols, Nombre, Cl, V);
   for (int32_t a = 0; a < m; ++a)
     for (int32_t b = a; b < m; ++b)
       Terme_Colonnes(std::min(Cl[a], Cl[b]), std::max(Cl[a], Cl[b])) += (V[a] * V[b]) * w;
@@ -205,6 +246,17 @@ void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols
 void MC_Plein::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma)
 {
   Ajoute_Equation_Inconnues(Coefs, Inconnues, Nombre, Sigma, nullptr);
+}
+
+void MC_Plein::Colonnes_Des_Inconnues(const int32_t* Inconnues, int32_t Nombre, const int32_t* Colonne_De,
+                                      int32_t* Cols) const
+{
+  for (int32_t a = 0; a < Nombre; ++a) {
+    const int32_t u = Inconnues[a];
+    if (u > Nb_Colonnes)
+      throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
+    Cols[a] = u <= 0 ? -1 : Colonne_De ? Colonne_De[u - 1] : u - 1;
+  }
 }
 
 void MC_Plein::Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
@@ -220,12 +272,7 @@ void MC_Plein::Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inc
     Cols_V.resize(static_cast<size_t>(Nombre));
     Cols = Cols_V.data();
   }
-  for (int32_t a = 0; a < Nombre; ++a) {
-    const int32_t u = Inconnues[a];
-    if (u > Nb_Colonnes)
-      throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
-    Cols[a] = u <= 0 ? -1 : Colonne_De ? Colonne_De[u - 1] : u - 1;
-  }
+  Colonnes_Des_Inconnues(Inconnues, Nombre, Colonne_De, Cols);
   Ajoute_Equation_Colonnes(Coefs, Cols, Nombre, Sigma);
 }
 
@@ -243,6 +290,7 @@ double MC_Plein::Solution(int32_t I)
 {
   if (I < 1 || I > Nb_Colonnes)
     throw std::out_of_range("Solution: numero d'inconnue invalide");
+  Efface_Si_Differe();
   return Terme_Colonnes(I - 1, Nb_Inconnues);
 }
 
@@ -298,6 +346,7 @@ void MC_Plein::Resout()
 {
   if (Colonnes.empty())
     throw std::logic_error("Resout: la structure n'est pas preparee");
+  Efface_Si_Differe();
   Inverse_Pret = false;
   using Horloge = std::chrono::steady_clock;
   auto Secondes = [](Horloge::time_point a, Horloge::time_point b) {
