@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -303,8 +304,7 @@ bool Lecteur_Lignes::Remplit() {
   return n > 0;
 }
 
-bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
-  ligne.clear();
+bool Lecteur_Lignes::Ligne_Suivante(size_t& debut, size_t& longueur) {
   if (!ouvert_ || erreur_) return false;
   size_t cherche = 0;  // from position_: the bytes already known to hold no line end
   for (;;) {
@@ -318,7 +318,8 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
       if (!Remplit()) {
         if (erreur_) return false;
         if (position_ >= tampon_.size()) return false;  // end of file
-        ligne.assign(tampon_, position_, std::string::npos);
+        debut = position_;
+        longueur = tampon_.size() - position_;
         position_ = tampon_.size();
         break;
       }
@@ -333,15 +334,35 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
       continue;
     }
     const size_t saut = tampon_[fin] == '\r' && fin + 1 < tampon_.size() && tampon_[fin + 1] == '\n' ? 2 : 1;
-    ligne.assign(tampon_, position_, fin - position_);
+    debut = position_;
+    longueur = fin - position_;
     position_ = fin + saut;
     break;
   }
-  if (ligne.size() > Longueur_Maximale) {
+  if (longueur > Longueur_Maximale) {
     erreur_ = trop_longue_ = true;
     return false;
   }
   return true;
+}
+
+bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
+  ligne.clear();
+  size_t debut, longueur;
+  if (!Ligne_Suivante(debut, longueur)) return false;
+  ligne.assign(tampon_, debut, longueur);
+  return true;
+}
+
+bool Lecteur_Lignes::Lit_Ligne(size_t& debut, size_t& longueur) {
+  // A file read whole never refills: the places stay those of its bytes.
+  return Entier() && Ligne_Suivante(debut, longueur);
+}
+
+std::string Lecteur_Lignes::Rend_Contenu() {
+  std::string contenu = std::move(tampon_);
+  Ferme();
+  return contenu;
 }
 
 void Lecteur_Lignes::Ferme() {
@@ -461,6 +482,25 @@ bool Lit_Tout(const fs::path& chemin, std::string& contenu) {
   bool bon = !std::ferror(f);
   std::fclose(f);
   return bon;
+}
+
+bool Meme_Contenu(const fs::path& chemin, std::string_view octets) {
+  std::error_code ec;
+  if (!fs::is_regular_file(chemin, ec)) return false;
+  const auto taille = fs::file_size(chemin, ec);
+  if (ec || taille != octets.size()) return false;
+  std::FILE* f = std::fopen(chemin.string().c_str(), "rb");
+  if (!f) return false;
+  char tampon[65536];
+  size_t lus = 0, n;
+  bool meme = true;
+  while (meme && (n = std::fread(tampon, 1, sizeof tampon, f)) > 0) {
+    meme = lus + n <= octets.size() && std::memcmp(tampon, octets.data() + lus, n) == 0;
+    lus += n;
+  }
+  meme = meme && !std::ferror(f) && lus == octets.size();
+  std::fclose(f);
+  return meme;
 }
 
 bool Ecrit_Tout(const fs::path& chemin, std::string_view contenu) {

@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "Avancement.h"
+#include "Equipe.h"
 #include "Fichiers.h"
 #include "Lecture_Champs.h"
 #include "Lecture_Photo.h"
+#include "Listing_Residus.h"
 #include "MessagesQuil.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -58,9 +60,10 @@ void Passe(Etat_Lecture& l) {
 // file of a reader that cannot be opened stops the run: without it the run would adjust
 // nothing and write its start values as a result. An included file is passed over.
 bool Entre_Fichier(Etat_Lecture& l, const std::string& nom, const Origine_Inclusion& origine,
-                   plateforme::Lecteur_Lignes& fichier) {
+                   plateforme::Lecteur_Lignes& fichier, fs::path* ouvert = nullptr) {
   Donnees& d = l.d;
   const fs::path chemin = plateforme::Resout_Nom(d.DossierCourant, nom, &l.noms);
+  if (ouvert) *ouvert = chemin;
   if (!l.pile.Entre_Fichier(chemin)) {
     Ecrit_Message(d, Formate(rsinclusioncyclique, {chemin.lexically_normal().string()}));
     if (origine.fichier) Erreur_Lecture(d, *origine.fichier, origine.ligne, 0);
@@ -232,39 +235,53 @@ bool Ligne_Declaration(Etat_Lecture& l, const std::string& F, int32_t ligne, int
   return true;
 }
 
-// A measure line of 7 or more fields. False when the measure table is full.
-bool Ligne_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n) {
-  Donnees& d = l.d;
-  Type_Mesure m;
+// A measure line of 7 or more fields as its analysis leaves it: the measure, and what the
+// reading reports of it, in the order it reports it (code, points, then the other fields).
+struct Mesure_Analysee {
+  Type_Mesure M;
+  bool Erreur_Code = false;
+  int8_t Nb_Erreurs = 0;
+  int8_t Erreurs[5] = {};  // fields that do not convert: value, sigmas, heights
+};
+
+// A line of an observation file once cut into fields and converted: what a thread can do of
+// it alone, reading nothing but the point index. The fields are kept where the reading in
+// order needs them (an include, a declaration, a measure line that is reported).
+struct Ligne_Analysee {
+  int32_t n = 0;
+  bool Inclusion = false;
+  Mesure_Analysee Mesure;
+  std::vector<std::string> Champs;
+  uint32_t Queue = 0, Longueur_Queue = 0;  // in its piece's tails
+};
+
+void Analyse_Mesure(const Donnees& d, const std::vector<std::string>& champs, int32_t n, Mesure_Analysee& a) {
+  Type_Mesure& m = a.M;
   m.Tour = 0;
-  if (!Entier_Champ(d, 1, m.Code) || m.Code == std::numeric_limits<int32_t>::min()) {
+  if (!Entier_Champ(champs, 1, m.Code) || m.Code == std::numeric_limits<int32_t>::min()) {
     // (The most negative integer has no positive code.)
     m.Code = 0;
-    Erreur_Lecture(d, F, ligne, 1);
+    a.Erreur_Code = true;
   }
-  m.Station = Numero_Point(d, d.Champs[1]);
-  if (m.Station == 0) {
-    Ecrit_Message(d, Formate(rsstationinconnue, {d.Champs[1]}));
-    return true;
-  }
-  m.Vise = Numero_Point(d, d.Champs[2]);
-  if (m.Vise == 0) {
-    Ecrit_Message(d, Formate(rsviseinconnue, {d.Champs[2]}));
-    return true;
-  }
-  if (m.Vise == m.Station) {
-    Ecrit_Message(d, Formate(rsstationviseconfondus, {d.Champs[1]}));
-    return true;
-  }
+  m.Station = Numero_Point(d, champs[1]);
+  if (m.Station == 0) return;
+  m.Vise = Numero_Point(d, champs[2]);
+  if (m.Vise == 0 || m.Vise == m.Station) return;
   m.Actif = m.Code >= 0;
   if (m.Code < 0) m.Code = -m.Code;
-  Reel_Ou_Erreur(d, F, ligne, 4, m.Valeur);
-  Reel32_Ou_Erreur(d, F, ligne, 5, m.SigmaConstant);
+  auto reel = [&](int32_t champ, double& v) {
+    if (!Reel_Champ(champs, champ, v)) a.Erreurs[a.Nb_Erreurs++] = static_cast<int8_t>(champ);
+  };
+  auto reel32 = [&](int32_t champ, float& v) {
+    if (!Reel32_Champ(champs, champ, v)) a.Erreurs[a.Nb_Erreurs++] = static_cast<int8_t>(champ);
+  };
+  reel(4, m.Valeur);
+  reel32(5, m.SigmaConstant);
   int32_t hauteurs = 6;
   if (n == 7) {
     m.SigmaProportionnel = 0;
   } else {
-    Reel32_Ou_Erreur(d, F, ligne, 6, m.SigmaProportionnel);
+    reel32(6, m.SigmaProportionnel);
     hauteurs = 7;
   }
   if (m.SigmaConstant < 0) {
@@ -275,8 +292,57 @@ bool Ligne_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t 
     m.SigmaProportionnel = -m.SigmaProportionnel;
     m.Actif = false;
   }
-  Reel32_Ou_Erreur(d, F, ligne, hauteurs, m.HauteurStation);
-  Reel32_Ou_Erreur(d, F, ligne, hauteurs + 1, m.HauteurVise);
+  reel32(hauteurs, m.HauteurStation);
+  reel32(hauteurs + 1, m.HauteurVise);
+}
+
+// Lines [debut, fin) of a file: cut into fields, the measures converted and their points
+// found, the copy's text of their fields 2 to n into `queues`.
+void Analyse_Lignes(const Donnees& d, const std::string& octets, const std::vector<Ligne_Observations_Lue>& lignes,
+                    size_t debut, size_t fin, std::vector<Ligne_Analysee>& analyse, std::string& queues) {
+  std::vector<std::string> champs;
+  for (size_t i = debut; i < fin; ++i) {
+    Ligne_Analysee& a = analyse[i];
+    Decoupe_Champs(std::string_view(octets).substr(lignes[i].Debut, lignes[i].Longueur), champs, a.n);
+    const int32_t n = a.n;
+    a.Inclusion = n == 1 && !champs[0].empty() && champs[0][0] == '@';
+    bool garde = a.Inclusion || n == 3 || n == 4 || n == 6;
+    if (n >= 7) {
+      Analyse_Mesure(d, champs, n, a.Mesure);
+      const Type_Mesure& m = a.Mesure.M;
+      const bool rangee = m.Station != 0 && m.Vise != 0 && m.Vise != m.Station;
+      garde = a.Mesure.Erreur_Code || !rangee || a.Mesure.Nb_Erreurs > 0;
+      if (rangee) {
+        a.Queue = static_cast<uint32_t>(queues.size());
+        Queue_Copie(champs, queues);
+        a.Longueur_Queue = static_cast<uint32_t>(queues.size()) - a.Queue;
+      }
+    }
+    if (garde) a.Champs = champs;
+  }
+}
+
+// A measure line, in the order of the file, from its analysis. False when the measure
+// table is full.
+bool Range_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, Ligne_Analysee& a) {
+  Donnees& d = l.d;
+  const Mesure_Analysee& ma = a.Mesure;
+  const Type_Mesure& m = ma.M;
+  if (!a.Champs.empty()) d.Champs.swap(a.Champs);
+  if (ma.Erreur_Code) Erreur_Lecture(d, F, ligne, 1);
+  if (m.Station == 0) {
+    Ecrit_Message(d, Formate(rsstationinconnue, {d.Champs[1]}));
+    return true;
+  }
+  if (m.Vise == 0) {
+    Ecrit_Message(d, Formate(rsviseinconnue, {d.Champs[2]}));
+    return true;
+  }
+  if (m.Vise == m.Station) {
+    Ecrit_Message(d, Formate(rsstationviseconfondus, {d.Champs[1]}));
+    return true;
+  }
+  for (int32_t e = 0; e < ma.Nb_Erreurs; ++e) Erreur_Lecture(d, F, ligne, ma.Erreurs[e]);
   if (d.NbMesures() >= d.CapaciteMesures) {
     Ecrit_Message(d, rstropdemesures);
     d.ErreurDonnees = true;
@@ -287,36 +353,108 @@ bool Ligne_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t 
   return true;
 }
 
+// Lines a piece, for the threads that cut and convert them.
+constexpr size_t Lignes_Morceau = 512;
+
 void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_Inclusion& origine) {
   Donnees& d = l.d;
+  // This file's place in what the listing will find of the reading: its includes follow it.
+  std::vector<Fichier_Observations_Lu>& lus = d.ObservationsLues.Fichiers;
+  const size_t f = lus.size();
+  lus.emplace_back();
+  lus[f].Montre = nom.montre;
   plateforme::Lecteur_Lignes fichier;
-  if (!Entre_Fichier(l, nom.ouvert, origine, fichier)) return;
+  fs::path chemin;
+  if (!Entre_Fichier(l, nom.ouvert, origine, fichier, &chemin)) return;
+  lus[f].Chemin = chemin;
+  lus[f].Ouvert = true;
   const std::string& F = nom.montre;
   std::string entete = "@";
   entete += F;
   d.FichierListing.Ecrit_Ligne(entete);
 
+  // 1. The lines, as places in the file's bytes.
+  std::string octets;
+  std::vector<Ligne_Observations_Lue> lignes;
+  const bool brut = fichier.Entier();
+  if (brut) {
+    for (size_t debut, longueur; fichier.Lit_Ligne(debut, longueur);)
+      lignes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(longueur)});
+  } else {
+    // A file too large to be read at once: its lines gathered one after the other.
+    for (std::string ligne; fichier.Lit_Ligne(ligne);) {
+      lignes.push_back({static_cast<uint32_t>(octets.size()), static_cast<uint32_t>(ligne.size())});
+      octets += ligne;
+    }
+  }
+  const bool erreur = fichier.Erreur();
+  if (brut) octets = fichier.Rend_Contenu();
+  if (erreur || !brut) d.ObservationsLues.Complete = false;
+
+  // 2. Cut and converted by pieces, on the run's threads.
+  const size_t nl = lignes.size();
+  const int32_t nb = static_cast<int32_t>((nl + Lignes_Morceau - 1) / Lignes_Morceau);
+  std::vector<Ligne_Analysee> analyse(nl);
+  std::vector<std::string> queues(static_cast<size_t>(nb));
+  equipe::Pour_Chaque(
+      equipe::Fils_Pour(d.NbFils, nb), nb,
+      [&](int32_t k, int32_t) {
+        const size_t a = static_cast<size_t>(k) * Lignes_Morceau;
+        Analyse_Lignes(d, octets, lignes, a, std::min(nl, a + Lignes_Morceau), analyse, queues[static_cast<size_t>(k)]);
+      },
+      [&l](int32_t) {
+        if (l.avancement) l.avancement->Passe();
+        return true;
+      });
+
+  // 3. In the order of the file: includes, declarations, measures and messages.
+  std::string toutes_queues;
+  uint32_t base = 0;  // of the current piece's tails in toutes_queues
   int32_t ligne = 0;
-  while (fichier.Lit_Ligne(d.Ligne)) {
+  bool suite = true;
+  for (size_t i = 0; i < nl && suite; ++i) {
+    if (i % Lignes_Morceau == 0) {
+      std::string& q = queues[i / Lignes_Morceau];
+      base = static_cast<uint32_t>(toutes_queues.size());
+      toutes_queues += q;
+      std::string().swap(q);
+    }
     ++ligne;
     Passe(l);
-    int32_t n;
-    Decoupe_Champs(d.Ligne, d.Champs, n);
-    bool suite = true;
+    Ligne_Analysee& a = analyse[i];
+    Ligne_Observations_Lue& lu = lignes[i];
+    const int32_t n = a.n;
     if (n == 0) {
-      continue;
-    } else if (n == 1 && !d.Champs[0].empty() && d.Champs[0][0] == '@') {
-      Lit_Fichier_Observations(l, nom.Inclus(d.Champs[0]), Origine_Inclusion{&F, ligne});
+      lu.Role = Ligne_Observations_Lue::Listee;
+    } else if (a.Inclusion) {
+      lu.Role = Ligne_Observations_Lue::Inclusion(static_cast<int32_t>(lus.size()));
+      Lit_Fichier_Observations(l, nom.Inclus(a.Champs[0]), Origine_Inclusion{&F, ligne});
     } else if (n == 3 || n == 4 || n == 6) {
+      d.Champs.swap(a.Champs);
       suite = Ligne_Declaration(l, F, ligne, n);
     } else if (n >= 7) {
-      suite = Ligne_Mesure(l, F, ligne, n);
+      const int32_t avant = d.NbMesures();
+      suite = Range_Mesure(l, F, ligne, a);
+      if (d.NbMesures() > avant) {
+        lu.Role = d.NbMesures();
+        lu.Queue = base + a.Queue;
+        lu.Longueur_Queue = a.Longueur_Queue;
+      }
     } else {
       Erreur_Lecture(d, F, ligne, 0);
     }
-    if (!suite) break;
   }
-  Sort_Fichier(l, F, ligne, fichier);
+  // A failing read is a read error of the line that was due, when the lines before it were
+  // all taken.
+  if (suite && erreur) Erreur_Lecture(d, F, ligne + 1, 0);
+  if (!suite) d.ObservationsLues.Complete = false;
+  fichier.Ferme();
+  l.pile.Sort_Fichier();
+  Fichier_Observations_Lu& lu = lus[f];
+  lu.Brut = brut;
+  lu.Octets = std::move(octets);
+  lu.Lignes = std::move(lignes);
+  lu.Queues = std::move(toutes_queues);
 }
 
 }  // namespace
@@ -360,6 +498,7 @@ void Lit_Coordonnees(Donnees& d, Avancement* avancement) {
   d.Reperes.Efface();
   d.MesuresRepere.Efface();
   d.IndexNoms.clear();
+  d.ObservationsLues.Efface();
 
   Lit_Fichier_Coordonnees(l, Nom_Lu{d.Coordonnees_A_Ouvrir(), d.NomCoordonnees}, Origine_Inclusion{});
 
@@ -374,8 +513,11 @@ void Lit_Observations(Donnees& d, Avancement* avancement) {
   d.Reperes.Efface();
   d.Tours.clear();
   d.Champs.clear();
+  d.ObservationsLues.Efface();
+  d.ObservationsLues.Complete = true;
   if (!d.NomObservations.empty())
     Lit_Fichier_Observations(l, Nom_Lu{d.Observations_A_Ouvrir(), d.NomObservations}, Origine_Inclusion{});
+  d.ObservationsLues.Mesures = d.NbMesures();
   d.Mesures.Ajuste();
   d.Cliches.Ajuste();
   d.Reperes.Ajuste();

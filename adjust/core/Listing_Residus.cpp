@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 
 #include "Angles.h"
 #include "Avancement.h"
+#include "Equipe.h"
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -70,9 +72,10 @@ double Distance_Horizontale(const Donnees& d, const Type_Mesure& m) {
   return R * sin_psi;
 }
 
-// The listing line of measure k (codes 1 to 9), with the normalised residual stored.
-void Ligne_Listing(Etat_Liste& e, int32_t k) {
-  Donnees& d = e.d;
+// The listing line of measure k (codes 1 to 9) into `t`, its normalised residual stored in
+// the measure; true when the measure counts (active and weighted). Writes measure k only:
+// the lines of different measures may be formed on several threads at once.
+bool Forme_Ligne_Listing(Donnees& d, int32_t k, std::string& t) {
   Type_Mesure& m = d.Mesures[k];
   const float r = m.Residu;
   const float s = m.Sigma;
@@ -93,19 +96,11 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
     } else {
       normalise = static_cast<float>(r / static_cast<double>(s));
     }
-    d.ResiduCourant = normalise;
     m.Residu = normalise;
     texte = Format_Colonne(normalise, 8, 2) + Marque_Residu(normalise);
     if (texte.size() > 12) texte.resize(12);
-    Insere_Gros_Residu_Topo(d, k);
-    const float carre = normalise * normalise;
-    for (int32_t p : {m.Station, m.Vise}) {
-      d.Points[p].SommeCarres += carre;
-      d.Points[p].NbRelations += 1;
-    }
   }
-  Saut_Page(d, 1);
-  std::string t = A_Droite(d.Points[m.Station].Nom, 8);
+  t = A_Droite(d.Points[m.Station].Nom, 8);
   t += "  ";
   t += A_Droite(d.Points[m.Vise].Nom, 8);
   t += "  ";
@@ -127,13 +122,36 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
   if (d.InverseDisponible && compte) t += Format_Colonne(redondance, 7, 1);
   if (m.Code == Mes_Reference && m.Tour >= 1 && m.Tour <= d.NbTours())
     t += Format_Colonne(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
+  return compte;
+}
+
+// What a listed measure that counts gives the pass, in the order of the listing: its place
+// among the largest residuals, its square in its points' sums.
+void Compte_Ligne_Listing(Donnees& d, int32_t k) {
+  const Type_Mesure& m = d.Mesures[k];
+  const float normalise = m.Residu;
+  d.ResiduCourant = normalise;
+  Insere_Gros_Residu_Topo(d, k);
+  const float carre = normalise * normalise;
+  for (int32_t p : {m.Station, m.Vise}) {
+    d.Points[p].SommeCarres += carre;
+    d.Points[p].NbRelations += 1;
+  }
+}
+
+// The listing line of measure k (codes 1 to 9), with the normalised residual stored.
+void Ligne_Listing(Etat_Liste& e, int32_t k) {
+  Donnees& d = e.d;
+  std::string t;
+  if (Forme_Ligne_Listing(d, k, t)) Compte_Ligne_Listing(d, k);
+  Saut_Page(d, 1);
   d.FichierListing.Ecrit_Ligne(t);
 }
 
 // The copy line of measure k: its signed code, then fields 2 to n of its line.
 void Ligne_Copie(const Type_Mesure& m, const std::vector<std::string>& champs, std::string& copie) {
   copie += plateforme::Format_Entier(m.Actif ? m.Code : -static_cast<long long>(m.Code), 4);
-  for (size_t i = 1; i < champs.size(); ++i) copie += Champ_Copie(champs[i]);
+  Queue_Copie(champs, copie);
   copie += "\r\n";
 }
 
@@ -217,7 +235,126 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
   e.copies.push_back(std::move(copie));
 }
 
+// ---------------------------------------------------------------------------
+// The pass from the lines that the reader kept: each line already paired with its measure,
+// the measures' lines formed on the run's threads, everything written in order.
+
+// A line of the listing of the observation files: written as it is, or the line of a measure.
+struct Element_Liste {
+  int32_t Mesure = 0;  // > 0: the line of this measure
+  bool Compte = false; // the measure counts (active and weighted)
+  std::string_view Texte;
+};
+
+struct Liste_Lue {
+  Liste_Lue(Donnees& donnees, std::vector<Copie_Observations>& c) : d(donnees), copies(c) {}
+  Donnees& d;
+  std::vector<Copie_Observations>& copies;
+  plateforme::Cache_Noms dossiers;
+  std::deque<std::string> titres;
+  std::vector<Element_Liste> elements;
+};
+
+// File f of the reading: its title, its copy and its lines, its includes where they stand.
+void Liste_Fichier_Lu(Liste_Lue& e, int32_t f) {
+  Donnees& d = e.d;
+  const Fichier_Observations_Lu& lu = d.ObservationsLues.Fichiers[static_cast<size_t>(f)];
+  std::string titre = lu.Montre;
+  std::replace(titre.begin(), titre.end(), '/', '\\');
+  e.titres.push_back("= = = " + titre + "   = = =");
+  e.elements.push_back({0, false, e.titres.back()});
+  // The reader passed over a file that it could not open: so does the listing.
+  if (!lu.Ouvert) return;
+  d.Garde.Lit(lu.Chemin);
+  Copie_Observations copie;
+  copie.source = lu.Chemin;
+  copie.dossier = plateforme::Resout_Nom(lu.Chemin.parent_path(), "new", &e.dossiers);
+  copie.cible = plateforme::Resout_Nom(copie.dossier, lu.Chemin.filename().string(), &e.dossiers);
+  copie.contenu.reserve(lu.Octets.size() + lu.Queues.size() / 2);
+  // An empty file counts as one empty line.
+  static const Ligne_Observations_Lue vide{0, 0, Ligne_Observations_Lue::Listee, 0, 0};
+  const size_t nl = std::max<size_t>(1, lu.Lignes.size());
+  for (size_t i = 0; i < nl; ++i) {
+    const Ligne_Observations_Lue& l = lu.Lignes.empty() ? vide : lu.Lignes[i];
+    if (l.Role > 0) {
+      const Type_Mesure& m = d.Mesures[l.Role];
+      if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
+        copie.contenu += plateforme::Format_Entier(m.Actif ? m.Code : -static_cast<long long>(m.Code), 4);
+        copie.contenu.append(lu.Queues, l.Queue, l.Longueur_Queue);
+        copie.contenu += "\r\n";
+        e.elements.push_back({l.Role, false, {}});
+      }
+      continue;
+    }
+    const std::string_view texte(lu.Octets.data() + l.Debut, l.Longueur);
+    copie.contenu += texte;
+    copie.contenu += "\r\n";
+    if (l.Role == Ligne_Observations_Lue::Listee)
+      e.elements.push_back({0, false, texte});
+    else if (l.Role != Ligne_Observations_Lue::Copiee)
+      Liste_Fichier_Lu(e, Ligne_Observations_Lue::Fichier_Inclus(l.Role));
+  }
+  e.copies.push_back(std::move(copie));
+}
+
+// Measures a piece of the formed lines.
+constexpr size_t Mesures_Morceau = 512;
+
+// The observation files' part of a pass from the reading; false (nothing done) when the
+// reading cannot be used.
+bool Liste_Lecture(Donnees& d, std::vector<Copie_Observations>& copies, Avancement* avancement) {
+  if (!Lecture_Utilisable(d)) return false;
+  Liste_Lue e(d, copies);
+  Liste_Fichier_Lu(e, 0);
+  // The measures' lines, formed by pieces on the run's threads.
+  std::vector<size_t> mesures;
+  for (size_t i = 0; i < e.elements.size(); ++i)
+    if (e.elements[i].Mesure > 0) mesures.push_back(i);
+  const int32_t nb = static_cast<int32_t>((mesures.size() + Mesures_Morceau - 1) / Mesures_Morceau);
+  std::vector<std::string> textes(static_cast<size_t>(nb));
+  equipe::Pour_Chaque(
+      equipe::Fils_Pour(d.NbFils, nb), nb,
+      [&](int32_t k, int32_t) {
+        const size_t a = static_cast<size_t>(k) * Mesures_Morceau, b = std::min(mesures.size(), a + Mesures_Morceau);
+        std::string& texte = textes[static_cast<size_t>(k)];
+        std::vector<size_t> fins;
+        std::string t;
+        for (size_t j = a; j < b; ++j) {
+          Element_Liste& el = e.elements[mesures[j]];
+          el.Compte = Forme_Ligne_Listing(d, el.Mesure, t);
+          texte += t;
+          fins.push_back(texte.size());
+        }
+        for (size_t j = a, debut = 0; j < b; debut = fins[j - a], ++j)
+          e.elements[mesures[j]].Texte = std::string_view(texte).substr(debut, fins[j - a] - debut);
+      },
+      [avancement](int32_t) {
+        if (avancement) avancement->Passe();
+        return true;
+      });
+  // In the order of the files, counted for the pages.
+  int32_t listees = 0;
+  for (const Element_Liste& el : e.elements) {
+    if (el.Mesure > 0) {
+      if (el.Compte) Compte_Ligne_Listing(d, el.Mesure);
+      if (++listees % 1024 == 0 && avancement) avancement->Progres(static_cast<double>(listees) / d.NbMesures());
+    }
+    Saut_Page(d, 1);
+    d.FichierListing.Ecrit_Ligne(el.Texte);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Lecture_Utilisable(const Donnees& d) {
+  const Observations_Lues& o = d.ObservationsLues;
+  if (!o.Complete || o.Mesures != d.NbMesures() || o.Fichiers.empty() || o.Fichiers[0].Montre != d.NomObservations)
+    return false;
+  for (const Fichier_Observations_Lu& f : o.Fichiers)
+    if (f.Ouvert && (!f.Brut || !plateforme::Meme_Contenu(f.Chemin, f.Octets))) return false;
+  return true;
+}
 
 const char* Marque_Residu(float normalise) {
   const float a = std::fabs(normalise);
@@ -227,6 +364,10 @@ const char* Marque_Residu(float normalise) {
 }
 
 std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
+
+void Queue_Copie(const std::vector<std::string>& champs, std::string& queue) {
+  for (size_t i = 1; i < champs.size(); ++i) queue += Champ_Copie(champs[i]);
+}
 
 void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observations>& copies) {
   int echecs = 0;
@@ -312,8 +453,8 @@ void Passe(Donnees& d, std::vector<Copie_Observations>& copies, Interface_Quilom
   t += d.InverseDisponible ? "     mm    stand.      %" : "     mm     norm.";
   d.FichierListing.Ecrit_Ligne(t);
   d.FichierListing.Ecrit_Ligne("");
-  // 4. The observation files.
-  if (!d.NomObservations.empty()) {
+  // 4. The observation files, from the lines the reader kept when they are the files' own.
+  if (!d.NomObservations.empty() && !Liste_Lecture(d, copies, avancement ? &*avancement : nullptr)) {
     Etat_Liste e(d, copies, avancement ? &*avancement : nullptr);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);
