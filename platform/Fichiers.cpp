@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Memoire.h"
 #include "Pannes_Sortie.h"
 
 namespace plateforme {
@@ -272,7 +273,11 @@ bool Lecteur_Lignes::Ouvre(const fs::path& chemin) {
   if (!fichier_) return false;
   ouvert_ = true;
   // A small file is read whole now and closed: it holds no descriptor while the files it
-  // includes are read.
+  // includes are read. Its buffer is allocated once, at its size.
+  if (attendus_ <= d_un_coup_) {
+    tampon_.reserve(attendus_ + 1);
+    Grandes_Pages_De(tampon_);
+  }
   while (!fin_ && tampon_.size() <= d_un_coup_) Remplit();
   if (fin_) {
     std::fclose(fichier_);

@@ -235,28 +235,33 @@ bool Ligne_Declaration(Etat_Lecture& l, const std::string& F, int32_t ligne, int
   return true;
 }
 
-// A measure line of 7 or more fields as its analysis leaves it: the measure, and what the
-// reading reports of it, in the order it reports it (code, points, then the other fields).
-struct Mesure_Analysee {
-  Type_Mesure M;
+// A line of an observation file once cut into fields: its kind and, for a measure line,
+// what the reading reports of it, in the order it reports it (code, points, then the fields
+// that do not convert).
+struct Ligne_Analysee {
+  enum Sorte : uint8_t { Vide, Inclusion, Declaration, Mesure, Erreur } Genre = Vide;
+  bool Champs_Gardes = false;  // its fields are kept for the reading in order
   bool Erreur_Code = false;
   int8_t Nb_Erreurs = 0;
-  int8_t Erreurs[5] = {};  // fields that do not convert: value, sigmas, heights
+  int8_t Erreurs[5] = {};  // value, sigmas, heights
 };
 
-// A line of an observation file once cut into fields and converted: what a thread can do of
-// it alone, reading nothing but the point index. The fields are kept where the reading in
-// order needs them (an include, a declaration, a measure line that is reported).
-struct Ligne_Analysee {
-  int32_t n = 0;
-  bool Inclusion = false;
-  Mesure_Analysee Mesure;
-  std::vector<std::string> Champs;
-  uint32_t Queue = 0, Longueur_Queue = 0;  // in its piece's tails
+// What a thread makes of a piece of lines alone, reading nothing but the point index: the
+// lines' kinds, the measures converted with their points found, the fields the reading in
+// order needs (an include, a declaration, a measure that is reported), and the copy's text
+// of the fields 2 to n of the measures whose points are known.
+struct Morceau_Analyse {
+  std::vector<Ligne_Analysee> Lignes;
+  std::vector<Type_Mesure> Mesures;
+  std::vector<std::vector<std::string>> Champs;
+  std::string Queues;
+  std::vector<uint32_t> Debuts_Queues;  // of each measure whose points are known
 };
 
-void Analyse_Mesure(const Donnees& d, const std::vector<std::string>& champs, int32_t n, Mesure_Analysee& a) {
-  Type_Mesure& m = a.M;
+// Measure line `champs` into `m`; the reporting into `a`. True when its points are known and
+// distinct (the line stores a measure if the table has room).
+bool Analyse_Mesure(const Donnees& d, const std::vector<std::string>& champs, Type_Mesure& m, Ligne_Analysee& a) {
+  const size_t n = champs.size();
   m.Tour = 0;
   if (!Entier_Champ(champs, 1, m.Code) || m.Code == std::numeric_limits<int32_t>::min()) {
     // (The most negative integer has no positive code.)
@@ -264,24 +269,19 @@ void Analyse_Mesure(const Donnees& d, const std::vector<std::string>& champs, in
     a.Erreur_Code = true;
   }
   m.Station = Numero_Point(d, champs[1]);
-  if (m.Station == 0) return;
+  if (m.Station == 0) return false;
   m.Vise = Numero_Point(d, champs[2]);
-  if (m.Vise == 0 || m.Vise == m.Station) return;
+  if (m.Vise == 0 || m.Vise == m.Station) return false;
   m.Actif = m.Code >= 0;
   if (m.Code < 0) m.Code = -m.Code;
-  auto reel = [&](int32_t champ, double& v) {
-    if (!Reel_Champ(champs, champ, v)) a.Erreurs[a.Nb_Erreurs++] = static_cast<int8_t>(champ);
-  };
-  auto reel32 = [&](int32_t champ, float& v) {
-    if (!Reel32_Champ(champs, champ, v)) a.Erreurs[a.Nb_Erreurs++] = static_cast<int8_t>(champ);
-  };
-  reel(4, m.Valeur);
-  reel32(5, m.SigmaConstant);
+  auto erreur = [&a](int32_t champ) { a.Erreurs[a.Nb_Erreurs++] = static_cast<int8_t>(champ); };
+  if (!Reel_Champ(champs, 4, m.Valeur)) erreur(4);
+  if (!Reel32_Champ(champs, 5, m.SigmaConstant)) erreur(5);
   int32_t hauteurs = 6;
   if (n == 7) {
     m.SigmaProportionnel = 0;
   } else {
-    reel32(6, m.SigmaProportionnel);
+    if (!Reel32_Champ(champs, 6, m.SigmaProportionnel)) erreur(6);
     hauteurs = 7;
   }
   if (m.SigmaConstant < 0) {
@@ -292,44 +292,50 @@ void Analyse_Mesure(const Donnees& d, const std::vector<std::string>& champs, in
     m.SigmaProportionnel = -m.SigmaProportionnel;
     m.Actif = false;
   }
-  reel32(hauteurs, m.HauteurStation);
-  reel32(hauteurs + 1, m.HauteurVise);
+  if (!Reel32_Champ(champs, hauteurs, m.HauteurStation)) erreur(hauteurs);
+  if (!Reel32_Champ(champs, hauteurs + 1, m.HauteurVise)) erreur(hauteurs + 1);
+  return true;
 }
 
-// Lines [debut, fin) of a file: cut into fields, the measures converted and their points
-// found, the copy's text of their fields 2 to n into `queues`.
-void Analyse_Lignes(const Donnees& d, const std::string& octets, const std::vector<Ligne_Observations_Lue>& lignes,
-                    size_t debut, size_t fin, std::vector<Ligne_Analysee>& analyse, std::string& queues) {
+// Lines [debut, fin) of a file.
+void Analyse_Lignes(const Donnees& d, std::string_view octets, const std::vector<Ligne_Observations_Lue>& lignes,
+                    size_t debut, size_t fin, Morceau_Analyse& m) {
   std::vector<std::string> champs;
+  m.Lignes.resize(fin - debut);
   for (size_t i = debut; i < fin; ++i) {
-    Ligne_Analysee& a = analyse[i];
-    Decoupe_Champs(std::string_view(octets).substr(lignes[i].Debut, lignes[i].Longueur), champs, a.n);
-    const int32_t n = a.n;
-    a.Inclusion = n == 1 && !champs[0].empty() && champs[0][0] == '@';
-    bool garde = a.Inclusion || n == 3 || n == 4 || n == 6;
-    if (n >= 7) {
-      Analyse_Mesure(d, champs, n, a.Mesure);
-      const Type_Mesure& m = a.Mesure.M;
-      const bool rangee = m.Station != 0 && m.Vise != 0 && m.Vise != m.Station;
-      garde = a.Mesure.Erreur_Code || !rangee || a.Mesure.Nb_Erreurs > 0;
-      if (rangee) {
-        a.Queue = static_cast<uint32_t>(queues.size());
-        Queue_Copie(champs, queues);
-        a.Longueur_Queue = static_cast<uint32_t>(queues.size()) - a.Queue;
+    Ligne_Analysee& a = m.Lignes[i - debut];
+    int32_t n;
+    Decoupe_Champs(octets.substr(lignes[i].Debut, lignes[i].Longueur), champs, n);
+    if (n == 0) {
+      a.Genre = Ligne_Analysee::Vide;
+    } else if (n == 1 && !champs[0].empty() && champs[0][0] == '@') {
+      a.Genre = Ligne_Analysee::Inclusion;
+      a.Champs_Gardes = true;
+    } else if (n == 3 || n == 4 || n == 6) {
+      a.Genre = Ligne_Analysee::Declaration;
+      a.Champs_Gardes = true;
+    } else if (n >= 7) {
+      a.Genre = Ligne_Analysee::Mesure;
+      m.Mesures.emplace_back();
+      const bool connue = Analyse_Mesure(d, champs, m.Mesures.back(), a);
+      a.Champs_Gardes = a.Erreur_Code || !connue || a.Nb_Erreurs > 0;
+      if (connue) {
+        m.Debuts_Queues.push_back(static_cast<uint32_t>(m.Queues.size()));
+        Queue_Copie(champs, m.Queues);
       }
+    } else {
+      a.Genre = Ligne_Analysee::Erreur;
     }
-    if (garde) a.Champs = champs;
+    if (a.Champs_Gardes) m.Champs.push_back(champs);
   }
+  m.Debuts_Queues.push_back(static_cast<uint32_t>(m.Queues.size()));
 }
 
-// A measure line, in the order of the file, from its analysis. False when the measure
-// table is full.
-bool Range_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, Ligne_Analysee& a) {
+// A measure line, in the order of the file, from its analysis (its fields in d.Champs when
+// they were kept). False when the measure table is full.
+bool Range_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, const Ligne_Analysee& a, const Type_Mesure& m) {
   Donnees& d = l.d;
-  const Mesure_Analysee& ma = a.Mesure;
-  const Type_Mesure& m = ma.M;
-  if (!a.Champs.empty()) d.Champs.swap(a.Champs);
-  if (ma.Erreur_Code) Erreur_Lecture(d, F, ligne, 1);
+  if (a.Erreur_Code) Erreur_Lecture(d, F, ligne, 1);
   if (m.Station == 0) {
     Ecrit_Message(d, Formate(rsstationinconnue, {d.Champs[1]}));
     return true;
@@ -342,7 +348,7 @@ bool Range_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, Ligne_An
     Ecrit_Message(d, Formate(rsstationviseconfondus, {d.Champs[1]}));
     return true;
   }
-  for (int32_t e = 0; e < ma.Nb_Erreurs; ++e) Erreur_Lecture(d, F, ligne, ma.Erreurs[e]);
+  for (int32_t e = 0; e < a.Nb_Erreurs; ++e) Erreur_Lecture(d, F, ligne, a.Erreurs[e]);
   if (d.NbMesures() >= d.CapaciteMesures) {
     Ecrit_Message(d, rstropdemesures);
     d.ErreurDonnees = true;
@@ -353,8 +359,8 @@ bool Range_Mesure(Etat_Lecture& l, const std::string& F, int32_t ligne, Ligne_An
   return true;
 }
 
-// Lines a piece, for the threads that cut and convert them.
-constexpr size_t Lignes_Morceau = 512;
+// Lines a piece, for the threads that cut and convert them: the pieces of the tails kept.
+constexpr size_t Lignes_Morceau = Fichier_Observations_Lu::Lignes_Queues;
 
 void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_Inclusion& origine) {
   Donnees& d = l.d;
@@ -378,6 +384,9 @@ void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_
   std::vector<Ligne_Observations_Lue> lignes;
   const bool brut = fichier.Entier();
   if (brut) {
+    // As many places as line ends, and one.
+    const std::string& c = fichier.Contenu();
+    lignes.reserve(static_cast<size_t>(std::count(c.begin(), c.end(), '\n') + 1));
     for (size_t debut, longueur; fichier.Lit_Ligne(debut, longueur);)
       lignes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(longueur)});
   } else {
@@ -394,55 +403,62 @@ void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_
   // 2. Cut and converted by pieces, on the run's threads.
   const size_t nl = lignes.size();
   const int32_t nb = static_cast<int32_t>((nl + Lignes_Morceau - 1) / Lignes_Morceau);
-  std::vector<Ligne_Analysee> analyse(nl);
-  std::vector<std::string> queues(static_cast<size_t>(nb));
+  std::vector<Morceau_Analyse> morceaux(static_cast<size_t>(nb));
   equipe::Pour_Chaque(
       equipe::Fils_Pour(d.NbFils, nb), nb,
       [&](int32_t k, int32_t) {
         const size_t a = static_cast<size_t>(k) * Lignes_Morceau;
-        Analyse_Lignes(d, octets, lignes, a, std::min(nl, a + Lignes_Morceau), analyse, queues[static_cast<size_t>(k)]);
+        Analyse_Lignes(d, octets, lignes, a, std::min(nl, a + Lignes_Morceau), morceaux[static_cast<size_t>(k)]);
       },
       [&l](int32_t) {
         if (l.avancement) l.avancement->Passe();
         return true;
       });
+  // The table grows once for the file (in steps for many small files).
+  size_t candidates = 0;
+  for (const Morceau_Analyse& m : morceaux) candidates += m.Mesures.size();
+  const size_t voulu = static_cast<size_t>(d.NbMesures()) + candidates;
+  if (voulu > d.Mesures.Capacite()) d.Mesures.Reserve(std::max(voulu, d.Mesures.Capacite() + d.Mesures.Capacite() / 2));
 
   // 3. In the order of the file: includes, declarations, measures and messages.
-  std::string toutes_queues;
-  uint32_t base = 0;  // of the current piece's tails in toutes_queues
+  std::vector<std::string> queues(static_cast<size_t>(nb));
   int32_t ligne = 0;
   bool suite = true;
-  for (size_t i = 0; i < nl && suite; ++i) {
-    if (i % Lignes_Morceau == 0) {
-      std::string& q = queues[i / Lignes_Morceau];
-      base = static_cast<uint32_t>(toutes_queues.size());
-      toutes_queues += q;
-      std::string().swap(q);
-    }
-    ++ligne;
-    Passe(l);
-    Ligne_Analysee& a = analyse[i];
-    Ligne_Observations_Lue& lu = lignes[i];
-    const int32_t n = a.n;
-    if (n == 0) {
-      lu.Role = Ligne_Observations_Lue::Listee;
-    } else if (a.Inclusion) {
-      lu.Role = Ligne_Observations_Lue::Inclusion(static_cast<int32_t>(lus.size()));
-      Lit_Fichier_Observations(l, nom.Inclus(a.Champs[0]), Origine_Inclusion{&F, ligne});
-    } else if (n == 3 || n == 4 || n == 6) {
-      d.Champs.swap(a.Champs);
-      suite = Ligne_Declaration(l, F, ligne, n);
-    } else if (n >= 7) {
-      const int32_t avant = d.NbMesures();
-      suite = Range_Mesure(l, F, ligne, a);
-      if (d.NbMesures() > avant) {
-        lu.Role = d.NbMesures();
-        lu.Queue = base + a.Queue;
-        lu.Longueur_Queue = a.Longueur_Queue;
+  for (int32_t k = 0; k < nb && suite; ++k) {
+    Morceau_Analyse& m = morceaux[static_cast<size_t>(k)];
+    size_t mesure = 0, champs = 0, queue = 0;
+    for (size_t j = 0; j < m.Lignes.size() && suite; ++j) {
+      ++ligne;
+      Passe(l);
+      const Ligne_Analysee& a = m.Lignes[j];
+      Ligne_Observations_Lue& lu = lignes[static_cast<size_t>(k) * Lignes_Morceau + j];
+      if (a.Champs_Gardes) d.Champs.swap(m.Champs[champs++]);
+      switch (a.Genre) {
+        case Ligne_Analysee::Vide: lu.Role = Ligne_Observations_Lue::Listee; break;
+        case Ligne_Analysee::Inclusion:
+          lu.Role = Ligne_Observations_Lue::Inclusion(static_cast<int32_t>(lus.size()));
+          Lit_Fichier_Observations(l, nom.Inclus(std::string(d.Champs[0])), Origine_Inclusion{&F, ligne});
+          break;
+        case Ligne_Analysee::Declaration:
+          suite = Ligne_Declaration(l, F, ligne, static_cast<int32_t>(d.Champs.size()));
+          break;
+        case Ligne_Analysee::Mesure: {
+          const Type_Mesure& mes = m.Mesures[mesure++];
+          const bool connue = mes.Station != 0 && mes.Vise != 0 && mes.Vise != mes.Station;
+          suite = Range_Mesure(l, F, ligne, a, mes);
+          if (connue && suite) {
+            lu.Role = d.NbMesures();
+            lu.Queue = m.Debuts_Queues[queue];
+            lu.Longueur_Queue = m.Debuts_Queues[queue + 1] - m.Debuts_Queues[queue];
+          }
+          if (connue) ++queue;
+          break;
+        }
+        case Ligne_Analysee::Erreur: Erreur_Lecture(d, F, ligne, 0); break;
       }
-    } else {
-      Erreur_Lecture(d, F, ligne, 0);
     }
+    queues[static_cast<size_t>(k)] = std::move(m.Queues);
+    m = Morceau_Analyse{};
   }
   // A failing read is a read error of the line that was due, when the lines before it were
   // all taken.
@@ -454,7 +470,7 @@ void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_
   lu.Brut = brut;
   lu.Octets = std::move(octets);
   lu.Lignes = std::move(lignes);
-  lu.Queues = std::move(toutes_queues);
+  lu.Queues = std::move(queues);
 }
 
 }  // namespace

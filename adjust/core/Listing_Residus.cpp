@@ -13,6 +13,7 @@
 #include "Avancement.h"
 #include "Equipe.h"
 #include "Fichiers.h"
+#include "Memoire.h"
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
@@ -270,7 +271,8 @@ void Liste_Fichier_Lu(Liste_Lue& e, int32_t f) {
   copie.source = lu.Chemin;
   copie.dossier = plateforme::Resout_Nom(lu.Chemin.parent_path(), "new", &e.dossiers);
   copie.cible = plateforme::Resout_Nom(copie.dossier, lu.Chemin.filename().string(), &e.dossiers);
-  copie.contenu.reserve(lu.Octets.size() + lu.Queues.size() / 2);
+  copie.contenu.reserve(lu.Octets.size() + lu.Octets.size() / 2);
+  plateforme::Grandes_Pages_De(copie.contenu);
   // An empty file counts as one empty line.
   static const Ligne_Observations_Lue vide{0, 0, Ligne_Observations_Lue::Listee, 0, 0};
   const size_t nl = std::max<size_t>(1, lu.Lignes.size());
@@ -280,7 +282,7 @@ void Liste_Fichier_Lu(Liste_Lue& e, int32_t f) {
       const Type_Mesure& m = d.Mesures[l.Role];
       if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
         copie.contenu += plateforme::Format_Entier(m.Actif ? m.Code : -static_cast<long long>(m.Code), 4);
-        copie.contenu.append(lu.Queues, l.Queue, l.Longueur_Queue);
+        copie.contenu += lu.Queue(i);
         copie.contenu += "\r\n";
         e.elements.push_back({l.Role, false, {}});
       }

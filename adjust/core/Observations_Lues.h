@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Ligne_Observations_Lue {
@@ -15,7 +16,8 @@ struct Ligne_Observations_Lue {
   // listed as it is), an include of file f of the list (Inclusion(f), copied as it is), or
   // the line of measure k > 0.
   int32_t Role = 0;
-  uint32_t Queue = 0, Longueur_Queue = 0;  // a measure's fields 2 to n as its copy writes them
+  // A measure's fields 2 to n as its copy writes them: in Queues[line / Lignes_Queues].
+  uint32_t Queue = 0, Longueur_Queue = 0;
   static constexpr int32_t Copiee = 0;
   static constexpr int32_t Listee = -1;
   static constexpr int32_t Inclusion(int32_t f) { return -2 - f; }
@@ -29,7 +31,13 @@ struct Fichier_Observations_Lu {
   bool Brut = false;             // Octets are the file's bytes (it was read whole at once)
   std::string Octets;
   std::vector<Ligne_Observations_Lue> Lignes;
-  std::string Queues;
+  // The tails of the measures, by pieces of Lignes_Queues lines.
+  static constexpr size_t Lignes_Queues = 512;
+  std::vector<std::string> Queues;
+  std::string_view Queue(size_t ligne) const {
+    const Ligne_Observations_Lue& l = Lignes[ligne];
+    return std::string_view(Queues[ligne / Lignes_Queues]).substr(l.Queue, l.Longueur_Queue);
+  }
 };
 
 // The files of one reading of the observations, the main one first, each include where it
