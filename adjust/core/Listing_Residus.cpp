@@ -13,7 +13,6 @@
 #include "Avancement.h"
 #include "Equipe.h"
 #include "Fichiers.h"
-#include "Memoire.h"
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
@@ -247,6 +246,13 @@ struct Element_Liste {
   std::string_view Texte;
 };
 
+// A piece of lines of a file read, whose copy a thread writes.
+struct Morceau_Copie {
+  int32_t Fichier = 0;
+  size_t Debut = 0, Fin = 0;
+  std::string* Texte = nullptr;
+};
+
 struct Liste_Lue {
   Liste_Lue(Donnees& donnees, std::vector<Copie_Observations>& c) : d(donnees), copies(c) {}
   Donnees& d;
@@ -254,9 +260,20 @@ struct Liste_Lue {
   plateforme::Cache_Noms dossiers;
   std::deque<std::string> titres;
   std::vector<Element_Liste> elements;
+  std::vector<Morceau_Copie> morceaux;
 };
 
-// File f of the reading: its title, its copy and its lines, its includes where they stand.
+// An empty file counts as one empty line.
+const Ligne_Observations_Lue Ligne_Vide{0, 0, Ligne_Observations_Lue::Listee, 0, 0};
+
+const Ligne_Observations_Lue& Ligne_Lue(const Fichier_Observations_Lu& lu, size_t i) {
+  return lu.Lignes.empty() ? Ligne_Vide : lu.Lignes[i];
+}
+
+bool Mesure_Listee(const Type_Mesure& m) { return m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani; }
+
+// File f of the reading: its title, its lines, its includes where they stand; its copy's
+// pieces, for the threads to write.
 void Liste_Fichier_Lu(Liste_Lue& e, int32_t f) {
   Donnees& d = e.d;
   const Fichier_Observations_Lu& lu = d.ObservationsLues.Fichiers[static_cast<size_t>(f)];
@@ -271,52 +288,98 @@ void Liste_Fichier_Lu(Liste_Lue& e, int32_t f) {
   copie.source = lu.Chemin;
   copie.dossier = plateforme::Resout_Nom(lu.Chemin.parent_path(), "new", &e.dossiers);
   copie.cible = plateforme::Resout_Nom(copie.dossier, lu.Chemin.filename().string(), &e.dossiers);
-  copie.contenu.reserve(lu.Octets.size() + lu.Octets.size() / 2);
-  plateforme::Grandes_Pages_De(copie.contenu);
-  // An empty file counts as one empty line.
-  static const Ligne_Observations_Lue vide{0, 0, Ligne_Observations_Lue::Listee, 0, 0};
   const size_t nl = std::max<size_t>(1, lu.Lignes.size());
+  copie.morceaux.resize((nl + Fichier_Observations_Lu::Lignes_Queues - 1) / Fichier_Observations_Lu::Lignes_Queues);
   for (size_t i = 0; i < nl; ++i) {
-    const Ligne_Observations_Lue& l = lu.Lignes.empty() ? vide : lu.Lignes[i];
+    const Ligne_Observations_Lue& l = Ligne_Lue(lu, i);
     if (l.Role > 0) {
-      const Type_Mesure& m = d.Mesures[l.Role];
-      if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
-        copie.contenu += plateforme::Format_Entier(m.Actif ? m.Code : -static_cast<long long>(m.Code), 4);
-        copie.contenu += lu.Queue(i);
-        copie.contenu += "\r\n";
-        e.elements.push_back({l.Role, false, {}});
-      }
-      continue;
-    }
-    const std::string_view texte(lu.Octets.data() + l.Debut, l.Longueur);
-    copie.contenu += texte;
-    copie.contenu += "\r\n";
-    if (l.Role == Ligne_Observations_Lue::Listee)
-      e.elements.push_back({0, false, texte});
-    else if (l.Role != Ligne_Observations_Lue::Copiee)
+      if (Mesure_Listee(d.Mesures[l.Role])) e.elements.push_back({l.Role, false, {}});
+    } else if (l.Role == Ligne_Observations_Lue::Listee) {
+      e.elements.push_back({0, false, std::string_view(lu.Octets.data() + l.Debut, l.Longueur)});
+    } else if (l.Role != Ligne_Observations_Lue::Copiee) {
       Liste_Fichier_Lu(e, Ligne_Observations_Lue::Fichier_Inclus(l.Role));
+    }
   }
   e.copies.push_back(std::move(copie));
+  // The pieces stay where they are when the copies move (their vector keeps its storage).
+  std::vector<std::string>& morceaux = e.copies.back().morceaux;
+  for (size_t k = 0; k < morceaux.size(); ++k)
+    e.morceaux.push_back({f, k * Fichier_Observations_Lu::Lignes_Queues,
+                          std::min(nl, (k + 1) * Fichier_Observations_Lu::Lignes_Queues), &morceaux[k]});
+}
+
+// Lines [m.Debut, m.Fin) of a file's copy: a measure's signed code and the fields of its line,
+// every other line as it was read.
+void Ecrit_Morceau_Copie(const Donnees& d, const Morceau_Copie& m) {
+  const Fichier_Observations_Lu& lu = d.ObservationsLues.Fichiers[static_cast<size_t>(m.Fichier)];
+  std::string& t = *m.Texte;
+  for (size_t i = m.Debut; i < m.Fin; ++i) {
+    const Ligne_Observations_Lue& l = Ligne_Lue(lu, i);
+    if (l.Role > 0) {
+      const Type_Mesure& mes = d.Mesures[l.Role];
+      if (!Mesure_Listee(mes)) continue;
+      t += plateforme::Format_Entier(mes.Actif ? mes.Code : -static_cast<long long>(mes.Code), 4);
+      t += lu.Queue(i);
+    } else {
+      t.append(lu.Octets, l.Debut, l.Longueur);
+    }
+    t += "\r\n";
+  }
 }
 
 // Measures a piece of the formed lines.
 constexpr size_t Mesures_Morceau = 512;
+
+// Lines of the listing written in large writes, the pages counted as Saut_Page counts them
+// (a full listing is written line by line, its page breaks among them).
+class Lignes_Listing {
+ public:
+  explicit Lignes_Listing(Donnees& d) : d_(d) {}
+  ~Lignes_Listing() { Vide(); }
+  void Ligne(std::string_view t) {
+    if (d_.ListingComplet) {
+      Vide();
+      Saut_Page(d_, 1);
+      d_.FichierListing.Ecrit_Ligne(t);
+      return;
+    }
+    tampon_ += t;
+    tampon_ += "\r\n";
+    if (tampon_.size() >= Taille) Vide();
+  }
+  void Vide() {
+    if (!tampon_.empty()) d_.FichierListing.Ecrit(tampon_);
+    tampon_.clear();
+  }
+
+ private:
+  static constexpr size_t Taille = size_t{1} << 16;
+  Donnees& d_;
+  std::string tampon_;
+};
 
 // The observation files' part of a pass from the reading; false (nothing done) when the
 // reading cannot be used.
 bool Liste_Lecture(Donnees& d, std::vector<Copie_Observations>& copies, Avancement* avancement) {
   if (!Lecture_Utilisable(d)) return false;
   Liste_Lue e(d, copies);
+  e.elements.reserve(static_cast<size_t>(d.NbMesures()) + 16);
   Liste_Fichier_Lu(e, 0);
-  // The measures' lines, formed by pieces on the run's threads.
+  // The measures' lines and the copies, by pieces on the run's threads.
   std::vector<size_t> mesures;
+  mesures.reserve(static_cast<size_t>(d.NbMesures()));
   for (size_t i = 0; i < e.elements.size(); ++i)
     if (e.elements[i].Mesure > 0) mesures.push_back(i);
-  const int32_t nb = static_cast<int32_t>((mesures.size() + Mesures_Morceau - 1) / Mesures_Morceau);
-  std::vector<std::string> textes(static_cast<size_t>(nb));
+  const int32_t nm = static_cast<int32_t>((mesures.size() + Mesures_Morceau - 1) / Mesures_Morceau);
+  const int32_t nc = static_cast<int32_t>(e.morceaux.size());
+  std::vector<std::string> textes(static_cast<size_t>(nm));
   equipe::Pour_Chaque(
-      equipe::Fils_Pour(d.NbFils, nb), nb,
+      equipe::Fils_Pour(d.NbFils, nm + nc), nm + nc,
       [&](int32_t k, int32_t) {
+        if (k >= nm) {
+          Ecrit_Morceau_Copie(d, e.morceaux[static_cast<size_t>(k - nm)]);
+          return;
+        }
         const size_t a = static_cast<size_t>(k) * Mesures_Morceau, b = std::min(mesures.size(), a + Mesures_Morceau);
         std::string& texte = textes[static_cast<size_t>(k)];
         std::vector<size_t> fins;
@@ -335,14 +398,14 @@ bool Liste_Lecture(Donnees& d, std::vector<Copie_Observations>& copies, Avanceme
         return true;
       });
   // In the order of the files, counted for the pages.
+  Lignes_Listing listing(d);
   int32_t listees = 0;
   for (const Element_Liste& el : e.elements) {
     if (el.Mesure > 0) {
       if (el.Compte) Compte_Ligne_Listing(d, el.Mesure);
       if (++listees % 1024 == 0 && avancement) avancement->Progres(static_cast<double>(listees) / d.NbMesures());
     }
-    Saut_Page(d, 1);
-    d.FichierListing.Ecrit_Ligne(el.Texte);
+    listing.Ligne(el.Texte);
   }
   return true;
 }
@@ -400,6 +463,7 @@ void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observatio
     bool bon = f.Cree(c.cible);
     if (bon) {
       f.Ecrit(c.contenu);
+      for (const std::string& m : c.morceaux) f.Ecrit(m);
       bon = f.Ferme();
     }
     if (!bon) signale(Texte_Echec_Ecriture(rscopieimpossible, c.cible));

@@ -30,6 +30,7 @@ struct Copie_Observations {
   std::filesystem::path dossier;  // the folder "new"
   std::filesystem::path cible;
   std::string contenu;
+  std::vector<std::string> morceaux;  // the rest of the content, piece after piece
   bool douteuse = false;  // its file no longer matches the measures read from it
 };
 
