@@ -135,8 +135,9 @@ TEST(Equipe, ChaqueMorceauUneFois)
           return Commences < 10;
         }));
     // One thread: exactly the pieces started before the stop.
-    if (Nf == 1)
+    if (Nf == 1) {
       EXPECT_EQ(Faits.load(), 10);
+    }
     EXPECT_EQ(Ailleurs.load(), 0);
   }
 }
