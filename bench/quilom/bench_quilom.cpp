@@ -33,6 +33,7 @@
 #include "Listing_Residus.h"
 #include "Globales.h"
 #include "Grille_Quilom.h"
+#include "Avancement.h"
 #include "Interface.h"
 #include "Lecture.h"
 #include "Lecture_Photo.h"
@@ -58,7 +59,31 @@ class Interface_Bench : public Interface_Quilom {
   std::string Sigma;
   void Boite_Message(const std::string& t) override { std::fprintf(stderr, "message: %s\n", t.c_str()); }
   void Montre_Messages(const std::vector<std::string>&) override {}
+  // The stages of the run as its status bar names them, with their wall time: a stage
+  // lasts until the next one is named.
+  std::vector<std::pair<std::string, double>> Etapes;
+  std::string Etape_Courante;
+  Horloge::time_point Debut_Etape{};
+  void Ferme_Etape(Horloge::time_point t) {
+    if (Etape_Courante.empty()) return;
+    auto e = std::find_if(Etapes.begin(), Etapes.end(), [&](const auto& x) { return x.first == Etape_Courante; });
+    if (e == Etapes.end()) e = Etapes.insert(Etapes.end(), {Etape_Courante, 0.0});
+    e->second += Secondes(Debut_Etape, t);
+    Etape_Courante.clear();
+  }
   void Panneau(int numero, const std::string& texte) override {
+    if (numero == Panneau_Etape) {
+      // "factorisation 35 %": the stage without its share.
+      std::string nom = texte;
+      const size_t p = nom.rfind(" %");
+      if (p != std::string::npos && p + 2 == nom.size()) nom.erase(nom.find_last_not_of("0123456789 %") + 1);
+      if (nom != Etape_Courante) {
+        const auto t = Horloge::now();
+        Ferme_Etape(t);
+        Etape_Courante = nom;
+        Debut_Etape = t;
+      }
+    }
     if (numero == 2 && !Vu_Iteration) {
       Vu_Iteration = true;
       Premiere_Iteration = Horloge::now();
@@ -137,6 +162,7 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     const Statut_Calcul s = Calcul_Compensation(d, ui);
     const auto t5 = Horloge::now();
     const double cpu = Temps_Processeur() - cpu0;
+    ui.Ferme_Etape(t5);
 
     state.PauseTiming();
     d.FichierListing.Ferme();
@@ -171,6 +197,9 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     state.counters["sigma0"] = d.Sigma0;
     // The peak of the process so far: the sizes run in increasing order.
     state.counters["pointe_Mo"] = static_cast<double>(Memoire_Pointe_Mo());
+    std::fprintf(stderr, "\n%d points, %d threads asked: reading %.4f s, preparation %.4f s, then as the status bar names them:\n",
+                 d.NbPoints(), fils, Secondes(t2, t3), Secondes(t3, t4));
+    for (const auto& [nom, duree] : ui.Etapes) std::fprintf(stderr, "  %-28s %8.4f s\n", nom.c_str(), duree);
     if (s != Statut_Calcul::Termine) state.SkipWithError("calcul inachevé");
     std::error_code ec;
     fs::remove_all(dossier, ec);
