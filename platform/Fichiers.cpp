@@ -309,11 +309,30 @@ bool Lecteur_Lignes::Remplit() {
   return n > 0;
 }
 
+namespace {
+
+// The first CR or LF of `t` from `debut` (npos when none), by windows that memchr reads: a
+// file of very long lines, or of lines ended by CR alone, is still read in one pass.
+size_t Fin_De_Ligne(const std::string& t, size_t debut) {
+  constexpr size_t Fenetre = 4096;
+  const char* base = t.data();
+  for (size_t a = debut; a < t.size(); a += Fenetre) {
+    const size_t n = std::min(Fenetre, t.size() - a);
+    const void* lf = std::memchr(base + a, '\n', n);
+    const size_t avant = lf ? static_cast<size_t>(static_cast<const char*>(lf) - (base + a)) : n;
+    if (const void* cr = std::memchr(base + a, '\r', avant)) return static_cast<size_t>(static_cast<const char*>(cr) - base);
+    if (lf) return a + avant;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
 bool Lecteur_Lignes::Ligne_Suivante(size_t& debut, size_t& longueur) {
   if (!ouvert_ || erreur_) return false;
   size_t cherche = 0;  // from position_: the bytes already known to hold no line end
   for (;;) {
-    const size_t fin = tampon_.find_first_of("\r\n", position_ + cherche);
+    const size_t fin = Fin_De_Ligne(tampon_, position_ + cherche);
     if (fin == std::string::npos) {
       if (tampon_.size() - position_ > Longueur_Maximale) {
         erreur_ = trop_longue_ = true;

@@ -298,8 +298,14 @@ TEST(Fichiers, Lignes_Par_Leur_Place_Dans_Les_Octets) {
   Dossier d;
   std::string longue(70000, 'z');
   longue.append("\r\nfin\r\n");
+  // Line ends of every kind on both sides of the 4 KiB windows in which line ends are looked for.
+  std::string melange;
+  for (int k = 0; k < 3000; ++k) {
+    melange.append(static_cast<size_t>(k % 13), 'm');
+    melange.append(k % 3 == 0 ? "\r" : k % 3 == 1 ? "\n" : "\r\n");
+  }
   const std::string contenus[] = {"", "un", "un\r\ndeux\n\r\ntrois", "a\rb\r\rc\r\r\nd\n\re\r",
-                                  std::string("\xE9\0x\r\n\n", 6), longue};
+                                  std::string("\xE9\0x\r\n\n", 6), melange, longue};
   int i = 0;
   for (const std::string& contenu : contenus) {
     std::string nom = "p";
@@ -331,7 +337,7 @@ TEST(Fichiers, Lignes_Par_Leur_Place_Dans_Les_Octets) {
   EXPECT_FALSE(Meme_Contenu(d.p, ""));
   // Read by pieces: no places.
   Lecteur_Lignes l(0);
-  ASSERT_TRUE(l.Ouvre(d.p / "p5.txt"));
+  ASSERT_TRUE(l.Ouvre(d.p / "p6.txt"));
   EXPECT_FALSE(l.Entier());
   size_t debut, longueur;
   EXPECT_FALSE(l.Lit_Ligne(debut, longueur));
