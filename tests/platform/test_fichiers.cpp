@@ -313,6 +313,20 @@ TEST(Fichiers, Lignes_Par_Leur_Place_Dans_Les_Octets) {
     d.Ecrit(nom, contenu);
     Lecteur_Lignes a;
     const std::vector<std::string> attendues = Toutes_Les_Lignes(a, d.p / nom);
+    // The rule by hand: CR LF, LF or a lone CR ends a line; the last one may have no end.
+    std::vector<std::string> regle;
+    std::string courante;
+    for (size_t k = 0; k < contenu.size(); ++k) {
+      if (contenu[k] == '\r' || contenu[k] == '\n') {
+        regle.push_back(courante);
+        courante.clear();
+        if (contenu[k] == '\r' && k + 1 < contenu.size() && contenu[k + 1] == '\n') ++k;
+      } else {
+        courante += contenu[k];
+      }
+    }
+    if (!courante.empty()) regle.push_back(courante);
+    EXPECT_EQ(attendues, regle) << nom;
     Lecteur_Lignes l;
     ASSERT_TRUE(l.Ouvre(d.p / nom));
     ASSERT_TRUE(l.Entier());
