@@ -370,7 +370,6 @@ double MC_Creux::Solution(int32_t I)
     throw std::logic_error("Solution: la structure n'est pas preparee");
   if (I < 1 || I > Nb_Colonnes)
     throw std::out_of_range("Solution: numero d'inconnue invalide");
-  Efface_Si_Differe();
   return Terme_Colonnes(Renumerotation[I - 1], Nb_Inconnues);
 }
 

@@ -97,11 +97,9 @@ void MC_Plein::Partage_Stock(int32_t Nf)
 {
   const int32_t n = Nb_Inconnues;
   Part_De.assign(static_cast<size_t>(n) + 1, 0);
-  Debuts_Parts.assign(static_cast<size_t>(Nf) + 1, n);
   for (int32_t t = 0; t < Nf; ++t) {
     const int32_t a = static_cast<int32_t>(static_cast<int64_t>(n) * t / Nf);
     const int32_t b = static_cast<int32_t>(static_cast<int64_t>(n) * (t + 1) / Nf);
-    Debuts_Parts[t] = a;
     std::fill(Part_De.begin() + a, Part_De.begin() + b, static_cast<uint8_t>(t));
   }
   Part_De[static_cast<size_t>(n)] = static_cast<uint8_t>(Nf - 1);
@@ -157,16 +155,14 @@ void MC_Plein::Ajoute_Lots(int32_t Nb_Morceaux, const std::function<void(int32_t
   for (int32_t k = 0; k < Nb_Morceaux; ++k)
     Lots[static_cast<size_t>(k)].Vide();
 
-  const bool Effacer = Stock_A_Effacer;
   std::vector<std::atomic<uint8_t>> Pret(static_cast<size_t>(Nb_Morceaux));
   std::atomic<int32_t> Prochain{0};          // next piece to form
   std::atomic<uint32_t> Formes{0};           // pieces formed, for the waits
   std::atomic<int32_t> Dernier{Nb_Morceaux}; // past the last batch to add: the first refused one
   std::atomic<bool> Arret{false};
-  // How far the calling thread is, for Rappel: the pieces formed by all, the
-  // batches it added and its part of the store cleared.
-  constexpr int64_t Morceau_Stock = int64_t{1} << 18;
-  const int64_t Total = 2 * static_cast<int64_t>(Nb_Morceaux) + (Effacer ? Taille_Stock / Nf / Morceau_Stock : 0);
+  // How far the calling thread is, for Rappel: the pieces formed by all and
+  // the batches it added.
+  const int64_t Total = 2 * static_cast<int64_t>(Nb_Morceaux);
   int64_t Fait = 0;
   auto Suite = [&]() {
     const int64_t f = Fait + std::min(Prochain.load(std::memory_order_relaxed), Nb_Morceaux);
@@ -195,45 +191,14 @@ void MC_Plein::Ajoute_Lots(int32_t Nb_Morceaux, const std::function<void(int32_t
     Formes.fetch_add(1, std::memory_order_release);
     Formes.notify_all();
   };
-  // Part t's memory: from its first column's first stored row to the next
-  // part's (the last one's up to the constant-term column), and its rows of
-  // the constant-term column. Cleared by its thread before it adds to it.
-  auto Efface_Part = [&](int32_t t, bool Appelant) {
-    auto Debut_Stock = [&](int32_t c) {
-      return Colonnes[static_cast<size_t>(c)].Origine + Colonnes[static_cast<size_t>(c)].Haut();
-    };
-    const int32_t c0 = Debuts_Parts[static_cast<size_t>(t)], c1 = Debuts_Parts[static_cast<size_t>(t) + 1];
-    const int64_t a = t == 0 ? 0 : Debut_Stock(c0), b = Debut_Stock(c1);
-    double* S = Stock.get();
-    for (int64_t x = a; x < b; x += Morceau_Stock) {
-      std::fill(S + x, S + std::min(b, x + Morceau_Stock), 0.0);
-      if (Appelant) {
-        ++Fait;
-        if (!Suite())
-          return false;
-      } else if (Arret.load(std::memory_order_relaxed))
-        return false;
-    }
-    double* Constante = Colonne_Stock(n, 0);
-    std::fill(Constante + c0, Constante + c1, 0.0);
-    if (t == Nf - 1)
-      Constante[n] = 0.0;
-    return true;
-  };
   equipe::Lance_Equipe(Nf, [&](int32_t Rang) {
     const bool Appelant = Rang == 0;
-    bool Efface = !Effacer;
     for (int32_t Suivant = 0;;) {
       if (Arret.load(std::memory_order_relaxed))
         return;
       // The next batch to add once it is formed, else a piece to form, else a wait.
       if (Suivant < Dernier.load(std::memory_order_relaxed) &&
           Pret[static_cast<size_t>(Suivant)].load(std::memory_order_acquire)) {
-        if (!Efface) {
-          if (!Efface_Part(Rang, Appelant))
-            return;
-          Efface = true;
-        }
         Ajoute_Part_Lot(Lots[static_cast<size_t>(Suivant)], Rang);
         ++Suivant;
         if (Appelant) {
@@ -263,7 +228,6 @@ void MC_Plein::Ajoute_Lots(int32_t Nb_Morceaux, const std::function<void(int32_t
   });
   if (Arret.load(std::memory_order_relaxed))
     throw Resolution_Interrompue();
-  Stock_A_Effacer = false;
   Inverse_Pret = false;
   const int32_t Fin = Dernier.load(std::memory_order_relaxed);
   for (int32_t k = 0; k < Fin; ++k)

@@ -106,10 +106,11 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
   }
   for (int32_t J = 0; J + 1 < static_cast<int32_t>(Blocs.size()); ++J)
     Etapes_Estimees += J - Blocs[J].Haut / Largeur_Bloc;
-  // Untouched memory: its pages are first touched by Remise_A_Zero, shared
-  // between the threads.
+  // Zeroed memory: a large store comes fresh from the system, its pages zero
+  // until they are first touched, which the threads that add to them and
+  // factorise them do, each its own part (calloc does not write it).
   Stock.reset();
-  void* Brut = std::malloc((static_cast<size_t>(Total) + 8) * sizeof(double));
+  void* Brut = std::calloc(static_cast<size_t>(Total) + 8, sizeof(double));
   if (!Brut)
     throw std::bad_alloc();
   const uintptr_t Adresse = reinterpret_cast<uintptr_t>(Brut);
@@ -117,12 +118,8 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
                                                    Libere_Stock{Brut});
   Taille_Stock = Total;
   Conseille_Grandes_Pages(Brut, (static_cast<size_t>(Total) + 8) * sizeof(double));
-  if (Mise_A_Zero_Differee) {
-    Stock_A_Effacer = true;
-    Nb_Equations = 0;
-    Inverse_Pret = false;
-  } else
-    Remise_A_Zero();
+  Nb_Equations = 0;
+  Inverse_Pret = false;
 }
 
 void MC_Plein::Remise_A_Zero()
@@ -149,7 +146,6 @@ void MC_Plein::Remise_A_Zero()
     if (Arret.load(std::memory_order_relaxed))
       throw Resolution_Interrompue();
   }
-  Stock_A_Effacer = false;
   Nb_Equations = 0;
   Inverse_Pret = false;
 }
@@ -183,7 +179,6 @@ double& MC_Plein::Ptr_Terme(int32_t I, int32_t J)
 {
   if (!Dans_Profil_Colonnes(I, J))
     throw std::out_of_range("Ptr_Terme: terme hors du profil");
-  Efface_Si_Differe();
   return Terme_Colonnes(std::min(I, J), std::max(I, J));
 }
 
@@ -219,7 +214,6 @@ void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols
 {
   if (!(Sigma > 0.0))
     return;
-  Efface_Si_Differe();
   const double w = 1.0 / (Sigma * Sigma);
   // Repeated unknowns are merged first, so that the square of the summed
   // coefficient is added.
@@ -290,7 +284,6 @@ double MC_Plein::Solution(int32_t I)
 {
   if (I < 1 || I > Nb_Colonnes)
     throw std::out_of_range("Solution: numero d'inconnue invalide");
-  Efface_Si_Differe();
   return Terme_Colonnes(I - 1, Nb_Inconnues);
 }
 
@@ -346,7 +339,6 @@ void MC_Plein::Resout()
 {
   if (Colonnes.empty())
     throw std::logic_error("Resout: la structure n'est pas preparee");
-  Efface_Si_Differe();
   Inverse_Pret = false;
   using Horloge = std::chrono::steady_clock;
   auto Secondes = [](Horloge::time_point a, Horloge::time_point b) {

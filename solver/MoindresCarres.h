@@ -166,8 +166,7 @@ public:
   // batches are then added in the order of the pieces, each in its own order,
   // every term of the store receiving its additions in that order, as
   // Ajoute_Equation would add them one after the other. Each thread adds the
-  // terms of its own part of the store (and clears it first when the store
-  // is still to be cleared). An equation refused, or an exception of Forme,
+  // terms of its own part of the store. An equation refused, or an exception of Forme,
   // ends the adding there: what comes before it is added, then it is thrown.
   // Rappel (Formation) is called on the calling thread between pieces; false
   // stops them (Resolution_Interrompue, the store unusable until cleared).
@@ -177,10 +176,6 @@ public:
   // Outside Ajoute_Lots's Forme, a batch is of no use.
   virtual void Ajoute_Au_Lot(Lot_Equations& Lot, const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
                              double Sigma) const;
-  // Set before Prepare: the store is allocated but not cleared; the first
-  // Ajoute_Lots clears it, each thread the part it adds to, while the others
-  // form their equations (any other use clears it all first).
-  bool Mise_A_Zero_Differee = false;
 
   virtual double Terme_Inverse(int32_t I, int32_t J);
   virtual double Solution(int32_t I);
@@ -219,12 +214,7 @@ protected:
                                double Sigma, const int32_t* Colonne_De) const;
   double& Terme_Colonnes(int32_t Ligne, int32_t Col);
   double Terme_Inverse_Colonnes(int32_t C1, int32_t C2) const;
-  // The store cleared now if it is still to be cleared (Mise_A_Zero_Differee).
-  void Efface_Si_Differe()
-  {
-    if (Stock_A_Effacer)
-      Remise_A_Zero();
-  }
+
   bool Dans_Profil_Colonnes(int32_t C1, int32_t C2) const;
 
   Tab_Colonne Colonnes;
@@ -234,7 +224,6 @@ protected:
   double Sigma0_Precedent = 1e35;
   int32_t Indice_Max = -1;
   bool Inverse_Pret = false;
-  bool Stock_A_Effacer = false; // allocated, not cleared yet (Mise_A_Zero_Differee)
 
 private:
   struct Travail_Bloc; // a thread's work arrays for one block
@@ -249,13 +238,11 @@ private:
   // them do not meet in the profile.
   int32_t Fusionne(const double* Coefs, const int32_t* Cols, int32_t Nombre, int32_t* Cl, double* V) const;
   // Parts of the store for Ajoute_Lots: Part_De[c] owns the terms of column c
-  // (c < n), and the rows c of the constant-term column; Debuts_Parts the
-  // first column of each part.
+  // (c < n), and the rows c of the constant-term column.
   void Partage_Stock(int32_t Nf);
   void Marque_Parts(Lot_Equations& Lot) const;
   void Ajoute_Part_Lot(const Lot_Equations& Lot, int32_t Part);
   std::vector<uint8_t> Part_De;
-  std::vector<int32_t> Debuts_Parts;
   std::vector<Lot_Equations> Lots;
   Vue_Colonne Vue(int32_t j) const;
   double* Colonne_Stock(int32_t j, int32_t Ligne) { return Stock.get() + (Colonnes[j].Origine + Ligne); }

@@ -160,9 +160,6 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   };
   Structure_Inconnues(d, s);
   s.Nb_Essais = 0;
-  // The store is cleared by the threads of the first pass over the equations, each the part
-  // it adds to, while the others form theirs.
-  s.Mise_A_Zero_Differee = true;
   s.Prepare();
   Ligne(d, Avec_Entier(rsnombreinconnues, s.Nb_Inconnues, 8));
   Ligne(d, Avec_Entier(rstaillematrice, s.Taille_Matrice, 8));

@@ -362,8 +362,6 @@ void BM_Etapes(benchmark::State& state) {
     Structure_Inconnues(d, s);
     note("structure_liens");
     s.Nb_Essais = 0;
-    // As in a run: the first pass over the equations clears the store.
-    s.Mise_A_Zero_Differee = true;
     s.Prepare();
     note("structure_ordre_stock");
     Recepteur_TMC recepteur(s);

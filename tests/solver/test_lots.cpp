@@ -1,7 +1,7 @@
 // Equations formed on several threads and added together (Ajoute_Lots) leave the store with
 // the bits that adding them one by one leaves, whatever the number of threads and the cut
 // into pieces; an equation refused stops the adding where one by one it would have stopped;
-// the store left uncleared by Prepare is cleared by the threads before they add to it.
+// a new store, whose memory nothing has written, holds zeros.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -88,11 +88,10 @@ TEST(Lots, Memes_Bits_Que_Un_Par_Un)
   const std::vector<double> attendus = Termes(Ref);
   for (const int32_t fils : {1, 2, 3, 8})
     for (const int32_t morceaux : {1, 7, 64})
-      for (const bool differee : {false, true}) {
-        SCOPED_TRACE(testing::Message() << fils << " threads, " << morceaux << " pieces, deferred " << differee);
+      {
+        SCOPED_TRACE(testing::Message() << fils << " threads, " << morceaux << " pieces");
         MC_Creux M(static_cast<int32_t>(R.Tailles.size()));
         M.Nb_Fils = fils;
-        M.Mise_A_Zero_Differee = differee;
         Construit(M, R, 20);
         // Two passes, as two iterations of an adjustment: the second after a clearing.
         for (int passe = 0; passe < 2; ++passe) {
@@ -113,23 +112,17 @@ TEST(Lots, Memes_Bits_Que_Un_Par_Un)
       }
 }
 
-// A store left uncleared by Prepare reads as cleared by whatever first uses it.
-TEST(Lots, Stock_Non_Efface_Lu_Comme_Efface)
+// A new store holds zeros in every term of its profile, large or small.
+TEST(Lots, Nouveau_Stock_A_Zero)
 {
-  const Reseau_Essai R = Grille(6);
-  MC_Creux Ref(static_cast<int32_t>(R.Tailles.size()));
-  Construit(Ref, R, 20);
-  Accumule(Ref, R);
-  MC_Creux M(static_cast<int32_t>(R.Tailles.size()));
-  M.Mise_A_Zero_Differee = true;
-  Construit(M, R, 20);
-  EXPECT_EQ(M.Solution(1), 0.0);
-  Accumule(M, R);
-  EXPECT_TRUE(Memes_Bits(Termes(M), Termes(Ref)));
-  MC_Creux V(static_cast<int32_t>(R.Tailles.size()));
-  V.Mise_A_Zero_Differee = true;
-  Construit(V, R, 20);
-  EXPECT_EQ(V.Ptr_Terme(0, 0), 0.0);
+  for (const int32_t cote : {3, 40}) {
+    const Reseau_Essai R = Grille(cote);
+    MC_Creux M(static_cast<int32_t>(R.Tailles.size()));
+    Construit(M, R, 20);
+    for (const double t : Termes(M))
+      ASSERT_EQ(t, 0.0);
+    EXPECT_EQ(M.Nb_Equations, 0);
+  }
 }
 
 // An equation refused in a piece: the equations before it are added, not those after, and
