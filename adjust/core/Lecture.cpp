@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "Avancement.h"
 #include "Equipe.h"
@@ -19,9 +21,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The points' names while the coordinate files are read: each new point is found by a hash
+// of the names read so far and joins the sorted index (Donnees::IndexNoms) in one merge
+// when the index is next needed (a photogrammetric block, the end of the reading), rather
+// than by an insertion of its own. The index is then the one that inserting each point in
+// turn gives.
+class Noms_Lus {
+ public:
+  explicit Noms_Lus(Donnees& d) : d_(d) {}
+  // True when a point of this name (cut to 8) is already in the table.
+  bool Connu(std::string_view nom) {
+    Rattrape();
+    return numeros_.count(Nom_Court(nom)) != 0;
+  }
+  // Point `numero`, just added to the table.
+  void Ajoute(int32_t numero) {
+    numeros_.emplace(d_.Points[numero].Nom, numero);
+    attente_.push_back(numero);
+    vus_ = numero;
+  }
+  // The index holds every point of the table.
+  void Range() {
+    Rattrape();
+    if (attente_.empty()) return;
+    auto avant = [this](int32_t a, int32_t b) { return d_.Points[a].Nom < d_.Points[b].Nom; };
+    std::sort(attente_.begin(), attente_.end(), avant);
+    std::vector<int32_t>& index = d_.IndexNoms;
+    const size_t n = index.size();
+    index.insert(index.end(), attente_.begin(), attente_.end());
+    std::inplace_merge(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n), index.end(), avant);
+    attente_.clear();
+  }
+
+ private:
+  // Points that others added meanwhile (a block's stations) are known by their names too.
+  void Rattrape() {
+    for (; vus_ < d_.NbPoints(); ++vus_) numeros_.emplace(d_.Points[vus_ + 1].Nom, vus_ + 1);
+  }
+  Donnees& d_;
+  std::unordered_map<std::string, int32_t> numeros_;
+  std::vector<int32_t> attente_;  // points not yet in the index
+  int32_t vus_ = 0;               // points whose names are known
+};
+
 // What one reading stage carries from a file to the files it includes.
 struct Etat_Lecture {
-  Etat_Lecture(Donnees& donnees, Avancement* a) : d(donnees), avancement(a) {}
+  Etat_Lecture(Donnees& donnees, Avancement* a) : d(donnees), avancement(a), index(donnees) {}
   Donnees& d;
   Avancement* avancement;
   int32_t lignes = 0;  // lines read in all files
@@ -30,6 +75,7 @@ struct Etat_Lecture {
   int32_t nb_tours = 0;
   // Widths of the coordinate listing.
   int W1 = 0, D1 = 0, W2 = 0, D2 = 0;
+  Noms_Lus index;
 };
 
 // A file to read: the name it is opened by, and the name the listing shows (the main
@@ -95,8 +141,7 @@ void Sort_Fichier(Etat_Lecture& l, const std::string& nom, int32_t derniere_lign
 // A point line. False when the point table is full: the reading of the file ends.
 bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
   Donnees& d = l.d;
-  int32_t position;
-  if (Cherche_Point(d, d.NbPoints(), d.Champs[1], position)) {
+  if (l.index.Connu(d.Champs[1])) {
     Ecrit_Message(d, Formate(rspointduplique, {d.Champs[1]}));
     return true;
   }
@@ -109,7 +154,6 @@ bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
   Type_Point p;
   p.Nom = Nom_Court(d.Champs[1]);
   const int32_t numero = d.NbPoints() + 1;
-  Insere_Nom(d, d.NbPoints(), position, numero);
 
   int32_t contrainte;
   if (Entier_Champ(d, 1, contrainte) && contrainte >= Contrainte_Libre && contrainte <= Contrainte_Z) {
@@ -129,6 +173,7 @@ bool Ligne_Point(Etat_Lecture& l, const std::string& F, int32_t ligne) {
   if (!alti_lu) Erreur_Lecture(d, F, ligne, 7);
 
   d.Points.Ajoute(p);
+  l.index.Ajoute(numero);
   if (d.ListingComplet) Liste_Point(d, d.Points[numero]);
   return true;
 }
@@ -149,6 +194,8 @@ void Ligne_Bloc(Etat_Lecture& l, const std::string& F, int32_t ligne, int32_t n)
     else
       Erreur_Lecture(d, F, ligne, 4);
   }
+  // The block's reader finds its points in the index, and adds its stations to it.
+  l.index.Range();
   Lit_Fichier_Apx(d, apx, mesures);
 }
 
@@ -517,6 +564,7 @@ void Lit_Coordonnees(Donnees& d, Avancement* avancement) {
   d.ObservationsLues.Efface();
 
   Lit_Fichier_Coordonnees(l, Nom_Lu{d.Coordonnees_A_Ouvrir(), d.NomCoordonnees}, Origine_Inclusion{});
+  l.index.Range();
 
   d.FichierListing.Ecrit_Ligne("");
   d.Points.Ajuste();
