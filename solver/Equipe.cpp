@@ -115,9 +115,15 @@ void Lance_Equipe(int32_t Nb, const std::function<void(int32_t)>& Tache)
   La_Reserve().Lance(Nb, Tache);
 }
 
+int32_t Coeurs()
+{
+  static const int32_t N = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  return N;
+}
+
 int32_t Fils_Pour(int32_t Nb_Fils, int32_t Nb)
 {
-  const int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
+  const int32_t Nf = Nb_Fils > 0 ? Nb_Fils : Coeurs();
   return std::max<int32_t>(1, std::min(Nf, Nb));
 }
 

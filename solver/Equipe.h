@@ -50,6 +50,10 @@ void Attend(const std::atomic<T>& Valeur, Pret&& Est_Pret)
 // a task threw. One team at a time; a task must not start a team itself.
 void Lance_Equipe(int32_t Nb, const std::function<void(int32_t)>& Tache);
 
+// The processor's cores, as the system gives them (asked once: the system
+// reads a file to answer).
+int32_t Coeurs();
+
 // Threads for work in Nb pieces when Nb_Fils are asked (0: one per core): no
 // more than the pieces, at least one.
 int32_t Fils_Pour(int32_t Nb_Fils, int32_t Nb);

@@ -147,7 +147,7 @@ void MC_Plein::Ajoute_Lots(int32_t Nb_Morceaux, const std::function<void(int32_t
     return;
   constexpr int32_t Parts_Max = 64; // bits of Lot_Equations::Parts
   const int32_t n = Nb_Inconnues;
-  int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
+  int32_t Nf = Nb_Fils > 0 ? Nb_Fils : equipe::Coeurs();
   Nf = std::clamp<int32_t>(Nf, 1, std::min<int32_t>({Parts_Max, Nb_Morceaux, std::max<int32_t>(1, n)}));
   Partage_Stock(Nf);
   if (static_cast<int32_t>(Lots.size()) < Nb_Morceaux)

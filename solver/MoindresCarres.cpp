@@ -130,7 +130,7 @@ void MC_Plein::Remise_A_Zero()
   if (Stock) {
     const int64_t Seuil = int64_t{1} << 22;
     constexpr int64_t Morceau = int64_t{1} << 18;
-    int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
+    int32_t Nf = Nb_Fils > 0 ? Nb_Fils : equipe::Coeurs();
     Nf = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(Nf, Taille_Stock / Seuil + 1)));
     double* S = Stock.get();
     const int64_t T = Taille_Stock;
@@ -329,7 +329,7 @@ int32_t MC_Plein::Fils_Effectifs() const
     return 1;
   if (Nb_Fils > 0)
     return std::min(Nb_Fils, Nb_Blocs);
-  const int32_t Coeurs = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  const int32_t Coeurs = equipe::Coeurs();
   if (Travail_Estime < 4e8 || Etapes_Estimees < 3 * static_cast<int64_t>(Nb_Blocs))
     return 1;
   return std::min({Coeurs, Nb_Blocs, static_cast<int32_t>(std::min(Travail_Estime / 1e8, 1e9))});

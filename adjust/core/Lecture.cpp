@@ -461,11 +461,11 @@ void Lit_Fichier_Observations(Etat_Lecture& l, const Nom_Lu& nom, const Origine_
         if (l.avancement) l.avancement->Passe();
         return true;
       });
-  // The table grows once for the file (in steps for many small files).
+  // The table grows once for the file (doubling, for many small files).
   size_t candidates = 0;
   for (const Morceau_Analyse& m : morceaux) candidates += m.Mesures.size();
   const size_t voulu = static_cast<size_t>(d.NbMesures()) + candidates;
-  if (voulu > d.Mesures.Capacite()) d.Mesures.Reserve(std::max(voulu, d.Mesures.Capacite() + d.Mesures.Capacite() / 2));
+  if (voulu > d.Mesures.Capacite()) d.Mesures.Reserve(std::max(voulu, 2 * d.Mesures.Capacite()));
 
   // 3. In the order of the file: includes, declarations, measures and messages.
   std::vector<std::string> queues(static_cast<size_t>(nb));
