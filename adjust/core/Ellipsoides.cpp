@@ -170,21 +170,29 @@ void Ellipsoides_Erreur(Donnees& d, const Terme_Covariance& terme_inverse) {
   d.FichierListing.Ecrit_Ligne(rsellipsoide);
   d.FichierListing.Ecrit_Ligne("");
   d.FichierListing.Ecrit_Ligne(rsaxesellipsoide);
-  // The axes of the points, by pieces on the run's threads; written in their order.
+  // The axes of the points, by pieces on the run's threads (on one, each point as it comes);
+  // written in their order.
   const int32_t np = d.NbPoints();
   const int32_t nb = (np + Points_Morceau - 1) / Points_Morceau;
-  std::vector<std::vector<std::string>> lignes(static_cast<size_t>(np) + 1);
   auto liste = [&d](const Type_Point& point) { return d.ListingComplet || Relations_Hors_Contraintes(point) > 0; };
-  equipe::Pour_Chaque(equipe::Fils_Pour(d.NbFils, nb), nb, [&](int32_t k, int32_t) {
+  auto ecrit = [&d](const Type_Point& point, const std::vector<std::string>& lignes) {
+    Saut_Page(d, 4);
+    d.FichierListing.Ecrit_Ligne(point.Nom);
+    for (const std::string& ligne : lignes) d.FichierListing.Ecrit_Ligne(ligne);
+  };
+  const int32_t nf = equipe::Fils_Pour(d.NbFils, nb);
+  if (nf <= 1) {
+    for (int32_t p = 1; p <= np; ++p)
+      if (liste(d.Points[p]))
+        ecrit(d.Points[p], Lignes_Ellipsoide(Covariance_Point(d, p, terme_inverse), d.Sigma0, d.UniteAngle));
+    return;
+  }
+  std::vector<std::vector<std::string>> lignes(static_cast<size_t>(np) + 1);
+  equipe::Pour_Chaque(nf, nb, [&](int32_t k, int32_t) {
     for (int32_t p = k * Points_Morceau + 1; p <= std::min(np, (k + 1) * Points_Morceau); ++p)
       if (liste(d.Points[p]))
         lignes[static_cast<size_t>(p)] = Lignes_Ellipsoide(Covariance_Point(d, p, terme_inverse), d.Sigma0, d.UniteAngle);
   });
-  for (int32_t p = 1; p <= np; ++p) {
-    const Type_Point& point = d.Points[p];
-    if (!liste(point)) continue;
-    Saut_Page(d, 4);
-    d.FichierListing.Ecrit_Ligne(point.Nom);
-    for (const std::string& ligne : lignes[static_cast<size_t>(p)]) d.FichierListing.Ecrit_Ligne(ligne);
-  }
+  for (int32_t p = 1; p <= np; ++p)
+    if (liste(d.Points[p])) ecrit(d.Points[p], lignes[static_cast<size_t>(p)]);
 }
