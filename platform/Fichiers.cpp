@@ -4,12 +4,15 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
 
+#include "Memoire.h"
 #include "Pannes_Sortie.h"
 
 #ifdef _WIN32
@@ -290,7 +293,11 @@ bool Lecteur_Lignes::Ouvre(const fs::path& chemin) {
   if (!fichier_) return false;
   ouvert_ = true;
   // A small file is read whole now and closed: it holds no descriptor while the files it
-  // includes are read.
+  // includes are read. Its buffer is allocated once, at its size.
+  if (attendus_ <= d_un_coup_) {
+    tampon_.reserve(attendus_ + 1);
+    Grandes_Pages_De(tampon_);
+  }
   while (!fin_ && tampon_.size() <= d_un_coup_) Remplit();
   if (fin_) {
     std::fclose(fichier_);
@@ -322,8 +329,26 @@ bool Lecteur_Lignes::Remplit() {
   return n > 0;
 }
 
-bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
-  ligne.clear();
+namespace {
+
+// The first CR or LF of `t` from `debut` (npos when none), by windows that memchr reads: a
+// file of very long lines, or of lines ended by CR alone, is still read in one pass.
+size_t Fin_De_Ligne(const std::string& t, size_t debut) {
+  constexpr size_t Fenetre = 4096;
+  const char* base = t.data();
+  for (size_t a = debut; a < t.size(); a += Fenetre) {
+    const size_t n = std::min(Fenetre, t.size() - a);
+    const void* lf = std::memchr(base + a, '\n', n);
+    const size_t avant = lf ? static_cast<size_t>(static_cast<const char*>(lf) - (base + a)) : n;
+    if (const void* cr = std::memchr(base + a, '\r', avant)) return static_cast<size_t>(static_cast<const char*>(cr) - base);
+    if (lf) return a + avant;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+bool Lecteur_Lignes::Ligne_Suivante(size_t& debut, size_t& longueur) {
   if (!ouvert_ || erreur_) return false;
   if (debut_) {
     // The UTF-8 byte-order mark that an editor may put at the start of a text file belongs
@@ -336,7 +361,7 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
   }
   size_t cherche = 0;  // from position_: the bytes already known to hold no line end
   for (;;) {
-    const size_t fin = tampon_.find_first_of("\r\n", position_ + cherche);
+    const size_t fin = Fin_De_Ligne(tampon_, position_ + cherche);
     if (fin == std::string::npos) {
       if (tampon_.size() - position_ > Longueur_Maximale) {
         erreur_ = trop_longue_ = true;
@@ -346,7 +371,8 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
       if (!Remplit()) {
         if (erreur_) return false;
         if (position_ >= tampon_.size()) return false;  // end of file
-        ligne.assign(tampon_, position_, std::string::npos);
+        debut = position_;
+        longueur = tampon_.size() - position_;
         position_ = tampon_.size();
         break;
       }
@@ -361,15 +387,35 @@ bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
       continue;
     }
     const size_t saut = tampon_[fin] == '\r' && fin + 1 < tampon_.size() && tampon_[fin + 1] == '\n' ? 2 : 1;
-    ligne.assign(tampon_, position_, fin - position_);
+    debut = position_;
+    longueur = fin - position_;
     position_ = fin + saut;
     break;
   }
-  if (ligne.size() > Longueur_Maximale) {
+  if (longueur > Longueur_Maximale) {
     erreur_ = trop_longue_ = true;
     return false;
   }
   return true;
+}
+
+bool Lecteur_Lignes::Lit_Ligne(std::string& ligne) {
+  ligne.clear();
+  size_t debut, longueur;
+  if (!Ligne_Suivante(debut, longueur)) return false;
+  ligne.assign(tampon_, debut, longueur);
+  return true;
+}
+
+bool Lecteur_Lignes::Lit_Ligne(size_t& debut, size_t& longueur) {
+  // A file read whole never refills: the places stay those of its bytes.
+  return Entier() && Ligne_Suivante(debut, longueur);
+}
+
+std::string Lecteur_Lignes::Rend_Contenu() {
+  std::string contenu = std::move(tampon_);
+  Ferme();
+  return contenu;
 }
 
 void Lecteur_Lignes::Ferme() {
@@ -613,6 +659,25 @@ bool Lit_Tout(const fs::path& chemin, std::string& contenu) {
   bool bon = !std::ferror(f);
   std::fclose(f);
   return bon;
+}
+
+bool Meme_Contenu(const fs::path& chemin, std::string_view octets) {
+  std::error_code ec;
+  if (!fs::is_regular_file(chemin, ec)) return false;
+  const auto taille = fs::file_size(chemin, ec);
+  if (ec || taille != octets.size()) return false;
+  std::FILE* f = std::fopen(chemin.string().c_str(), "rb");
+  if (!f) return false;
+  char tampon[65536];
+  size_t lus = 0, n;
+  bool meme = true;
+  while (meme && (n = std::fread(tampon, 1, sizeof tampon, f)) > 0) {
+    meme = lus + n <= octets.size() && std::memcmp(tampon, octets.data() + lus, n) == 0;
+    lus += n;
+  }
+  meme = meme && !std::ferror(f) && lus == octets.size();
+  std::fclose(f);
+  return meme;
 }
 
 bool Ecrit_Tout(const fs::path& chemin, std::string_view contenu) {

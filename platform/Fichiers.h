@@ -116,8 +116,20 @@ class Lecteur_Lignes {
   bool Trop_Longue() const { return trop_longue_; }
   void Ferme();
 
+  // The whole file was read when it was opened (it is no longer than the size read at
+  // once): its lines can then be taken as places in Contenu(), its bytes as they are.
+  bool Entier() const { return ouvert_ && fin_ && !fichier_ && !erreur_; }
+  // The next line as `longueur` bytes of Contenu() from `debut`, by the rules of Lit_Ligne.
+  // Only for a file read whole (Entier()).
+  bool Lit_Ligne(size_t& debut, size_t& longueur);
+  const std::string& Contenu() const { return tampon_; }
+  // The bytes of a file read whole, given away; the reader is closed.
+  std::string Rend_Contenu();
+
  private:
   bool Remplit();
+  // The next line as a place in tampon_ (valid until the next read).
+  bool Ligne_Suivante(size_t& debut, size_t& longueur);
 
   size_t d_un_coup_;
   std::FILE* fichier_ = nullptr;
@@ -195,6 +207,9 @@ class Pile_Fichiers {
 
 // Whole-file helpers for small files.
 bool Lit_Tout(const fs::path& chemin, std::string& contenu);
+// True when the regular file `chemin` holds exactly `octets` (read by pieces, compared as
+// they come).
+bool Meme_Contenu(const fs::path& chemin, std::string_view octets);
 bool Ecrit_Tout(const fs::path& chemin, std::string_view contenu);  // through Fichier_Sortie
 
 }  // namespace plateforme

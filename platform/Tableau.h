@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Memoire.h"
+
 namespace plateforme {
 
 // A 1-based table of records with its checked limit. Positions never change once given:
@@ -20,7 +22,12 @@ class Tableau {
     v_.push_back(r);
     return Nombre();
   }
-  void Reserve(size_t n) { v_.reserve(n); }
+  // Room for n records in all, the storage of a large table on large pages (Memoire.h).
+  void Reserve(size_t n) {
+    v_.reserve(n);
+    Grandes_Pages_De(v_);
+  }
+  size_t Capacite() const { return v_.capacity(); }
   void Ajuste() { v_.shrink_to_fit(); }
   void Efface() { v_.clear(); }
   auto begin() { return v_.begin(); }

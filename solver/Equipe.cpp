@@ -1,5 +1,6 @@
 #include "Equipe.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,40 @@ void Lance_Equipe(int32_t Nb, const std::function<void(int32_t)>& Tache)
     return;
   }
   La_Reserve().Lance(Nb, Tache);
+}
+
+int32_t Coeurs()
+{
+  static const int32_t N = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  return N;
+}
+
+int32_t Fils_Pour(int32_t Nb_Fils, int32_t Nb)
+{
+  const int32_t Nf = Nb_Fils > 0 ? Nb_Fils : Coeurs();
+  return std::max<int32_t>(1, std::min(Nf, Nb));
+}
+
+bool Pour_Chaque(int32_t Nf, int32_t Nb, const std::function<void(int32_t, int32_t)>& Tache,
+                 const std::function<bool(int32_t)>& Suite)
+{
+  std::atomic<int32_t> Prochain{0};
+  std::atomic<bool> Arret{false};
+  Lance_Equipe(std::max<int32_t>(1, std::min(Nf, Nb)), [&](int32_t Rang) {
+    for (;;) {
+      if (Arret.load(std::memory_order_relaxed))
+        return;
+      if (Rang == 0 && Suite && !Suite(std::min(Prochain.load(std::memory_order_relaxed), Nb))) {
+        Arret.store(true, std::memory_order_relaxed);
+        return;
+      }
+      const int32_t k = Prochain.fetch_add(1, std::memory_order_relaxed);
+      if (k >= Nb)
+        return;
+      Tache(k, Rang);
+    }
+  });
+  return !Arret.load(std::memory_order_relaxed);
 }
 
 void Barriere::Attend()

@@ -50,6 +50,23 @@ void Attend(const std::atomic<T>& Valeur, Pret&& Est_Pret)
 // a task threw. One team at a time; a task must not start a team itself.
 void Lance_Equipe(int32_t Nb, const std::function<void(int32_t)>& Tache);
 
+// The processor's cores, as the system gives them (asked once: the system
+// reads a file to answer).
+int32_t Coeurs();
+
+// Threads for work in Nb pieces when Nb_Fils are asked (0: one per core): no
+// more than the pieces, at least one.
+int32_t Fils_Pour(int32_t Nb_Fils, int32_t Nb);
+
+// Runs Tache(k, rang) for every k < Nb on Nf threads of a team, each k once,
+// the pieces taken in increasing order as the threads get free (rang: the
+// thread's, 0 for the calling thread). Between the pieces it takes, the
+// calling thread asks Suite(pieces started); when it answers false no piece
+// starts any more, and Pour_Chaque returns false once the running ones end.
+// True when every piece was done.
+bool Pour_Chaque(int32_t Nf, int32_t Nb, const std::function<void(int32_t, int32_t)>& Tache,
+                 const std::function<bool(int32_t)>& Suite = {});
+
 // Barrier for a team of Nb threads.
 class Barriere {
 public:

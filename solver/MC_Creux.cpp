@@ -387,6 +387,14 @@ void MC_Creux::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, in
   Ajoute_Equation_Inconnues(Coefs, Inconnues, Nombre, Sigma, Renumerotation.data());
 }
 
+void MC_Creux::Ajoute_Au_Lot(Lot_Equations& Lot, const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
+                             double Sigma) const
+{
+  if (!Prepare_Fait)
+    throw std::logic_error("Ajoute_Equation: la structure n'est pas preparee");
+  Ajoute_Au_Lot_Inconnues(Lot, Coefs, Inconnues, Nombre, Sigma, Renumerotation.data());
+}
+
 bool MC_Creux::Dans_Profil(int32_t I, int32_t J) const
 {
   if (!Prepare_Fait || I < 1 || J < 1 || I > Nb_Inconnues || J > Nb_Inconnues)

@@ -13,6 +13,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 using equipe::Lance_Equipe;
 
 // ---------------------------------------------------------------------------
@@ -36,6 +40,28 @@ MC_Plein::MC_Plein(int32_t Nb)
 }
 
 MC_Plein::~MC_Plein() = default;
+
+// A large store is backed by large pages where the system offers them on
+// request (Linux's transparent huge pages in their "madvise" setting): its
+// first touch then takes a few hundred page faults instead of tens of
+// thousands, which cost more than forming its equations on some systems.
+// Only advice: nothing else changes, and elsewhere it is not asked for.
+static void Conseille_Grandes_Pages(void* Adresse, size_t Octets)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t Seuil = size_t{16} << 20;
+  constexpr uintptr_t Page = 4096;
+  if (Octets < Seuil)
+    return;
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(Adresse) + Page - 1) & ~(Page - 1);
+  const uintptr_t b = (reinterpret_cast<uintptr_t>(Adresse) + Octets) & ~(Page - 1);
+  if (b > a)
+    (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+#else
+  (void)Adresse;
+  (void)Octets;
+#endif
+}
 
 // Columns that start on a 32-byte boundary: those long enough for the vector
 // kernels to stream them; the others follow each other without a gap.
@@ -80,17 +106,20 @@ void MC_Plein::Alloue_Colonnes(const Tab_Int& Debuts, const Tab_Int& Noeuds, con
   }
   for (int32_t J = 0; J + 1 < static_cast<int32_t>(Blocs.size()); ++J)
     Etapes_Estimees += J - Blocs[J].Haut / Largeur_Bloc;
-  // Untouched memory: its pages are first touched by Remise_A_Zero, shared
-  // between the threads.
+  // Zeroed memory: a large store comes fresh from the system, its pages zero
+  // until they are first touched, which the threads that add to them and
+  // factorise them do, each its own part (calloc does not write it).
   Stock.reset();
-  void* Brut = std::malloc((static_cast<size_t>(Total) + 8) * sizeof(double));
+  void* Brut = std::calloc(static_cast<size_t>(Total) + 8, sizeof(double));
   if (!Brut)
     throw std::bad_alloc();
   const uintptr_t Adresse = reinterpret_cast<uintptr_t>(Brut);
   Stock = std::unique_ptr<double[], Libere_Stock>(reinterpret_cast<double*>((Adresse + 63) & ~uintptr_t{63}),
                                                    Libere_Stock{Brut});
   Taille_Stock = Total;
-  Remise_A_Zero();
+  Conseille_Grandes_Pages(Brut, (static_cast<size_t>(Total) + 8) * sizeof(double));
+  Nb_Equations = 0;
+  Inverse_Pret = false;
 }
 
 void MC_Plein::Remise_A_Zero()
@@ -101,7 +130,7 @@ void MC_Plein::Remise_A_Zero()
   if (Stock) {
     const int64_t Seuil = int64_t{1} << 22;
     constexpr int64_t Morceau = int64_t{1} << 18;
-    int32_t Nf = Nb_Fils > 0 ? Nb_Fils : static_cast<int32_t>(std::thread::hardware_concurrency());
+    int32_t Nf = Nb_Fils > 0 ? Nb_Fils : equipe::Coeurs();
     Nf = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(Nf, Taille_Stock / Seuil + 1)));
     double* S = Stock.get();
     const int64_t T = Taille_Stock;
@@ -156,26 +185,8 @@ double& MC_Plein::Ptr_Terme(int32_t I, int32_t J)
 // ---------------------------------------------------------------------------
 // Accumulation
 
-void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma)
+int32_t MC_Plein::Fusionne(const double* Coefs, const int32_t* Cols, int32_t Nombre, int32_t* Cl, double* V) const
 {
-  if (!(Sigma > 0.0))
-    return;
-  const double w = 1.0 / (Sigma * Sigma);
-  // Repeated unknowns are merged first, so that the square of the summed
-  // coefficient is added.
-  constexpr int32_t Pile = 32;
-  int32_t Cl_P[Pile];
-  double V_P[Pile];
-  std::vector<int32_t> Cl_V;
-  std::vector<double> V_V;
-  int32_t* Cl = Cl_P;
-  double* V = V_P;
-  if (Nombre > Pile) {
-    Cl_V.resize(static_cast<size_t>(Nombre));
-    V_V.resize(static_cast<size_t>(Nombre));
-    Cl = Cl_V.data();
-    V = V_V.data();
-  }
   int32_t m = 0;
   for (int32_t a = 0; a < Nombre; ++a) {
     const int32_t c = Cols[a];
@@ -196,6 +207,30 @@ void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols
     for (int32_t b = a; b < m; ++b)
       if (!Dans_Profil_Colonnes(Cl[a], Cl[b]))
         throw std::logic_error("Ajoute_Equation: l'equation lie des inconnues de noeuds non connectes");
+  return m;
+}
+
+void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols, int32_t Nombre, double Sigma)
+{
+  if (!(Sigma > 0.0))
+    return;
+  const double w = 1.0 / (Sigma * Sigma);
+  // Repeated unknowns are merged first, so that the square of the summed
+  // coefficient is added.
+  constexpr int32_t Pile = 32;
+  int32_t Cl_P[Pile];
+  double V_P[Pile];
+  std::vector<int32_t> Cl_V;
+  std::vector<double> V_V;
+  int32_t* Cl = Cl_P;
+  double* V = V_P;
+  if (Nombre > Pile) {
+    Cl_V.resize(static_cast<size_t>(Nombre));
+    V_V.resize(static_cast<size_t>(Nombre));
+    Cl = Cl_V.data();
+    V = V_V.data();
+  }
+  const int32_t m = Fusionne(Coefs, Cols, Nombre, Cl, V);
   for (int32_t a = 0; a < m; ++a)
     for (int32_t b = a; b < m; ++b)
       Terme_Colonnes(std::min(Cl[a], Cl[b]), std::max(Cl[a], Cl[b])) += (V[a] * V[b]) * w;
@@ -205,6 +240,17 @@ void MC_Plein::Ajoute_Equation_Colonnes(const double* Coefs, const int32_t* Cols
 void MC_Plein::Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma)
 {
   Ajoute_Equation_Inconnues(Coefs, Inconnues, Nombre, Sigma, nullptr);
+}
+
+void MC_Plein::Colonnes_Des_Inconnues(const int32_t* Inconnues, int32_t Nombre, const int32_t* Colonne_De,
+                                      int32_t* Cols) const
+{
+  for (int32_t a = 0; a < Nombre; ++a) {
+    const int32_t u = Inconnues[a];
+    if (u > Nb_Colonnes)
+      throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
+    Cols[a] = u <= 0 ? -1 : Colonne_De ? Colonne_De[u - 1] : u - 1;
+  }
 }
 
 void MC_Plein::Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
@@ -220,12 +266,7 @@ void MC_Plein::Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inc
     Cols_V.resize(static_cast<size_t>(Nombre));
     Cols = Cols_V.data();
   }
-  for (int32_t a = 0; a < Nombre; ++a) {
-    const int32_t u = Inconnues[a];
-    if (u > Nb_Colonnes)
-      throw std::out_of_range("Ajoute_Equation: numero d'inconnue trop grand");
-    Cols[a] = u <= 0 ? -1 : Colonne_De ? Colonne_De[u - 1] : u - 1;
-  }
+  Colonnes_Des_Inconnues(Inconnues, Nombre, Colonne_De, Cols);
   Ajoute_Equation_Colonnes(Coefs, Cols, Nombre, Sigma);
 }
 
@@ -288,7 +329,7 @@ int32_t MC_Plein::Fils_Effectifs() const
     return 1;
   if (Nb_Fils > 0)
     return std::min(Nb_Fils, Nb_Blocs);
-  const int32_t Coeurs = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  const int32_t Coeurs = equipe::Coeurs();
   if (Travail_Estime < 4e8 || Etapes_Estimees < 3 * static_cast<int64_t>(Nb_Blocs))
     return 1;
   return std::min({Coeurs, Nb_Blocs, static_cast<int32_t>(std::min(Travail_Estime / 1e8, 1e9))});

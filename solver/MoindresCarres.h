@@ -43,10 +43,17 @@
 // A long Resout says how far it is through Rappel, called on the calling
 // thread between blocks of columns (never inside a kernel); Rappel can stop
 // it. The results do not depend on whether Rappel is set.
+//
+// Equations can also be formed on several threads and added together
+// (Ajoute_Lots): each thread adds every equation to its own part of the
+// store, in the equations' order, so that the bits are those of the same
+// equations added one by one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -78,9 +85,10 @@ using Tab_Bloc = std::vector<Bloc_Colonnes>;
 
 struct Vue_Colonne;
 
-// The stages of Resout, and the clearing of the store (Remise_A_Zero, and its
-// allocation by Prepare), as Rappel names them.
-enum class Etape_Resolution { Factorisation, Substitution, Inverse, Mise_A_Zero };
+// The stages of Resout, the clearing of the store (Remise_A_Zero, and its
+// allocation by Prepare) and the forming of equations on several threads
+// (Ajoute_Lots), as Rappel names them.
+enum class Etape_Resolution { Factorisation, Substitution, Inverse, Mise_A_Zero, Formation };
 
 // Thrown by Resout when Rappel asked it to stop.
 struct Resolution_Interrompue : std::runtime_error {
@@ -91,6 +99,30 @@ struct Resolution_Interrompue : std::runtime_error {
 struct Libere_Stock {
   void* Brut = nullptr;
   void operator()(double*) const { std::free(Brut); }
+};
+
+class MC_Plein;
+
+// Equations formed by one thread for Ajoute_Lots, in their order: each one's
+// unknowns mapped to columns and merged, its terms in increasing column
+// order, its weight, and the parts of the store that it reaches. An equation
+// that Ajoute_Equation would refuse stops the batch: the equations before it
+// are kept, and Ajoute_Lots throws what Ajoute_Equation would have thrown.
+class Lot_Equations {
+public:
+  int32_t Nombre() const { return static_cast<int32_t>(Poids.size()); }
+  // An equation was refused: the batch takes no more.
+  bool Refuse() const { return Erreur != nullptr; }
+  void Vide();
+
+private:
+  friend class MC_Plein;
+  std::vector<int32_t> Cols;  // the terms of every equation, one after the other
+  std::vector<double> Vals;
+  std::vector<int32_t> Fins;  // end of each equation's terms
+  std::vector<double> Poids;
+  std::vector<uint64_t> Parts; // bit t: the equation adds to part t (set once the batch is formed)
+  std::exception_ptr Erreur;
 };
 
 class MC_Plein {
@@ -137,6 +169,23 @@ public:
   void Remise_A_Zero();
   void Resout();
 
+  // Forms and adds equations on several threads (as many as Resout may use,
+  // one per core when Nb_Fils is 0): Forme(k, Lot) fills the batch of piece
+  // k < Nb_Morceaux through Ajoute_Au_Lot, once each, on any thread; the
+  // batches are then added in the order of the pieces, each in its own order,
+  // every term of the store receiving its additions in that order, as
+  // Ajoute_Equation would add them one after the other. Each thread adds the
+  // terms of its own part of the store. An equation refused, or an exception of Forme,
+  // ends the adding there: what comes before it is added, then it is thrown.
+  // Rappel (Formation) is called on the calling thread between pieces; false
+  // stops them (Resolution_Interrompue, the store unusable until cleared).
+  void Ajoute_Lots(int32_t Nb_Morceaux, const std::function<void(int32_t, Lot_Equations&)>& Forme);
+  // Adds to Lot the equation that Ajoute_Equation would add (the same
+  // arguments). Several threads may fill distinct batches at once.
+  // Outside Ajoute_Lots's Forme, a batch is of no use.
+  virtual void Ajoute_Au_Lot(Lot_Equations& Lot, const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
+                             double Sigma) const;
+
   virtual double Terme_Inverse(int32_t I, int32_t J);
   virtual double Solution(int32_t I);
   virtual double& Ptr_Terme(int32_t I, int32_t J);
@@ -170,8 +219,11 @@ protected:
   // (0-based column of each unknown; nullptr: the unknown's own column), then accumulated.
   void Ajoute_Equation_Inconnues(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma,
                                  const int32_t* Colonne_De);
+  void Ajoute_Au_Lot_Inconnues(Lot_Equations& Lot, const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
+                               double Sigma, const int32_t* Colonne_De) const;
   double& Terme_Colonnes(int32_t Ligne, int32_t Col);
   double Terme_Inverse_Colonnes(int32_t C1, int32_t C2) const;
+
   bool Dans_Profil_Colonnes(int32_t C1, int32_t C2) const;
 
   Tab_Colonne Colonnes;
@@ -185,6 +237,22 @@ protected:
 private:
   struct Travail_Bloc; // a thread's work arrays for one block
   int32_t Fils_Effectifs() const;
+  // The unknowns' numbers of an equation (1-based, 0 or less for none) as
+  // columns (0-based, -1 for none), through Colonne_De (nullptr: the
+  // unknown's own column); std::out_of_range above Nb_Colonnes.
+  void Colonnes_Des_Inconnues(const int32_t* Inconnues, int32_t Nombre, const int32_t* Colonne_De,
+                              int32_t* Cols) const;
+  // The terms of an equation, repeated columns merged (their coefficients
+  // summed in their order); gives their number. std::logic_error when two of
+  // them do not meet in the profile.
+  int32_t Fusionne(const double* Coefs, const int32_t* Cols, int32_t Nombre, int32_t* Cl, double* V) const;
+  // Parts of the store for Ajoute_Lots: Part_De[c] owns the terms of column c
+  // (c < n), and the rows c of the constant-term column.
+  void Partage_Stock(int32_t Nf);
+  void Marque_Parts(Lot_Equations& Lot) const;
+  void Ajoute_Part_Lot(const Lot_Equations& Lot, int32_t Part);
+  std::vector<uint8_t> Part_De;
+  std::vector<Lot_Equations> Lots;
   Vue_Colonne Vue(int32_t j) const;
   double* Colonne_Stock(int32_t j, int32_t Ligne) { return Stock.get() + (Colonnes[j].Origine + Ligne); }
   // Each false when Rappel stopped it.
@@ -231,6 +299,8 @@ public:
   double Solution(int32_t I) override;
   double& Ptr_Terme(int32_t I, int32_t J) override;
   void Ajoute_Equation(const double* Coefs, const int32_t* Inconnues, int32_t Nombre, double Sigma) override;
+  void Ajoute_Au_Lot(Lot_Equations& Lot, const double* Coefs, const int32_t* Inconnues, int32_t Nombre,
+                     double Sigma) const override;
   bool Dans_Profil(int32_t I, int32_t J) const override;
 
   // What Prepare found, for listings and checks.

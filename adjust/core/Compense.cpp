@@ -12,6 +12,7 @@
 #include "Determination.h"
 #include "Ellipsoides.h"
 #include "Equations_Photo.h"
+#include "Formation.h"
 #include "Fichiers.h"
 #include "Listing_Residus.h"
 #include "Matrices.h"
@@ -132,6 +133,7 @@ std::string Nom_Etape(Etape_Resolution e, bool inverse) {
     case Etape_Resolution::Substitution: return "solution";
     case Etape_Resolution::Inverse: return "inverse";
     case Etape_Resolution::Mise_A_Zero: return "mise à zéro";
+    case Etape_Resolution::Formation: return inverse ? "inverse : équations" : "équations";
   }
   return {};
 }
@@ -205,6 +207,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     for (;;) {
       ui.Panneau(2, Formate("itération %d", {Texte_Entier(d.NumIteration)}));
       if (av.Etape("équations")) return Arrete(d);
+      etape = Etape_Resolution::Formation;
       Forme_Normales(d, c);
       if (!d.Compenser) {
         if (av.Etape("résidus avant compensation")) return Arrete(d);
@@ -274,9 +277,10 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   d.InverseDisponible = false;
   if (d.Inverser) {
     if (av.Etape("inverse : équations")) return Arrete(d);
+    passe_inverse = true;
+    etape = Etape_Resolution::Formation;
     Forme_Normales(d, c);
     s.Inversion = true;
-    passe_inverse = true;
     etape.reset();
     s.Resout();
     bloquees = Tenues(s);
@@ -409,17 +413,12 @@ void Structure_Inconnues(Donnees& d, TMC& s) {
 
 void Forme_Normales(Donnees& d, Contexte_Equations& c) {
   d.NbContraintes = 0;
-  for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
-  for (int32_t i = 1; i <= d.NbCliches(); ++i) Equation_Cliche(d, c, i);
-  for (int32_t r = 1; r <= d.NbReperes(); ++r) Equation_Repere(d, c, r);
-  for (int32_t p = 1; p <= d.NbPoints(); ++p) Equation_Contrainte_Point(d, c, p);
+  Passe_Equations(d, c, false);
 }
 
 void Calcule_Variances(Donnees& d, Contexte_Equations& c) {
   d.InverseDisponible = true;
-  for (int32_t i = 1; i <= d.NbMesures(); ++i) Equation_Mesure_Topo(d, c, i);
-  for (int32_t i = 1; i <= d.NbCliches(); ++i) Equation_Cliche(d, c, i);
-  for (int32_t r = 1; r <= d.NbReperes(); ++r) Equation_Repere(d, c, r);
+  Passe_Equations(d, c, true);
 }
 
 Corrections Mise_A_Jour_Inconnues(Donnees& d, TMC& s) {

@@ -5,6 +5,7 @@
 
 #include "Angles.h"
 #include "Determination.h"
+#include "Equipe.h"
 #include "Nombres.h"
 #include "Pagination.h"
 #include "Preparation.h"
@@ -135,32 +136,63 @@ std::vector<std::string> Lignes_Ellipsoide(const Matrice_3& c, float sigma0, int
   return lignes;
 }
 
+namespace {
+
+// The covariance of point p's coordinates, as the ellipsoid takes it.
+Matrice_3 Covariance_Point(const Donnees& d, int32_t p, const Terme_Covariance& terme_inverse) {
+  const Type_Point& point = d.Points[p];
+  Matrice_3 c{};
+  const int32_t u = point.PremiereInconnue;
+  // A point without unknowns has no covariance. What the adjustment does not determine
+  // of a point, its plan position or its height, has a covariance that means nothing:
+  // its rows are left out, so that the axes of the rest come first and the dashed line
+  // stands for what is not determined.
+  const uint8_t m = static_cast<size_t>(p) < d.NonDetermine.size() ? d.NonDetermine[static_cast<size_t>(p)] : 0;
+  const bool garde[3] = {!Plani_Indeterminee(m), !Plani_Indeterminee(m), !Alti_Indeterminee(m)};
+  if (u >= 1)
+    for (int i = 0; i < 3; ++i)
+      for (int j = i; j < 3; ++j) {
+        if (!garde[i] || !garde[j]) continue;
+        const double q = terme_inverse(u + i, u + j);
+        c[static_cast<size_t>(3 * i + j)] = c[static_cast<size_t>(3 * j + i)] = q;
+      }
+  return c;
+}
+
+// Points a piece, for the threads that compute their axes.
+constexpr int32_t Points_Morceau = 256;
+
+}  // namespace
+
 void Ellipsoides_Erreur(Donnees& d, const Terme_Covariance& terme_inverse) {
   Saut_Page(d, 4);
   d.FichierListing.Ecrit_Ligne("");
   d.FichierListing.Ecrit_Ligne(rsellipsoide);
   d.FichierListing.Ecrit_Ligne("");
   d.FichierListing.Ecrit_Ligne(rsaxesellipsoide);
-  for (int32_t p = 1; p <= d.NbPoints(); ++p) {
-    const Type_Point& point = d.Points[p];
-    if (!d.ListingComplet && Relations_Hors_Contraintes(point) <= 0) continue;
+  // The axes of the points, by pieces on the run's threads (on one, each point as it comes);
+  // written in their order.
+  const int32_t np = d.NbPoints();
+  const int32_t nb = (np + Points_Morceau - 1) / Points_Morceau;
+  auto liste = [&d](const Type_Point& point) { return d.ListingComplet || Relations_Hors_Contraintes(point) > 0; };
+  auto ecrit = [&d](const Type_Point& point, const std::vector<std::string>& lignes) {
     Saut_Page(d, 4);
     d.FichierListing.Ecrit_Ligne(point.Nom);
-    Matrice_3 c{};
-    const int32_t u = point.PremiereInconnue;
-    // A point without unknowns has no covariance. What the adjustment does not determine
-    // of a point, its plan position or its height, has a covariance that means nothing:
-    // its rows are left out, so that the axes of the rest come first and the dashed line
-    // stands for what is not determined.
-    const uint8_t m = static_cast<size_t>(p) < d.NonDetermine.size() ? d.NonDetermine[static_cast<size_t>(p)] : 0;
-    const bool garde[3] = {!Plani_Indeterminee(m), !Plani_Indeterminee(m), !Alti_Indeterminee(m)};
-    if (u >= 1)
-      for (int i = 0; i < 3; ++i)
-        for (int j = i; j < 3; ++j) {
-          if (!garde[i] || !garde[j]) continue;
-          const double q = terme_inverse(u + i, u + j);
-          c[static_cast<size_t>(3 * i + j)] = c[static_cast<size_t>(3 * j + i)] = q;
-        }
-    for (const std::string& ligne : Lignes_Ellipsoide(c, d.Sigma0, d.UniteAngle)) d.FichierListing.Ecrit_Ligne(ligne);
+    for (const std::string& ligne : lignes) d.FichierListing.Ecrit_Ligne(ligne);
+  };
+  const int32_t nf = equipe::Fils_Pour(d.NbFils, nb);
+  if (nf <= 1) {
+    for (int32_t p = 1; p <= np; ++p)
+      if (liste(d.Points[p]))
+        ecrit(d.Points[p], Lignes_Ellipsoide(Covariance_Point(d, p, terme_inverse), d.Sigma0, d.UniteAngle));
+    return;
   }
+  std::vector<std::vector<std::string>> lignes(static_cast<size_t>(np) + 1);
+  equipe::Pour_Chaque(nf, nb, [&](int32_t k, int32_t) {
+    for (int32_t p = k * Points_Morceau + 1; p <= std::min(np, (k + 1) * Points_Morceau); ++p)
+      if (liste(d.Points[p]))
+        lignes[static_cast<size_t>(p)] = Lignes_Ellipsoide(Covariance_Point(d, p, terme_inverse), d.Sigma0, d.UniteAngle);
+  });
+  for (int32_t p = 1; p <= np; ++p)
+    if (liste(d.Points[p])) ecrit(d.Points[p], lignes[static_cast<size_t>(p)]);
 }

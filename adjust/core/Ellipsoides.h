@@ -55,5 +55,6 @@ using Terme_Covariance = std::function<double(int32_t, int32_t)>;
 
 // The block of the error ellipsoids in the listing: heading, then for each point that has
 // relations beyond its own constraints (every point when the listing is complete) its name
-// and its axes, scaled by Sigma0.
+// and its axes, scaled by Sigma0. The points' axes are computed on the run's threads
+// (NbFils): `terme_inverse` may be called from several at once.
 void Ellipsoides_Erreur(Donnees& d, const Terme_Covariance& terme_inverse);

@@ -1,6 +1,8 @@
 #include "Equations.h"
 
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "Angles.h"
 #include "Pagination.h"
@@ -19,16 +21,31 @@ double Ramene_Angle(double r) {
 }
 
 void Signale(Donnees& d, Contexte_Equations& c, int32_t i, const char* modele) {
-  if (c.Signalees.size() <= static_cast<size_t>(i)) c.Signalees.resize(static_cast<size_t>(d.NbMesures()) + 1, 0);
-  if (c.Signalees[i]) return;
-  c.Signalees[i] = 1;
-  ++c.Nb_Signalees;
   const Type_Mesure& m = d.Mesures[i];
-  Saut_Page(d, 1);
-  d.FichierListing.Ecrit_Ligne(Formate(modele, {d.Points[m.Station].Nom, d.Points[m.Vise].Nom}));
+  Signale_Une_Fois(d, c, {Signalement_Mesure::Topo, i, Formate(modele, {d.Points[m.Station].Nom, d.Points[m.Vise].Nom})});
 }
 
 }  // namespace
+
+void Signale_Une_Fois(Donnees& d, Contexte_Equations& c, Signalement_Mesure s) {
+  if (c.Differes) {
+    c.Differes->push_back(std::move(s));
+    return;
+  }
+  std::vector<uint8_t>& deja = s.Genre == Signalement_Mesure::Topo    ? c.Signalees
+                               : s.Genre == Signalement_Mesure::Photo ? c.SignaleesPhoto
+                                                                      : c.SignaleesRepere;
+  const int32_t taille = s.Genre == Signalement_Mesure::Topo    ? d.NbMesures()
+                         : s.Genre == Signalement_Mesure::Photo ? d.NbMesuresPhoto()
+                                                                : d.NbMesuresRepere();
+  const size_t i = static_cast<size_t>(s.Numero);
+  if (deja.size() <= i) deja.resize(static_cast<size_t>(taille) + 1, 0);
+  if (deja[i]) return;
+  deja[i] = 1;
+  ++c.Nb_Signalees;
+  Saut_Page(d, 1);
+  d.FichierListing.Ecrit_Ligne(s.Texte);
+}
 
 Calcul_Mesure Calcule_Mesure_Topo(const Donnees& d, int32_t i, int32_t nb_colonnes) {
   Calcul_Mesure r;
@@ -250,6 +267,8 @@ void Equation_Contrainte_Point(Donnees& d, Contexte_Equations& c, int32_t p) {
   e.Inconnues[0] = c.Solveur->Nb_Colonnes();
   e.Coefs[1] = 1.0;
   const int32_t a = P.PremiereInconnue;
+  // Points may be tied on several threads at once: the count is shared.
+  std::atomic_ref<int32_t> contraintes(d.NbContraintes);
   if (code == Contrainte_XYZ || code == Contrainte_XY) {
     e.Sigma = P.SigmaPlani;
     e.Coefs[0] = P.X - P.X0;
@@ -258,14 +277,14 @@ void Equation_Contrainte_Point(Donnees& d, Contexte_Equations& c, int32_t p) {
     e.Coefs[0] = P.Y - P.Y0;
     e.Inconnues[1] = a + 1;
     c.Solveur->Ajoute_Equation(e);
-    d.NbContraintes += 2;
+    contraintes.fetch_add(2, std::memory_order_relaxed);
   }
   if (code == Contrainte_XYZ || code == Contrainte_Z) {
     e.Sigma = P.SigmaAlti;
     e.Coefs[0] = P.Z - P.Z0;
     e.Inconnues[1] = a + 2;
     c.Solveur->Ajoute_Equation(e);
-    d.NbContraintes += 1;
+    contraintes.fetch_add(1, std::memory_order_relaxed);
   }
 }
 

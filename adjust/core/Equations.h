@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "Globales.h"
@@ -33,6 +35,16 @@ class Recepteur_Equations {
   virtual void Ajoute_Equation(const Type_Equation& e) = 0;
   // Covariance term of unknowns i and j (from 1) once the inverse is formed.
   virtual double Terme_Inverse(int32_t i, int32_t j) = 0;
+  // Forms the equations of `nb` pieces on several threads: Forme(k, r) hands the equations
+  // of piece k to `r`, on any thread, and they are added as if the pieces had been handed
+  // over one after the other in their order. False when this receiver takes its equations
+  // one at a time only (nothing was done).
+  virtual bool Ajoute_Par_Morceaux(int32_t /*nb*/, const std::function<void(int32_t, Recepteur_Equations&)>& /*Forme*/) {
+    return false;
+  }
+  // Runs Lit(k) for the pieces k < nb on several threads, each reading Terme_Inverse of
+  // this receiver. False when its terms are read on one thread only (nothing was done).
+  virtual bool Lit_Par_Morceaux(int32_t /*nb*/, const std::function<void(int32_t)>& /*Lit*/) { return false; }
 };
 
 // What a measure gives at the current values, before anything is stored.
@@ -56,6 +68,14 @@ struct Calcul_Mesure {
 // whose constant-term column is `nb_colonnes`. Reads the tables, writes nothing.
 Calcul_Mesure Calcule_Mesure_Topo(const Donnees& d, int32_t i, int32_t nb_colonnes);
 
+// A measure left out of a pass, to be reported once in the listing: what
+// Signale_Une_Fois says of measure `Numero` of its kind.
+struct Signalement_Mesure {
+  enum Sorte : uint8_t { Topo, Photo, Repere } Genre = Topo;
+  int32_t Numero = 0;
+  std::string Texte;
+};
+
 // The state of the equation routines over the passes of one run.
 struct Contexte_Equations {
   Recepteur_Equations* Solveur = nullptr;
@@ -67,7 +87,14 @@ struct Contexte_Equations {
   // measures (an active measure without weight).
   std::vector<uint8_t> SignaleesPhoto, SignaleesRepere;
   int32_t Nb_Signalees = 0;
+  // When set (a piece of a pass formed on another thread), the reports are kept there in
+  // their order, for the pass to give them to Signale_Une_Fois afterwards.
+  std::vector<Signalement_Mesure>* Differes = nullptr;
 };
+
+// Reports in the listing, once per run, measure `s.Numero` of its kind left out of a pass
+// with its text (counted in Nb_Signalees); kept in Differes when the context has them.
+void Signale_Une_Fois(Donnees& d, Contexte_Equations& c, Signalement_Mesure s);
 
 // One measure in one pass: stores its standard deviation and residual (its value in
 // simulation mode), then hands its equations to the solver when active, or, in the pass

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Pagination.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -30,17 +29,6 @@ Matrice Produit_Vectoriel(const Matrice& M, const Vecteur& D) {
   return T;
 }
 
-
-// Reports once per run, in the listing, an item left out of the passes.
-void Signale_Une_Fois(Donnees& d, Contexte_Equations& c, std::vector<uint8_t>& deja, int32_t i, size_t taille,
-                      const std::string& texte) {
-  if (deja.size() <= static_cast<size_t>(i)) deja.resize(taille + 1, 0);
-  if (deja[static_cast<size_t>(i)]) return;
-  deja[static_cast<size_t>(i)] = 1;
-  ++c.Nb_Signalees;
-  Saut_Page(d, 1);
-  d.FichierListing.Ecrit_Ligne(texte);
-}
 
 void Ajoute(Contexte_Equations& c, const Type_Equation& e) {
   c.Equation_Courante = e;
@@ -127,8 +115,8 @@ void Equation_Cliche(Donnees& d, Contexte_Equations& c, int32_t cliche) {
     const Calcul_Photo r = Calcule_Mesure_Photo(d, cliche, k, colonnes);
     if (!r.Calculee) {
       m.ResiduX = m.ResiduY = 0;
-      Signale_Une_Fois(d, c, c.SignaleesPhoto, k, static_cast<size_t>(d.NbMesuresPhoto()),
-                       Formate(rsplancliche, {d.Points[m.Station].Nom, d.Points[m.Point].Nom}));
+      Signale_Une_Fois(d, c,
+                       {Signalement_Mesure::Photo, k, Formate(rsplancliche, {d.Points[m.Station].Nom, d.Points[m.Point].Nom})});
       continue;
     }
     m.ResiduX = static_cast<float>(r.Equations[0].Coefs[0]);
@@ -158,9 +146,10 @@ void Equation_Repere(Donnees& d, Contexte_Equations& c, int32_t repere) {
     // An active measure without weight (made active after it was read with sigma 0).
     const bool pese = m.Sigma > 0;
     if (m.Actif && !pese)
-      Signale_Une_Fois(d, c, c.SignaleesRepere, k, static_cast<size_t>(d.NbMesuresRepere()),
-                       Formate(rspoidsnul, {Texte_Entier(repere), Texte_Entier(k - rp.PremiereMesure + 1),
-                                            P.Nom, rp.Fichier}));
+      Signale_Une_Fois(d, c,
+                       {Signalement_Mesure::Repere, k,
+                        Formate(rspoidsnul, {Texte_Entier(repere), Texte_Entier(k - rp.PremiereMesure + 1), P.Nom,
+                                             rp.Fichier})});
     const Vecteur D = {P.X - S.X, P.Y - S.Y, P.Z + m.Hauteur - S.Z};
     const Vecteur V = Produit(M, D);
     const Vecteur residu = {V[0] - m.X, V[1] - m.Y, V[2] - m.Z};

@@ -12,6 +12,7 @@
 #include "Fichiers.h"
 #include "Garde_Sorties.h"
 #include "Gros_Residus.h"
+#include "Observations_Lues.h"
 #include "Tableau.h"
 
 // The 1-based table of the platform layer, under the name the tables use.
@@ -185,6 +186,8 @@ struct Donnees {
   Tableau<Type_Mesure_Repere> MesuresRepere;
   // Point numbers in ascending order of their names, while the input is read (1-based).
   std::vector<int32_t> IndexNoms;
+  // The observation files as the last reading of them left them, for the residual listing.
+  Observations_Lues ObservationsLues;
 
   int32_t NbPoints() const { return Points.Nombre(); }
   int32_t NbMesures() const { return Mesures.Nombre(); }

@@ -7,17 +7,17 @@
 #include "Pagination.h"
 #include "Utilitaires.h"
 
-bool Entier_Champ(const Donnees& d, int32_t champ, int32_t& v) {
-  return plateforme::Lit_Entier(d.Champs[static_cast<size_t>(champ) - 1], v);
+bool Entier_Champ(const std::vector<std::string>& champs, int32_t champ, int32_t& v) {
+  return plateforme::Lit_Entier(champs[static_cast<size_t>(champ) - 1], v);
 }
 
-bool Reel_Champ(const Donnees& d, int32_t champ, double& v) {
-  return plateforme::Lit_Reel(d.Champs[static_cast<size_t>(champ) - 1], v);
+bool Reel_Champ(const std::vector<std::string>& champs, int32_t champ, double& v) {
+  return plateforme::Lit_Reel(champs[static_cast<size_t>(champ) - 1], v);
 }
 
-bool Reel32_Champ(const Donnees& d, int32_t champ, float& v) {
+bool Reel32_Champ(const std::vector<std::string>& champs, int32_t champ, float& v) {
   double x;
-  bool bon = Reel_Champ(d, champ, x);
+  bool bon = Reel_Champ(champs, champ, x);
   v = static_cast<float>(x);
   if (bon && !std::isfinite(v)) {
     v = 0;
@@ -25,6 +25,10 @@ bool Reel32_Champ(const Donnees& d, int32_t champ, float& v) {
   }
   return bon;
 }
+
+bool Entier_Champ(const Donnees& d, int32_t champ, int32_t& v) { return Entier_Champ(d.Champs, champ, v); }
+bool Reel_Champ(const Donnees& d, int32_t champ, double& v) { return Reel_Champ(d.Champs, champ, v); }
+bool Reel32_Champ(const Donnees& d, int32_t champ, float& v) { return Reel32_Champ(d.Champs, champ, v); }
 
 void Reel_Ou_Erreur(Donnees& d, const std::string& fichier, int32_t ligne, int32_t champ, double& v) {
   if (!Reel_Champ(d, champ, v)) Erreur_Lecture(d, fichier, ligne, champ);

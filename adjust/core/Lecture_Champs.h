@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Fichiers.h"
 #include "Globales.h"
@@ -17,6 +18,10 @@
 bool Entier_Champ(const Donnees& d, int32_t champ, int32_t& v);
 bool Reel_Champ(const Donnees& d, int32_t champ, double& v);
 bool Reel32_Champ(const Donnees& d, int32_t champ, float& v);
+// The same of a line's own fields.
+bool Entier_Champ(const std::vector<std::string>& champs, int32_t champ, int32_t& v);
+bool Reel_Champ(const std::vector<std::string>& champs, int32_t champ, double& v);
+bool Reel32_Champ(const std::vector<std::string>& champs, int32_t champ, float& v);
 
 // A number field read into `v`; a field error of `fichier` when it does not convert (the
 // value is then 0).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 
 #include "Angles.h"
 #include "Avancement.h"
+#include "Equipe.h"
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -70,9 +72,10 @@ double Distance_Horizontale(const Donnees& d, const Type_Mesure& m) {
   return R * sin_psi;
 }
 
-// The listing line of measure k (codes 1 to 9), with the normalised residual stored.
-void Ligne_Listing(Etat_Liste& e, int32_t k) {
-  Donnees& d = e.d;
+// The listing line of measure k (codes 1 to 9) into `t`, its normalised residual stored in
+// the measure; true when the measure counts (active and weighted). Writes measure k only:
+// the lines of different measures may be formed on several threads at once.
+bool Forme_Ligne_Listing(Donnees& d, int32_t k, std::string& t) {
   Type_Mesure& m = d.Mesures[k];
   const float r = m.Residu;
   const float s = m.Sigma;
@@ -93,19 +96,11 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
     } else {
       normalise = static_cast<float>(r / static_cast<double>(s));
     }
-    d.ResiduCourant = normalise;
     m.Residu = normalise;
     texte = Format_Colonne(normalise, 8, 2) + Marque_Residu(normalise);
     if (texte.size() > 12) texte.resize(12);
-    Insere_Gros_Residu_Topo(d, k);
-    const float carre = normalise * normalise;
-    for (int32_t p : {m.Station, m.Vise}) {
-      d.Points[p].SommeCarres += carre;
-      d.Points[p].NbRelations += 1;
-    }
   }
-  Saut_Page(d, 1);
-  std::string t = A_Droite(d.Points[m.Station].Nom, 8);
+  t = A_Droite(d.Points[m.Station].Nom, 8);
   t += "  ";
   t += A_Droite(d.Points[m.Vise].Nom, 8);
   t += "  ";
@@ -127,13 +122,36 @@ void Ligne_Listing(Etat_Liste& e, int32_t k) {
   if (d.InverseDisponible && compte) t += Format_Colonne(redondance, 7, 1);
   if (m.Code == Mes_Reference && m.Tour >= 1 && m.Tour <= d.NbTours())
     t += Format_Colonne(Convertit_Angle(d.Tours[static_cast<size_t>(m.Tour)].V0, false, unite), 10, 4);
+  return compte;
+}
+
+// What a listed measure that counts gives the pass, in the order of the listing: its place
+// among the largest residuals, its square in its points' sums.
+void Compte_Ligne_Listing(Donnees& d, int32_t k) {
+  const Type_Mesure& m = d.Mesures[k];
+  const float normalise = m.Residu;
+  d.ResiduCourant = normalise;
+  Insere_Gros_Residu_Topo(d, k);
+  const float carre = normalise * normalise;
+  for (int32_t p : {m.Station, m.Vise}) {
+    d.Points[p].SommeCarres += carre;
+    d.Points[p].NbRelations += 1;
+  }
+}
+
+// The listing line of measure k (codes 1 to 9), with the normalised residual stored.
+void Ligne_Listing(Etat_Liste& e, int32_t k) {
+  Donnees& d = e.d;
+  std::string t;
+  if (Forme_Ligne_Listing(d, k, t)) Compte_Ligne_Listing(d, k);
+  Saut_Page(d, 1);
   d.FichierListing.Ecrit_Ligne(t);
 }
 
 // The copy line of measure k: its signed code, then fields 2 to n of its line.
 void Ligne_Copie(const Type_Mesure& m, const std::vector<std::string>& champs, std::string& copie) {
   copie += plateforme::Format_Entier(m.Actif ? m.Code : -static_cast<long long>(m.Code), 4);
-  for (size_t i = 1; i < champs.size(); ++i) copie += Champ_Copie(champs[i]);
+  Queue_Copie(champs, copie);
   copie += "\r\n";
 }
 
@@ -217,7 +235,191 @@ void Liste_Fichier(Etat_Liste& e, const std::string& ouvert, const std::string& 
   e.copies.push_back(std::move(copie));
 }
 
+// ---------------------------------------------------------------------------
+// The pass from the lines that the reader kept: each line already paired with its measure,
+// the measures' lines formed on the run's threads, everything written in order.
+
+// A line of the listing of the observation files: written as it is, or the line of a measure.
+struct Element_Liste {
+  int32_t Mesure = 0;  // > 0: the line of this measure
+  bool Compte = false; // the measure counts (active and weighted)
+  std::string_view Texte;
+};
+
+// A piece of lines of a file read, whose copy a thread writes.
+struct Morceau_Copie {
+  int32_t Fichier = 0;
+  size_t Debut = 0, Fin = 0;
+  std::string* Texte = nullptr;
+};
+
+struct Liste_Lue {
+  Liste_Lue(Donnees& donnees, std::vector<Copie_Observations>& c) : d(donnees), copies(c) {}
+  Donnees& d;
+  std::vector<Copie_Observations>& copies;
+  plateforme::Cache_Noms dossiers;
+  std::deque<std::string> titres;
+  std::vector<Element_Liste> elements;
+  std::vector<Morceau_Copie> morceaux;
+};
+
+// An empty file counts as one empty line.
+const Ligne_Observations_Lue Ligne_Vide{0, 0, Ligne_Observations_Lue::Listee, 0, 0};
+
+const Ligne_Observations_Lue& Ligne_Lue(const Fichier_Observations_Lu& lu, size_t i) {
+  return lu.Lignes.empty() ? Ligne_Vide : lu.Lignes[i];
+}
+
+bool Mesure_Listee(const Type_Mesure& m) { return m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani; }
+
+// File f of the reading: its title, its lines, its includes where they stand; its copy's
+// pieces, for the threads to write.
+void Liste_Fichier_Lu(Liste_Lue& e, int32_t f) {
+  Donnees& d = e.d;
+  const Fichier_Observations_Lu& lu = d.ObservationsLues.Fichiers[static_cast<size_t>(f)];
+  std::string titre = lu.Montre;
+  std::replace(titre.begin(), titre.end(), '/', '\\');
+  e.titres.push_back("= = = " + titre + "   = = =");
+  e.elements.push_back({0, false, e.titres.back()});
+  // The reader passed over a file that it could not open: so does the listing.
+  if (!lu.Ouvert) return;
+  d.Garde.Lit(lu.Chemin);
+  Copie_Observations copie;
+  copie.source = lu.Chemin;
+  copie.dossier = plateforme::Resout_Nom(lu.Chemin.parent_path(), "new", &e.dossiers);
+  copie.cible = plateforme::Resout_Nom(copie.dossier, lu.Chemin.filename().string(), &e.dossiers);
+  const size_t nl = std::max<size_t>(1, lu.Lignes.size());
+  copie.morceaux.resize((nl + Fichier_Observations_Lu::Lignes_Queues - 1) / Fichier_Observations_Lu::Lignes_Queues);
+  for (size_t i = 0; i < nl; ++i) {
+    const Ligne_Observations_Lue& l = Ligne_Lue(lu, i);
+    if (l.Role > 0) {
+      if (Mesure_Listee(d.Mesures[l.Role])) e.elements.push_back({l.Role, false, {}});
+    } else if (l.Role == Ligne_Observations_Lue::Listee) {
+      e.elements.push_back({0, false, std::string_view(lu.Octets.data() + l.Debut, l.Longueur)});
+    } else if (l.Role != Ligne_Observations_Lue::Copiee) {
+      Liste_Fichier_Lu(e, Ligne_Observations_Lue::Fichier_Inclus(l.Role));
+    }
+  }
+  e.copies.push_back(std::move(copie));
+  // The pieces stay where they are when the copies move (their vector keeps its storage).
+  std::vector<std::string>& morceaux = e.copies.back().morceaux;
+  for (size_t k = 0; k < morceaux.size(); ++k)
+    e.morceaux.push_back({f, k * Fichier_Observations_Lu::Lignes_Queues,
+                          std::min(nl, (k + 1) * Fichier_Observations_Lu::Lignes_Queues), &morceaux[k]});
+}
+
+// Lines [m.Debut, m.Fin) of a file's copy: a measure's signed code and the fields of its line,
+// every other line as it was read.
+void Ecrit_Morceau_Copie(const Donnees& d, const Morceau_Copie& m) {
+  const Fichier_Observations_Lu& lu = d.ObservationsLues.Fichiers[static_cast<size_t>(m.Fichier)];
+  std::string& t = *m.Texte;
+  for (size_t i = m.Debut; i < m.Fin; ++i) {
+    const Ligne_Observations_Lue& l = Ligne_Lue(lu, i);
+    if (l.Role > 0) {
+      const Type_Mesure& mes = d.Mesures[l.Role];
+      if (!Mesure_Listee(mes)) continue;
+      t += plateforme::Format_Entier(mes.Actif ? mes.Code : -static_cast<long long>(mes.Code), 4);
+      t += lu.Queue(i);
+    } else {
+      t.append(lu.Octets, l.Debut, l.Longueur);
+    }
+    t += "\r\n";
+  }
+}
+
+// Measures a piece of the formed lines.
+constexpr size_t Mesures_Morceau = 512;
+
+// Lines of the listing written in large writes, the pages counted as Saut_Page counts them
+// (a full listing is written line by line, its page breaks among them).
+class Lignes_Listing {
+ public:
+  explicit Lignes_Listing(Donnees& d) : d_(d) {}
+  ~Lignes_Listing() { Vide(); }
+  void Ligne(std::string_view t) {
+    if (d_.ListingComplet) {
+      Vide();
+      Saut_Page(d_, 1);
+      d_.FichierListing.Ecrit_Ligne(t);
+      return;
+    }
+    tampon_ += t;
+    tampon_ += "\r\n";
+    if (tampon_.size() >= Taille) Vide();
+  }
+  void Vide() {
+    if (!tampon_.empty()) d_.FichierListing.Ecrit(tampon_);
+    tampon_.clear();
+  }
+
+ private:
+  static constexpr size_t Taille = size_t{1} << 16;
+  Donnees& d_;
+  std::string tampon_;
+};
+
+// The observation files' part of a pass from the reading; false (nothing done) when the
+// reading cannot be used.
+bool Liste_Lecture(Donnees& d, std::vector<Copie_Observations>& copies, Avancement* avancement) {
+  if (!Lecture_Utilisable(d)) return false;
+  Liste_Lue e(d, copies);
+  e.elements.reserve(static_cast<size_t>(d.NbMesures()) + 16);
+  Liste_Fichier_Lu(e, 0);
+  // The measures' lines and the copies, by pieces on the run's threads.
+  std::vector<size_t> mesures;
+  mesures.reserve(static_cast<size_t>(d.NbMesures()));
+  for (size_t i = 0; i < e.elements.size(); ++i)
+    if (e.elements[i].Mesure > 0) mesures.push_back(i);
+  const int32_t nm = static_cast<int32_t>((mesures.size() + Mesures_Morceau - 1) / Mesures_Morceau);
+  const int32_t nc = static_cast<int32_t>(e.morceaux.size());
+  std::vector<std::string> textes(static_cast<size_t>(nm));
+  equipe::Pour_Chaque(
+      equipe::Fils_Pour(d.NbFils, nm + nc), nm + nc,
+      [&](int32_t k, int32_t) {
+        if (k >= nm) {
+          Ecrit_Morceau_Copie(d, e.morceaux[static_cast<size_t>(k - nm)]);
+          return;
+        }
+        const size_t a = static_cast<size_t>(k) * Mesures_Morceau, b = std::min(mesures.size(), a + Mesures_Morceau);
+        std::string& texte = textes[static_cast<size_t>(k)];
+        std::vector<size_t> fins;
+        std::string t;
+        for (size_t j = a; j < b; ++j) {
+          Element_Liste& el = e.elements[mesures[j]];
+          el.Compte = Forme_Ligne_Listing(d, el.Mesure, t);
+          texte += t;
+          fins.push_back(texte.size());
+        }
+        for (size_t j = a, debut = 0; j < b; debut = fins[j - a], ++j)
+          e.elements[mesures[j]].Texte = std::string_view(texte).substr(debut, fins[j - a] - debut);
+      },
+      [avancement](int32_t) {
+        if (avancement) avancement->Passe();
+        return true;
+      });
+  // In the order of the files, counted for the pages.
+  Lignes_Listing listing(d);
+  int32_t listees = 0;
+  for (const Element_Liste& el : e.elements) {
+    if (el.Mesure > 0) {
+      if (el.Compte) Compte_Ligne_Listing(d, el.Mesure);
+      if (++listees % 1024 == 0 && avancement) avancement->Progres(static_cast<double>(listees) / d.NbMesures());
+    }
+    listing.Ligne(el.Texte);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Lecture_Utilisable(const Donnees& d) {
+  const Observations_Lues& o = d.ObservationsLues;
+  if (!o.Complete || o.Mesures != d.NbMesures() || o.Fichiers.empty() || o.Fichiers[0].Montre != d.NomObservations)
+    return false;
+  for (const Fichier_Observations_Lu& f : o.Fichiers)
+    if (f.Ouvert && (!f.Brut || !plateforme::Meme_Contenu(f.Chemin, f.Octets))) return false;
+  return true;
+}
 
 const char* Marque_Residu(float normalise) {
   const float a = std::fabs(normalise);
@@ -227,6 +429,10 @@ const char* Marque_Residu(float normalise) {
 }
 
 std::string Champ_Copie(std::string_view champ) { return Champ_Ecrit(champ, 12); }
+
+void Queue_Copie(const std::vector<std::string>& champs, std::string& queue) {
+  for (size_t i = 1; i < champs.size(); ++i) queue += Champ_Copie(champs[i]);
+}
 
 void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observations>& copies) {
   int echecs = 0;
@@ -257,6 +463,7 @@ void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observatio
     bool bon = f.Cree(c.cible);
     if (bon) {
       f.Ecrit(c.contenu);
+      for (const std::string& m : c.morceaux) f.Ecrit(m);
       bon = f.Ferme();
     }
     if (!bon) signale(Texte_Echec_Ecriture(rscopieimpossible, c.cible));
@@ -312,8 +519,8 @@ void Passe(Donnees& d, std::vector<Copie_Observations>& copies, Interface_Quilom
   t += d.InverseDisponible ? "     mm    stand.      %" : "     mm     norm.";
   d.FichierListing.Ecrit_Ligne(t);
   d.FichierListing.Ecrit_Ligne("");
-  // 4. The observation files.
-  if (!d.NomObservations.empty()) {
+  // 4. The observation files, from the lines the reader kept when they are the files' own.
+  if (!d.NomObservations.empty() && !Liste_Lecture(d, copies, avancement ? &*avancement : nullptr)) {
     Etat_Liste e(d, copies, avancement ? &*avancement : nullptr);
     e.noms.reserve(static_cast<size_t>(d.NbPoints()));
     for (int32_t p = 1; p <= d.NbPoints(); ++p) e.noms.emplace(d.Points[p].Nom, p);

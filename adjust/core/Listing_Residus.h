@@ -30,6 +30,7 @@ struct Copie_Observations {
   std::filesystem::path dossier;  // the folder "new"
   std::filesystem::path cible;
   std::string contenu;
+  std::vector<std::string> morceaux;  // the rest of the content, piece after piece
   bool douteuse = false;  // its file no longer matches the measures read from it
 };
 
@@ -45,6 +46,12 @@ void Liste_Residus(Donnees& d, Interface_Quilom& ui);
 // "Compenser" writes them once its review is accepted, none when it is stopped there.
 void Liste_Residus(Donnees& d, std::vector<Copie_Observations>& copies);
 
+// True when the listing can pair every line of the observation files with its measure from
+// the lines the reader kept (Donnees::ObservationsLues): they were all read to their end,
+// every measure is one of theirs, and each file still holds the bytes it was read with.
+// Otherwise the pass reads the files again (and says which ones changed).
+bool Lecture_Utilisable(const Donnees& d);
+
 // Writes the copies (and forgets them). A copy that the run's guard refuses (it would
 // replace a file read by the run or another output), that no longer matches the measures
 // read, or that cannot be written, is reported in the listing, and all of them in one
@@ -55,6 +62,8 @@ void Ecrit_Copies(Donnees& d, Interface_Quilom& ui, std::vector<Copie_Observatio
 // blank before it when it fills its 12 columns, quoted ("" for a quote inside) when it is
 // empty or holds a blank, a control character, a comma, a '*' or a quote.
 std::string Champ_Copie(std::string_view champ);
+// Fields 2 to n of a measure line as its copy writes them, after its signed code.
+void Queue_Copie(const std::vector<std::string>& champs, std::string& queue);
 
 // The mark after a normalised residual: " ***" above 6 in absolute value, " *  " above 3.
 const char* Marque_Residu(float normalise);

@@ -1,9 +1,8 @@
-// End-to-end benchmark of an adjustment run. A square grid of stations 100 m apart, each
-// with a round of directions to its four neighbours, slope distances and zenith angles
-// to its east and north neighbours, and height differences to fill the measure table up
-// to the program's limit; the four corners are fixed. The network is written as a
-// coordinate file (approximate coordinates a few centimetres off) and an observation
-// file, then read, prepared and adjusted with the inverse and the precisions.
+// End-to-end benchmark of an adjustment run on the grid survey of Grille_Quilom.h (the
+// tests of the outputs share it): a square grid of stations 100 m apart with rounds,
+// distances, zenith angles and height differences up to the program's limit, written as
+// a coordinate file and an observation file, then read, prepared and adjusted with the
+// inverse and the precisions.
 //
 // The second benchmark adds images and frames to the same grids (see
 // Ecrit_Images_Et_Reperes).
@@ -15,7 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <thread>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +32,8 @@
 #include "Ellipsoides.h"
 #include "Listing_Residus.h"
 #include "Globales.h"
+#include "Grille_Quilom.h"
+#include "Avancement.h"
 #include "Interface.h"
 #include "Lecture.h"
 #include "Lecture_Photo.h"
@@ -59,7 +59,31 @@ class Interface_Bench : public Interface_Quilom {
   std::string Sigma;
   void Boite_Message(const std::string& t) override { std::fprintf(stderr, "message: %s\n", t.c_str()); }
   void Montre_Messages(const std::vector<std::string>&) override {}
+  // The stages of the run as its status bar names them, with their wall time: a stage
+  // lasts until the next one is named.
+  std::vector<std::pair<std::string, double>> Etapes;
+  std::string Etape_Courante;
+  Horloge::time_point Debut_Etape{};
+  void Ferme_Etape(Horloge::time_point t) {
+    if (Etape_Courante.empty()) return;
+    auto e = std::find_if(Etapes.begin(), Etapes.end(), [&](const auto& x) { return x.first == Etape_Courante; });
+    if (e == Etapes.end()) e = Etapes.insert(Etapes.end(), {Etape_Courante, 0.0});
+    e->second += Secondes(Debut_Etape, t);
+    Etape_Courante.clear();
+  }
   void Panneau(int numero, const std::string& texte) override {
+    if (numero == Panneau_Etape) {
+      // "factorisation 35 %": the stage without its share.
+      std::string nom = texte;
+      const size_t p = nom.rfind(" %");
+      if (p != std::string::npos && p + 2 == nom.size()) nom.erase(nom.find_last_not_of("0123456789 %") + 1);
+      if (nom != Etape_Courante) {
+        const auto t = Horloge::now();
+        Ferme_Etape(t);
+        Etape_Courante = nom;
+        Debut_Etape = t;
+      }
+    }
     if (numero == 2 && !Vu_Iteration) {
       Vu_Iteration = true;
       Premiere_Iteration = Horloge::now();
@@ -74,158 +98,8 @@ class Interface_Bench : public Interface_Quilom {
   }
 };
 
-std::string F(double v, int dec) { return plateforme::Format_Fixe(v, 0, dec); }
-
-// The true position of the grid's station (i, j), 100 m apart.
-double X_Grille(int i, int j) { return 600000.0 + j * 100.0 + 3.0 * std::sin(0.7 * i + 0.3 * j); }
-double Y_Grille(int i, int j) { return 200000.0 + i * 100.0 + 3.0 * std::cos(0.4 * i - 0.9 * j); }
-double Z_Grille(int i, int j) { return 300.0 + 20.0 * std::sin(0.05 * i) * std::cos(0.07 * j); }
-int Cote(int points) { return std::max(2, static_cast<int>(std::lround(std::sqrt(static_cast<double>(points))))); }
-
-// Writes the network of about `points` points; gives the number of measures.
-int Ecrit_Reseau(const fs::path& dossier, int points) {
-  const int cote = Cote(points);
-  const double gon = 200.0 / 3.141592653589793;
-  std::mt19937 gen(42);
-  std::normal_distribution<double> bruit(0.0, 1.0);
-  auto nom = [cote](int i, int j) {
-    char t[16];
-    std::snprintf(t, sizeof t, "P%d", i * cote + j + 1);
-    return std::string(t);
-  };
-  const auto x_de = X_Grille, y_de = Y_Grille, z_de = Z_Grille;
-
-  {
-    std::ofstream c(dossier / "bench.cor", std::ios::binary);
-    for (int i = 0; i < cote; ++i)
-      for (int j = 0; j < cote; ++j) {
-        const bool coin = (i == 0 || i == cote - 1) && (j == 0 || j == cote - 1);
-        const double e = coin ? 0.0 : 0.05;
-        c << (coin ? "1 " : "0 ") << nom(i, j) << ' ' << F(x_de(i, j) + e * bruit(gen), 4) << ' '
-          << F(y_de(i, j) + e * bruit(gen), 4) << ' ' << F(z_de(i, j) + e * bruit(gen), 4)
-          << (coin ? " 0.001 0.001" : " 0 0") << "\r\n";
-      }
-  }
-
-  std::ofstream o(dossier / "bench.obs", std::ios::binary);
-  int n = 0;
-  const int limite = Max_Mesures;
-  auto ligne = [&](int code, int i, int j, int k, int l, double valeur, double sigma) {
-    if (n >= limite) return;
-    o << code << ' ' << nom(i, j) << ' ' << nom(k, l) << ' ' << F(valeur, 5) << ' ' << F(sigma, 4)
-      << " 0 1.5 1.5\r\n";
-    ++n;
-  };
-  const int di[4] = {0, 1, 0, -1}, dj[4] = {1, 0, -1, 0};
-  std::vector<std::pair<int, int>> hauteurs;
-  for (int i = 0; i < cote; ++i)
-    for (int j = 0; j < cote; ++j) {
-      const double v0 = 0.37 * (i + 2 * j);
-      bool premier = true;
-      for (int s = 0; s < 4; ++s) {
-        const int k = i + di[s], l = j + dj[s];
-        if (k < 0 || l < 0 || k >= cote || l >= cote) continue;
-        const double dx = x_de(k, l) - x_de(i, j), dy = y_de(k, l) - y_de(i, j), dz = z_de(k, l) - z_de(i, j);
-        double g = std::atan2(dx, dy) - v0;
-        g = std::fmod(g, 2 * 3.141592653589793);
-        if (g < 0) g += 2 * 3.141592653589793;
-        ligne(premier ? 7 : 5, i, j, k, l, g * gon + 0.0005 * bruit(gen), 0.0005);
-        premier = false;
-        if (s < 2) {
-          const double L = std::hypot(dx, dy);
-          ligne(1, i, j, k, l, std::sqrt(L * L + dz * dz) + 0.002 * bruit(gen), 0.002);
-          ligne(6, i, j, k, l, (1.5707963267948966 - std::atan2(dz, L)) * gon + 0.001 * bruit(gen), 0.001);
-          if (s == 0) hauteurs.push_back({i * cote + j, k * cote + l});
-        }
-      }
-    }
-  for (auto [a, b] : hauteurs) {
-    const int i = a / cote, j = a % cote, k = b / cote, l = b % cote;
-    ligne(4, i, j, k, l, z_de(k, l) - z_de(i, j) + 0.002 * bruit(gen), 0.002);
-  }
-  return n;
-}
-
-// Adds to the network of Ecrit_Reseau a block of images over the grid (block line in the
-// coordinate file, .apx file, sensor, measure file) and levelled frames (stations in the
-// coordinate file, declarations in the observation file, one point file each).
-void Ecrit_Images_Et_Reperes(const fs::path& dossier, int points) {
-  const int cote = Cote(points);
-  std::mt19937 gen(7);
-  std::normal_distribution<double> bruit(0.0, 1.0);
-  auto texte = [](const char* avant, int n, const char* apres = "") {
-    std::string t(avant);
-    t += std::to_string(n);
-    t += apres;
-    return t;
-  };
-  auto nom = [cote, &texte](int i, int j) { return texte("P", i * cote + j + 1); };
-  using M3 = std::array<double, 9>;
-  auto produit = [](const M3& a, const M3& b) {
-    M3 c{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k) c[i * 3 + j] += a[i * 3 + k] * b[k * 3 + j];
-    return c;
-  };
-  auto rz = [](double a) { return M3{std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1}; };
-  auto rx = [](double a) { return M3{1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a)}; };
-  auto applique = [](const M3& m, double x, double y, double z) {
-    return std::array<double, 3>{m[0] * x + m[1] * y + m[2] * z, m[3] * x + m[4] * y + m[5] * z,
-                                 m[6] * x + m[7] * y + m[8] * z};
-  };
-
-  std::ofstream cor(dossier / "bench.cor", std::ios::binary | std::ios::app);
-  std::ofstream obs(dossier / "bench.obs", std::ios::binary | std::ios::app);
-  cor << "10 bloc mesures 0.002\r\n";
-  {
-    std::ofstream cam(dossier / "cam.cam", std::ios::binary);
-    cam << "0 0 100\r\n0 0 0\r\n0\r\n1 1\r\n";
-  }
-  std::ofstream apx(dossier / "bloc.apx", std::ios::binary), mes(dossier / "mesures.apx", std::ios::binary);
-  std::string images;
-  int n_images = 0;
-  for (int ci = 0; ci < cote; ci += 3)
-    for (int cj = 0; cj < cote; cj += 3) {
-      ++n_images;
-      const std::string station = texte("C", n_images);
-      const double X = X_Grille(ci, cj) + 40, Y = Y_Grille(ci, cj) - 30, Z = 700;
-      const M3 M = produit(rz(0.1 * n_images), produit(rx(0.01), rz(0.002)));
-      const M3 A = produit(M, rx(0.005));  // the approximate rotation of the file
-      images += station + " " + F(X + 0.5, 3) + " " + F(Y - 0.4, 3) + " " + F(Z + 0.6, 3) +
-                texte(" I", n_images, " vue cam.cam 1\r\n");
-      for (int k = 0; k < 3; ++k) images += F(A[k * 3], 9) + " " + F(A[k * 3 + 1], 9) + " " + F(A[k * 3 + 2], 9) + "\r\n";
-      mes << station << "\r\n";
-      for (int i = std::max(0, ci - 3); i <= std::min(cote - 1, ci + 3); ++i)
-        for (int j = std::max(0, cj - 3); j <= std::min(cote - 1, cj + 3); ++j) {
-          const auto u = applique(M, X_Grille(i, j) - X, Y_Grille(i, j) - Y, Z_Grille(i, j) - Z);
-          mes << nom(i, j) << ' ' << F(-100 * u[0] / u[2] + 0.002 * bruit(gen), 5) << ' '
-              << F(-100 * u[1] / u[2] + 0.002 * bruit(gen), 5) << "\r\n";
-        }
-      mes << "-1\r\n";
-    }
-  apx << "0\r\n" << n_images << "\r\n" << images;
-
-  int n_reperes = 0;
-  for (int ci = 2; ci < cote - 1; ci += 4)
-    for (int cj = 2; cj < cote - 1; cj += 4) {
-      ++n_reperes;
-      const std::string station = texte("T", n_reperes), fichier = texte("t", n_reperes, ".xyz");
-      const double X = X_Grille(ci, cj) + 20, Y = Y_Grille(ci, cj) + 15, Z = Z_Grille(ci, cj) + 1.5;
-      cor << "0 " << station << ' ' << F(X + 0.3, 4) << ' ' << F(Y - 0.2, 4) << ' ' << F(Z + 0.1, 4) << " 0 0\r\n";
-      obs << "11 " << station << ' ' << fichier << " 1\r\n";
-      const M3 M = rz(-1.7 + 0.37 * n_reperes);
-      std::ofstream f(dossier / fichier, std::ios::binary);
-      f << "* scanner " << station << "\r\n";
-      for (int i = ci - 1; i <= ci + 1; ++i)
-        for (int j = cj - 1; j <= cj + 1; ++j) {
-          if (i == ci && j == cj) continue;
-          const auto v = applique(M, X_Grille(i, j) - X, Y_Grille(i, j) - Y, Z_Grille(i, j) - Z);
-          f << nom(i, j) << ' ' << F(v[0] + 0.002 * bruit(gen), 4) << ' ' << F(v[1] + 0.002 * bruit(gen), 4) << ' '
-            << F(v[2] + 0.002 * bruit(gen), 4) << " 0.003\r\n";
-        }
-    }
-}
+using grille_quilom::Ecrit_Images_Et_Reperes;
+using grille_quilom::Ecrit_Reseau;
 
 // The run's names and options for the network written in a folder: adjustment with the
 // inverse, the listing created.
@@ -239,6 +113,14 @@ void Ouvre_Reseau(Donnees& d, const fs::path& dossier) {
   d.FichierListing.Cree(dossier / "bench.qlm");
 }
 
+// Processor time of the process (all its threads), in seconds.
+double Temps_Processeur() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 long Memoire_Pointe_Mo() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -246,9 +128,10 @@ long Memoire_Pointe_Mo() {
 }
 
 // One run on the network that `ecrit` writes into a folder (it gives the number of
-// measures): the stages' times and the peak memory become the benchmark's counters
-// (seconds, megabytes).
-void Execute(benchmark::State& state, const std::function<int(const fs::path&)>& ecrit) {
+// measures), its stages on `fils` threads (0: their own choice, as the program runs them):
+// the stages' times, the processor time of all the threads over the run's wall time and
+// the peak memory become the benchmark's counters (seconds, megabytes).
+void Execute(benchmark::State& state, const std::function<int(const fs::path&)>& ecrit, int fils = 0) {
   const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_" + std::to_string(getpid()));
   for (auto _ : state) {
     state.PauseTiming();
@@ -256,9 +139,11 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     const int mesures = ecrit(dossier);
     Donnees d;
     Ouvre_Reseau(d, dossier);
+    d.NbFils = fils;
     Interface_Bench ui;
     state.ResumeTiming();
 
+    const double cpu0 = Temps_Processeur();
     const auto t2 = Horloge::now();
     d.IndexNoms.clear();
     Lit_Coordonnees(d);
@@ -276,6 +161,8 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     }
     const Statut_Calcul s = Calcul_Compensation(d, ui);
     const auto t5 = Horloge::now();
+    const double cpu = Temps_Processeur() - cpu0;
+    ui.Ferme_Etape(t5);
 
     state.PauseTiming();
     d.FichierListing.Ferme();
@@ -303,23 +190,21 @@ void Execute(benchmark::State& state, const std::function<int(const fs::path&)>&
     state.counters["iterations_s"] = Secondes(ui.Premiere_Iteration, ui.Revue);
     state.counters["inverse_listings_s"] = Secondes(ui.Revue, t5);
     state.counters["compensation_s"] = Secondes(t4, t5);
+    state.counters["total_s"] = Secondes(t2, t5);
+    state.counters["processeur_s"] = cpu;
+    state.counters["processeur_sur_mur"] = cpu / Secondes(t2, t5);
     state.counters["profil_termes"] = taille;
     state.counters["sigma0"] = d.Sigma0;
     // The peak of the process so far: the sizes run in increasing order.
     state.counters["pointe_Mo"] = static_cast<double>(Memoire_Pointe_Mo());
+    std::fprintf(stderr, "\n%d points, %d threads asked: reading %.4f s, preparation %.4f s, then as the status bar names them:\n",
+                 d.NbPoints(), fils, Secondes(t2, t3), Secondes(t3, t4));
+    for (const auto& [nom, duree] : ui.Etapes) std::fprintf(stderr, "  %-28s %8.4f s\n", nom.c_str(), duree);
     if (s != Statut_Calcul::Termine) state.SkipWithError("calcul inachevé");
     std::error_code ec;
     fs::remove_all(dossier, ec);
     state.ResumeTiming();
   }
-}
-
-// Processor time of the process (all its threads), in seconds.
-double Temps_Processeur() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 // The solver of a run, alone: the network is read and prepared as in a run, its normal
@@ -435,6 +320,7 @@ void Coupe_Observations(const fs::path& dossier, int parties) {
 void BM_Etapes(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   const int parties = static_cast<int>(state.range(1));
+  const int fils = static_cast<int>(state.range(2));
   const fs::path dossier = fs::temp_directory_path() / ("bench_quilom_etapes_" + std::to_string(getpid()));
   for (auto _ : state) {
     fs::create_directories(dossier);
@@ -442,31 +328,42 @@ void BM_Etapes(benchmark::State& state) {
     if (parties > 0) Coupe_Observations(dossier, parties);
     Donnees d;
     Ouvre_Reseau(d, dossier);
+    d.NbFils = fils;
     Interface_Bench ui;
-    std::vector<std::pair<const char*, double>> temps;
+    // Each stage's wall time and the processor time of all the threads meanwhile.
+    struct Temps_Etape {
+      const char* Nom;
+      double Mur = 0, Processeur = 0;
+    };
+    std::vector<Temps_Etape> temps;
     auto t = Horloge::now();
+    double cpu = Temps_Processeur();
     auto note = [&](const char* etape) {
       const auto u = Horloge::now();
-      for (auto& e : temps)
-        if (e.first == etape) {
-          e.second += Secondes(t, u);
-          t = u;
-          return;
-        }
-      temps.emplace_back(etape, Secondes(t, u));
+      const double v = Temps_Processeur();
+      auto e = std::find_if(temps.begin(), temps.end(), [etape](const Temps_Etape& x) { return x.Nom == etape; });
+      if (e == temps.end()) e = temps.insert(temps.end(), Temps_Etape{etape});
+      e->Mur += Secondes(t, u);
+      e->Processeur += v - cpu;
       t = u;
+      cpu = v;
     };
+    // The solver's own stages within a solution, wall time.
+    double factorisation = 0, substitution = 0, inverse_factorisation = 0, inverse = 0;
     Lit_Coordonnees(d);
+    note("lecture_coordonnees");
     Lit_Observations(d);
     d.IndexNoms.clear();
-    note("lecture");
+    note("lecture_observations");
     Prepare_Calcul(d);
     note("preparation");
     TMC s(d.NbPoints() + d.NbCapteursCalibres);
+    s.Nb_Fils = d.NbFils;
     Structure_Inconnues(d, s);
+    note("structure_liens");
     s.Nb_Essais = 0;
     s.Prepare();
-    note("structure");
+    note("structure_ordre_stock");
     Recepteur_TMC recepteur(s);
     Contexte_Equations c;
     c.Solveur = &recepteur;
@@ -474,15 +371,19 @@ void BM_Etapes(benchmark::State& state) {
       Forme_Normales(d, c);
       note("equations");
       s.Resout();
-      note("resolution");
+      factorisation += s.Duree_Factorisation;
+      substitution += s.Duree_Substitution;
+      note("solutions");
       Mise_A_Jour_Inconnues(d, s);
       s.Remise_A_Zero();
-      note("mise_a_jour");
+      note("mise_a_jour_remise_a_zero");
     }
     Forme_Normales(d, c);
     note("equations");
     s.Inversion = true;
     s.Resout();
+    inverse_factorisation = s.Duree_Factorisation;
+    inverse = s.Duree_Inverse;
     note("inverse");
     Calcule_Variances(d, c);
     note("variances");
@@ -495,17 +396,25 @@ void BM_Etapes(benchmark::State& state) {
     note("ellipsoides");
     d.FichierListing.Ferme();
     note("fermeture_listing");
-    double total = 0;
-    std::fprintf(stderr, "\n%d points, %d measures%s:", d.NbPoints(), mesures,
-                 parties > 0 ? (", in " + std::to_string(parties) + " included files").c_str() : "");
-    for (const auto& [etape, duree] : temps) {
-      state.counters[etape] = duree;
-      state.counters[std::string(etape) + "_ms_par_1000"] = duree * 1e6 / mesures;
-      std::fprintf(stderr, " %s %.4f s (%.3f ms per 1000),", etape, duree, duree * 1e6 / mesures);
-      total += duree;
+    double total = 0, total_cpu = 0;
+    std::fprintf(stderr, "\n%d points, %d measures%s, %d threads asked:\n", d.NbPoints(), mesures,
+                 parties > 0 ? (", in " + std::to_string(parties) + " included files").c_str() : "", fils);
+    for (const Temps_Etape& e : temps) {
+      state.counters[e.Nom] = e.Mur;
+      state.counters[std::string(e.Nom) + "_processeur"] = e.Processeur;
+      std::fprintf(stderr, "  %-28s %8.4f s  processor %8.4f s (x%.2f)  %7.3f ms per 1000 measures\n", e.Nom, e.Mur,
+                   e.Processeur, e.Mur > 0 ? e.Processeur / e.Mur : 0.0, e.Mur * 1e6 / mesures);
+      total += e.Mur;
+      total_cpu += e.Processeur;
     }
-    std::fprintf(stderr, " total %.4f s\n", total);
+    std::fprintf(stderr, "  %-28s %8.4f s  processor %8.4f s (x%.2f)\n", "total", total, total_cpu, total_cpu / total);
+    std::fprintf(stderr,
+                 "  ordering %.4f s, store %.4f s; solutions: factorisation %.4f s, substitution %.4f s; inverse: "
+                 "factorisation %.4f s, inverse %.4f s (%d threads)\n",
+                 s.Duree_Ordre(), s.Duree_Allocation(), factorisation, substitution, inverse_factorisation, inverse,
+                 s.Fils_Utilises);
     state.counters["total_s"] = total;
+    state.counters["processeur_s"] = total_cpu;
     state.counters["mesures"] = mesures;
     std::error_code ec;
     fs::remove_all(dossier, ec);
@@ -515,6 +424,13 @@ void BM_Etapes(benchmark::State& state) {
 void BM_Compensation(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); });
+}
+
+// The same run with its stages on a given number of threads (argument 1).
+void BM_Compensation_Fils(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  Execute(state, [points](const fs::path& dossier) { return Ecrit_Reseau(dossier, points); },
+          static_cast<int>(state.range(1)));
 }
 
 // The same grid under a block of vertical images 400 m above it (a principal distance of
@@ -540,11 +456,23 @@ BENCHMARK(BM_Compensation)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
+BENCHMARK(BM_Compensation_Fils)
+    ->Args({12100, 1})
+    ->Args({12100, 2})
+    ->Args({12100, 8})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// Arguments: points, files the observations are cut into (0: one), threads (0: the
+// program's choice).
 BENCHMARK(BM_Etapes)
-    ->Args({121, 0})
-    ->Args({1225, 0})
-    ->Args({12100, 0})
-    ->Args({12100, 3000})
+    ->Args({121, 0, 0})
+    ->Args({1225, 0, 0})
+    ->Args({12100, 0, 0})
+    ->Args({12100, 0, 1})
+    ->Args({12100, 0, 2})
+    ->Args({12100, 3000, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -58,7 +58,8 @@ Resultat_Zav Calcule_Zav(const fs::path& dossier, const std::string& projet, con
 // ---- quilom.
 struct Options_Quilom {
   bool Compenser = true, Inverser = true, SauveInverse = false;
-  int Fils = 0;  // threads of the solver, 0: its own choice
+  int Fils = 0;  // threads of the run's stages, 0: their own choice
+  bool ListingComplet = false;  // the setting "Listing complet"
 };
 
 struct Orientation {

@@ -53,6 +53,7 @@ Resultat_Quilom Compense_Quilom(const fs::path& dossier, const std::string& proj
   d.DossierCourant = dossier;
   d.NomChantier = projet;
   d.NbFils = o.Fils;
+  d.ListingComplet = o.ListingComplet;
   r.Projet_Lu = Lit_Config(d, ui);
   Demande_Calcul demande;
   demande.Coordonnees = d.NomCoordonnees;

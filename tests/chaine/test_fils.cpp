@@ -6,8 +6,6 @@
 // from that solver, on these same inputs.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -18,57 +16,16 @@
 #include "Grille.h"
 #include "Noyaux.h"
 #include "Outils_Test.h"
+#include "Sorties_Test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Hex(uint64_t v) {
-  char t[24];
-  std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(v));
-  return t;
-}
-
-// Every file under `dossier` (names relative to it, with '/'), with its bytes; the folder's
-// own path, which the listing names, is replaced by "<dossier>" so that runs in different
-// scratch folders compare.
-std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
-  std::map<std::string, std::string> f;
-  const std::string natif = dossier.string(), generique = dossier.generic_string();
-  for (const auto& e : fs::recursive_directory_iterator(dossier)) {
-    if (!e.is_regular_file()) continue;
-    std::string octets = Dossier_Test::Lit_Fichier(e.path());
-    for (const std::string& chemin : {natif, generique})
-      for (size_t p = octets.find(chemin); p != std::string::npos; p = octets.find(chemin, p))
-        octets.replace(p, chemin.size(), "<dossier>");
-    f[fs::relative(e.path(), dossier).generic_string()] = std::move(octets);
-  }
-  return f;
-}
-
-// What a run wrote: the files that are new or changed since `avant`.
-std::map<std::string, std::string> Sorties(const std::map<std::string, std::string>& avant,
-                                           const std::map<std::string, std::string>& apres) {
-  std::map<std::string, std::string> s;
-  for (const auto& [nom, octets] : apres) {
-    const auto a = avant.find(nom);
-    if (a == avant.end() || a->second != octets) s[nom] = octets;
-  }
-  return s;
-}
-
-// One hash over the names and the bytes of the outputs.
-std::string Empreinte(const std::map<std::string, std::string>& sorties) {
-  std::string tout;
-  for (const auto& [nom, octets] : sorties) tout += nom + '\0' + Hex(Empreinte_Octets(octets)) + '\0';
-  return Hex(Empreinte_Octets(tout));
-}
-
-std::vector<std::string> Noms(const std::map<std::string, std::string>& sorties) {
-  std::vector<std::string> n;
-  for (const auto& [nom, octets] : sorties) n.push_back(nom);
-  return n;
-}
+using sorties_test::Empreinte;
+using sorties_test::Fichiers;
+using sorties_test::Noms;
+using sorties_test::Sorties;
 
 struct Cas_Fils {
   std::string Nom;

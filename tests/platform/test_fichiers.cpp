@@ -322,6 +322,75 @@ TEST(Fichiers, CR_LF_A_Cheval_Sur_Deux_Lectures) {
   }
 }
 
+// A file read whole gives its lines as places in its bytes: the lines that Lit_Ligne gives,
+// whatever ends them; a file read by pieces gives none that way. Its bytes are those of the
+// file, and Meme_Contenu tells them from any other bytes.
+TEST(Fichiers, Lignes_Par_Leur_Place_Dans_Les_Octets) {
+  Dossier d;
+  std::string longue(70000, 'z');
+  longue.append("\r\nfin\r\n");
+  // Line ends of every kind on both sides of the 4 KiB windows in which line ends are looked for.
+  std::string melange;
+  for (int k = 0; k < 3000; ++k) {
+    melange.append(static_cast<size_t>(k % 13), 'm');
+    melange.append(k % 3 == 0 ? "\r" : k % 3 == 1 ? "\n" : "\r\n");
+  }
+  const std::string contenus[] = {"", "un", "un\r\ndeux\n\r\ntrois", "a\rb\r\rc\r\r\nd\n\re\r",
+                                  std::string("\xE9\0x\r\n\n", 6), melange, longue};
+  int i = 0;
+  for (const std::string& contenu : contenus) {
+    std::string nom = "p";
+    nom.append(std::to_string(i++)).append(".txt");
+    d.Ecrit(nom, contenu);
+    Lecteur_Lignes a;
+    const std::vector<std::string> attendues = Toutes_Les_Lignes(a, d.p / nom);
+    // The rule by hand: CR LF, LF or a lone CR ends a line; the last one may have no end.
+    std::vector<std::string> regle;
+    std::string courante;
+    for (size_t k = 0; k < contenu.size(); ++k) {
+      if (contenu[k] == '\r' || contenu[k] == '\n') {
+        regle.push_back(courante);
+        courante.clear();
+        if (contenu[k] == '\r' && k + 1 < contenu.size() && contenu[k + 1] == '\n') ++k;
+      } else {
+        courante += contenu[k];
+      }
+    }
+    if (!courante.empty()) regle.push_back(courante);
+    EXPECT_EQ(attendues, regle) << nom;
+    Lecteur_Lignes l;
+    ASSERT_TRUE(l.Ouvre(d.p / nom));
+    ASSERT_TRUE(l.Entier());
+    std::vector<std::string> lues;
+    for (size_t debut, longueur; l.Lit_Ligne(debut, longueur);) lues.push_back(l.Contenu().substr(debut, longueur));
+    EXPECT_FALSE(l.Erreur());
+    EXPECT_EQ(lues, attendues) << nom;
+    const std::string octets = l.Rend_Contenu();
+    EXPECT_EQ(octets, contenu) << nom;
+    EXPECT_FALSE(l.Ouvert());
+    EXPECT_TRUE(Meme_Contenu(d.p / nom, contenu)) << nom;
+    std::string plus = contenu;
+    plus.push_back('x');
+    EXPECT_FALSE(Meme_Contenu(d.p / nom, plus)) << nom;
+    if (!contenu.empty()) {
+      std::string autre = contenu;
+      autre.back() = static_cast<char>(autre.back() ^ 1);
+      EXPECT_FALSE(Meme_Contenu(d.p / nom, autre)) << nom;
+    }
+  }
+  EXPECT_FALSE(Meme_Contenu(d.p / "absent.txt", ""));
+  EXPECT_FALSE(Meme_Contenu(d.p, ""));
+  // Read by pieces: no places.
+  Lecteur_Lignes l(0);
+  ASSERT_TRUE(l.Ouvre(d.p / "p6.txt"));
+  EXPECT_FALSE(l.Entier());
+  size_t debut, longueur;
+  EXPECT_FALSE(l.Lit_Ligne(debut, longueur));
+  std::string ligne;
+  EXPECT_TRUE(l.Lit_Ligne(ligne));
+  EXPECT_EQ(ligne, std::string(70000, 'z'));
+}
+
 TEST(Fichiers, Un_Petit_Fichier_Ne_Garde_Pas_De_Descripteur) {
   Dossier d;
   const int n = 3000;

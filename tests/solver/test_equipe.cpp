@@ -104,3 +104,40 @@ TEST(Equipe, AttenteFinitQuandLaValeurChange)
   EXPECT_EQ(Valeur.load(), 1u);
   T.join();
 }
+
+// Each piece once, on as many threads as asked (no more than the pieces); the calling
+// thread asks whether to go on, and a stop leaves the pieces not yet taken.
+TEST(Equipe, ChaqueMorceauUneFois)
+{
+  EXPECT_EQ(equipe::Fils_Pour(3, 100), 3);
+  EXPECT_EQ(equipe::Fils_Pour(8, 2), 2);
+  EXPECT_EQ(equipe::Fils_Pour(8, 0), 1);
+  EXPECT_GE(equipe::Fils_Pour(0, 100), 1);
+  for (const int32_t Nf : {1, 2, 8}) {
+    const int32_t Nb = 1000;
+    std::vector<std::atomic<int32_t>> Vus(Nb);
+    std::atomic<int32_t> Rangs_Hors{0};
+    EXPECT_TRUE(equipe::Pour_Chaque(Nf, Nb, [&](int32_t k, int32_t Rang) {
+      ++Vus[static_cast<size_t>(k)];
+      if (Rang < 0 || Rang >= Nf)
+        ++Rangs_Hors;
+    }));
+    for (const auto& v : Vus)
+      EXPECT_EQ(v.load(), 1);
+    EXPECT_EQ(Rangs_Hors.load(), 0);
+    const std::thread::id Appelant = std::this_thread::get_id();
+    std::atomic<int32_t> Faits{0}, Ailleurs{0};
+    EXPECT_FALSE(equipe::Pour_Chaque(
+        Nf, Nb, [&](int32_t, int32_t) { ++Faits; },
+        [&](int32_t Commences) {
+          if (std::this_thread::get_id() != Appelant)
+            ++Ailleurs;
+          return Commences < 10;
+        }));
+    // One thread: exactly the pieces started before the stop.
+    if (Nf == 1) {
+      EXPECT_EQ(Faits.load(), 10);
+    }
+    EXPECT_EQ(Ailleurs.load(), 0);
+  }
+}
