@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -202,11 +201,10 @@ void TFInitial::FMenuClick() {
 
 void TFInitial::OuvrirChantier1Click() {
   if (en_calcul_) return;
-  QFileDialog ODChantier(this);
-  ODChantier.setObjectName("ODChantier");
-  plateforme::Prepare_Dialogue_Fichier(ODChantier, {}, Filtre_Chantier, Dossier_De(Q(d_.NomChantier)), true, "qlx");
-  if (ODChantier.exec() != QDialog::Accepted || ODChantier.selectedFiles().isEmpty() || ferme_) return;
-  d_.NomChantier = S(QDir::toNativeSeparators(ODChantier.selectedFiles().first()));
+  const QString nom = plateforme::Choisit_Fichier(
+      this, {.Nom = "ODChantier", .Filtre = Filtre_Chantier, .Dossier = Dossier_De(Q(d_.NomChantier)), .Suffixe = "qlx"});
+  if (nom.isEmpty() || ferme_) return;
+  d_.NomChantier = S(QDir::toNativeSeparators(nom));
   Lit_Config(d_, *this);
   Affiche_Noms();
 }
@@ -222,16 +220,16 @@ void TFInitial::Nouveau1Click() {
   Origine_Automatique(d_);
   Paramtres1Click();
   if (ferme_) return;
-  QFileDialog SDChantier(this);
-  SDChantier.setObjectName("SDChantier");
-  plateforme::Prepare_Dialogue_Fichier(SDChantier, "Sauvegarder le chantier sous", Filtre_Chantier,
-                                       Dossier_De(Q(d_.NomChantier)), false, "qlx");
   // The next run writes the project: an existing file is named only when the person says so.
-  SDChantier.setOption(QFileDialog::DontConfirmOverwrite);
-  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_ ||
-      !plateforme::Confirme_Remplacement(this, "Quilom",
-                                         std::filesystem::path(SDChantier.selectedFiles().first().toStdU16String())) ||
-      ferme_) {
+  const QString nom = plateforme::Choisit_Fichier(this, {.Nom = "SDChantier",
+                                                         .Titre = "Sauvegarder le chantier sous",
+                                                         .Filtre = Filtre_Chantier,
+                                                         .Dossier = Dossier_De(Q(d_.NomChantier)),
+                                                         .Existant = false,
+                                                         .Suffixe = "qlx",
+                                                         .Sans_Confirmation = true});
+  if (nom.isEmpty() || ferme_ ||
+      !plateforme::Confirme_Remplacement(this, "Quilom", std::filesystem::path(nom.toStdU16String())) || ferme_) {
     // No new project: the open one keeps its origin and its scale.
     d_.Origine = origine;
     d_.OrigineDonnee = origine_donnee;
@@ -242,7 +240,7 @@ void TFInitial::Nouveau1Click() {
   LEMes->clear();
   LELis->clear();
   // Nothing is written until the next run.
-  d_.NomChantier = S(QDir::toNativeSeparators(SDChantier.selectedFiles().first()));
+  d_.NomChantier = S(QDir::toNativeSeparators(nom));
 }
 
 void TFInitial::Paramtres1Click() {
@@ -263,13 +261,14 @@ QString TFInitial::Dossier_De(const QString& nom) const {
 
 void TFInitial::Choisit_Fichier(QLineEdit* edit, const char* nom, const QString& filtre, bool existant) {
   if (en_calcul_ || !edit->isEnabled()) return;
-  QFileDialog dialogue(this);
-  dialogue.setObjectName(nom);
-  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, filtre, Dossier_De(edit->text()), existant);
   // The listing is the run's own output: it is replaced at every run without question.
-  if (!existant) dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty() || ferme_) return;
-  edit->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
+  const QString choisi = plateforme::Choisit_Fichier(this, {.Nom = nom,
+                                                            .Filtre = filtre,
+                                                            .Dossier = Dossier_De(edit->text()),
+                                                            .Existant = existant,
+                                                            .Sans_Confirmation = !existant});
+  if (choisi.isEmpty() || ferme_) return;
+  edit->setText(QDir::toNativeSeparators(choisi));
 }
 
 void TFInitial::LEPointClick() { Choisit_Fichier(LEPoint, "ODPoint", "Coordonnées (*.cor)", true); }
