@@ -199,6 +199,21 @@ void Prepare_Dialogue_Fichier(QFileDialog& dialogue, const QString& titre, const
   dialogue.installEventFilter(new Complete_A_L_Ouverture(dialogue));
 }
 
+QStringList Choisit_Fichiers(QWidget* parent, const Choix_Fichier& choix) {
+  QFileDialog dialogue(parent);
+  dialogue.setObjectName(choix.Nom);
+  Prepare_Dialogue_Fichier(dialogue, choix.Titre, choix.Filtre, choix.Dossier, choix.Existant, choix.Suffixe);
+  if (choix.Existant && choix.Plusieurs) dialogue.setFileMode(QFileDialog::ExistingFiles);
+  if (choix.Sans_Confirmation) dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialogue.exec() != QDialog::Accepted) return {};
+  return dialogue.selectedFiles();
+}
+
+QString Choisit_Fichier(QWidget* parent, const Choix_Fichier& choix) {
+  const QStringList noms = Choisit_Fichiers(parent, choix);
+  return noms.isEmpty() ? QString() : noms.first();
+}
+
 bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& texte) {
   QMessageBox boite(QMessageBox::Question, titre, texte, QMessageBox::Yes | QMessageBox::No, parent);
   boite.button(QMessageBox::Yes)->setText("&Oui");

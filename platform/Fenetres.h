@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,6 +79,24 @@ QPushButton* Bouton_Standard(Genre_Bouton genre, const QString& texte = {}, QWid
 // `titre` is "Ouvrir" or "Enregistrer sous".
 void Prepare_Dialogue_Fichier(QFileDialog& dialogue, const QString& titre, const QString& filtre,
                               const QString& dossier, bool existant, const QString& suffixe = {});
+
+// What a file dialog of the three programs asks for.
+struct Choix_Fichier {
+  QString Nom = {};         // the dialog's object name (tests find the dialog by it)
+  QString Titre = {};       // as Prepare_Dialogue_Fichier takes them
+  QString Filtre = {};
+  QString Dossier = {};
+  bool Existant = true;
+  QString Suffixe = {};
+  bool Plusieurs = false;   // several existing files at once
+  // A save dialog that replaces a file without asking: the file is the run's own output, or
+  // the program asks itself.
+  bool Sans_Confirmation = false;
+};
+// The dialog, modal over `parent`: the files chosen, none when it was cancelled.
+QStringList Choisit_Fichiers(QWidget* parent, const Choix_Fichier& choix);
+// The same for one file: its name, empty when the dialog was cancelled.
+QString Choisit_Fichier(QWidget* parent, const Choix_Fichier& choix);
 
 // A question with the buttons "Oui" and "Non"; true only for "Oui".
 bool Question_Oui_Non(QWidget* parent, const QString& titre, const QString& texte);

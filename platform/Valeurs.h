@@ -30,9 +30,9 @@ inline constexpr double Longueur_Mesure_Maximale = Coordonnee_Maximale;
 // An angle, in radians: a thousand turns. Readings and bearings are given within a turn or
 // two; far beyond, a value has lost the digits that a direction needs.
 inline constexpr double Angle_Maximal = 1000 * Deux_Pi;
-// A standard deviation, in metres: below 100, where it keeps a blank before it in the
-// columns of the coordinate files.
-inline constexpr double Ecart_Type_Maximal = 100;
+// A standard deviation, in metres: a point given weakly may carry hundreds of metres, and
+// none goes beyond the size of the coordinates (the files that write one widen its column).
+inline constexpr double Ecart_Type_Maximal = Coordonnee_Maximale;
 
 // X, Y or Z of a point, or of the projection's origin.
 inline bool Coordonnee_Valide(double v) { return std::isfinite(v) && std::fabs(v) <= Coordonnee_Maximale; }
@@ -43,7 +43,7 @@ inline bool Distance_Valide(double v) { return Longueur_Valide(v) && v >= 0; }
 // A direction reading, a zenith angle or a bearing, in radians.
 inline bool Angle_Valide(double v) { return std::isfinite(v) && std::fabs(v) <= Angle_Maximal; }
 // The standard deviation of a coordinate.
-inline bool Ecart_Type_Valide(double v) { return std::isfinite(v) && v >= 0 && v < Ecart_Type_Maximal; }
+inline bool Ecart_Type_Valide(double v) { return std::isfinite(v) && v >= 0 && v <= Ecart_Type_Maximal; }
 
 // ---- Readings of an instrument (field book) ----
 

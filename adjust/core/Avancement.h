@@ -11,6 +11,15 @@
 // The panel of the status bar that shows the stage and its share done.
 inline constexpr int Panneau_Etape = 4;
 
+// Every stage a run shows on that panel, in the order a run meets them; a stage that says how
+// far it is adds its share done (" 57 %", " 100 %" at most). The window sizes the panel from
+// them.
+inline constexpr const char* Etapes_Du_Calcul[] = {
+    "lecture des coordonnées", "lecture des observations", "préparation", "structure", "équations",
+    "résidus avant compensation", "factorisation", "solution", "inverse", "mise à zéro", "revue des résidus",
+    "inverse : équations", "inverse : factorisation", "précisions", "résidus", "copies des observations",
+    "coordonnées", "ellipsoïdes"};
+
 class Avancement {
  public:
   // At most this long between two passes of the events while a stage says how far it is.

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +17,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 
+#include "Avancement.h"
 #include "Chantier.h"
 #include "Fenetres.h"
 #include "FicheResidus.h"
@@ -34,21 +35,35 @@ namespace {
 
 const QString Filtre_Chantier = "Chantier Quilom (*.qlx)";
 
-// The longest texts of the four panels of counts: points, observations, iteration, sigma
-// nought.
-const char* const Comptes_Longs[4] = {"99999 points", "999999 obs", "itération 99", "sigma 9999.9999"};
-// The stages of a run as its core names them on the status bar; a stage of the solver adds
-// its share done (" 100 %").
-const char* const Etapes_Du_Calcul[] = {
-    "lecture des coordonnées", "lecture des observations", "préparation", "structure", "équations",
-    "résidus avant compensation", "factorisation", "solution", "inverse", "mise à zéro", "revue des résidus",
-    "inverse : équations", "inverse : factorisation", "précisions", "résidus", "copies des observations",
-    "coordonnées", "ellipsoïdes"};
+// A count of up to as many digits as `limite` has, each the widest digit.
+std::string Neufs(int32_t limite) { return std::string(std::to_string(limite).size(), '9'); }
+
+// The widest texts of the four panels of counts: the tables of points and observations
+// full; three digits of iterations, as the listing's column has them (the count runs on
+// across the series of "Recalculer"); sigma nought below a million, which only a run far
+// from converging reaches. A text wider still widens its panel (Panneau): none is cut.
+QString Compte_Long(int panneau) {
+  switch (panneau) {
+    case 0: return QString::fromStdString(Neufs(Max_Points) + " points");
+    case 1: return QString::fromStdString(Neufs(Max_Mesures) + " obs");
+    case 2: return QString::fromUtf8("itération 999");
+    default: return "sigma 999999.9999";
+  }
+}
 
 // The width a panel needs for `texte` whole in its font, its frame around.
 int Largeur_Panneau(const QLabel* panneau, const QString& texte) {
   const QMargins m = panneau->contentsMargins();
   return panneau->fontMetrics().horizontalAdvance(texte) + m.left() + m.right() + 2 * panneau->margin();
+}
+
+// The width the status bar needs for its panels whole: the toolkit's main window does not
+// count it in its own minimum, and the size grip shows only with the window.
+int Largeur_Barre(QStatusBar* barre) {
+  int largeur = barre->minimumSizeHint().width();
+  if (const auto* poignee = barre->findChild<QSizeGrip*>(); poignee && poignee->isHidden())
+    largeur += poignee->sizeHint().width() + std::max(0, barre->layout()->spacing());
+  return largeur;
 }
 
 }  // namespace
@@ -138,8 +153,8 @@ TFInitial::TFInitial(Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
     SBBarre[i]->setObjectName(QString("SBBarre%1").arg(i));
     SBBarre[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     int largeur = 0;
-    if (i < 4)
-      largeur = Largeur_Panneau(SBBarre[i], QString::fromUtf8(Comptes_Longs[i]));
+    if (i != Panneau_Etape)
+      largeur = Largeur_Panneau(SBBarre[i], Compte_Long(i));
     else
       for (const char* nom : Etapes_Du_Calcul)
         largeur = std::max(largeur, Largeur_Panneau(SBBarre[i], QString::fromUtf8(nom) + " 100 %"));
@@ -148,13 +163,9 @@ TFInitial::TFInitial(Donnees& d, QWidget* parent) : QMainWindow(parent), d_(d) {
   }
   statusBar()->setSizeGripEnabled(true);
 
-  // The design size, or what the status bar needs in the window's font (the toolkit's main
-  // window does not count it in its own minimum, and the size grip shows only with the
-  // window); whole on the screen at the first opening.
-  int barre = statusBar()->minimumSizeHint().width();
-  if (const auto* poignee = statusBar()->findChild<QSizeGrip*>(); poignee && poignee->isHidden())
-    barre += poignee->sizeHint().width() + std::max(0, statusBar()->layout()->spacing());
-  resize(minimumSizeHint().expandedTo(QSize(std::max(494, barre), 341)));
+  // The design size, or what the status bar needs in the window's font; whole on the screen
+  // at the first opening.
+  resize(minimumSizeHint().expandedTo(QSize(std::max(494, Largeur_Barre(statusBar())), 341)));
   plateforme::Ouvre_Dans_L_Ecran(*this);
   FormCreate();
 }
@@ -190,11 +201,10 @@ void TFInitial::FMenuClick() {
 
 void TFInitial::OuvrirChantier1Click() {
   if (en_calcul_) return;
-  QFileDialog ODChantier(this);
-  ODChantier.setObjectName("ODChantier");
-  plateforme::Prepare_Dialogue_Fichier(ODChantier, {}, Filtre_Chantier, Dossier_De(Q(d_.NomChantier)), true, "qlx");
-  if (ODChantier.exec() != QDialog::Accepted || ODChantier.selectedFiles().isEmpty() || ferme_) return;
-  d_.NomChantier = S(QDir::toNativeSeparators(ODChantier.selectedFiles().first()));
+  const QString nom = plateforme::Choisit_Fichier(
+      this, {.Nom = "ODChantier", .Filtre = Filtre_Chantier, .Dossier = Dossier_De(Q(d_.NomChantier)), .Suffixe = "qlx"});
+  if (nom.isEmpty() || ferme_) return;
+  d_.NomChantier = S(QDir::toNativeSeparators(nom));
   Lit_Config(d_, *this);
   Affiche_Noms();
 }
@@ -210,16 +220,16 @@ void TFInitial::Nouveau1Click() {
   Origine_Automatique(d_);
   Paramtres1Click();
   if (ferme_) return;
-  QFileDialog SDChantier(this);
-  SDChantier.setObjectName("SDChantier");
-  plateforme::Prepare_Dialogue_Fichier(SDChantier, "Sauvegarder le chantier sous", Filtre_Chantier,
-                                       Dossier_De(Q(d_.NomChantier)), false, "qlx");
   // The next run writes the project: an existing file is named only when the person says so.
-  SDChantier.setOption(QFileDialog::DontConfirmOverwrite);
-  if (SDChantier.exec() != QDialog::Accepted || SDChantier.selectedFiles().isEmpty() || ferme_ ||
-      !plateforme::Confirme_Remplacement(this, "Quilom",
-                                         std::filesystem::path(SDChantier.selectedFiles().first().toStdU16String())) ||
-      ferme_) {
+  const QString nom = plateforme::Choisit_Fichier(this, {.Nom = "SDChantier",
+                                                         .Titre = "Sauvegarder le chantier sous",
+                                                         .Filtre = Filtre_Chantier,
+                                                         .Dossier = Dossier_De(Q(d_.NomChantier)),
+                                                         .Existant = false,
+                                                         .Suffixe = "qlx",
+                                                         .Sans_Confirmation = true});
+  if (nom.isEmpty() || ferme_ ||
+      !plateforme::Confirme_Remplacement(this, "Quilom", std::filesystem::path(nom.toStdU16String())) || ferme_) {
     // No new project: the open one keeps its origin and its scale.
     d_.Origine = origine;
     d_.OrigineDonnee = origine_donnee;
@@ -230,7 +240,7 @@ void TFInitial::Nouveau1Click() {
   LEMes->clear();
   LELis->clear();
   // Nothing is written until the next run.
-  d_.NomChantier = S(QDir::toNativeSeparators(SDChantier.selectedFiles().first()));
+  d_.NomChantier = S(QDir::toNativeSeparators(nom));
 }
 
 void TFInitial::Paramtres1Click() {
@@ -251,13 +261,14 @@ QString TFInitial::Dossier_De(const QString& nom) const {
 
 void TFInitial::Choisit_Fichier(QLineEdit* edit, const char* nom, const QString& filtre, bool existant) {
   if (en_calcul_ || !edit->isEnabled()) return;
-  QFileDialog dialogue(this);
-  dialogue.setObjectName(nom);
-  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, filtre, Dossier_De(edit->text()), existant);
   // The listing is the run's own output: it is replaced at every run without question.
-  if (!existant) dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty() || ferme_) return;
-  edit->setText(QDir::toNativeSeparators(dialogue.selectedFiles().first()));
+  const QString choisi = plateforme::Choisit_Fichier(this, {.Nom = nom,
+                                                            .Filtre = filtre,
+                                                            .Dossier = Dossier_De(edit->text()),
+                                                            .Existant = existant,
+                                                            .Sans_Confirmation = !existant});
+  if (choisi.isEmpty() || ferme_) return;
+  edit->setText(QDir::toNativeSeparators(choisi));
 }
 
 void TFInitial::LEPointClick() { Choisit_Fichier(LEPoint, "ODPoint", "Coordonnées (*.cor)", true); }
@@ -351,8 +362,18 @@ void TFInitial::Montre_Messages(const std::vector<std::string>& lignes) {
 
 void TFInitial::Panneau(int numero, const std::string& texte) {
   if (numero < 0 || numero > 4) return;
-  SBBarre[numero]->setText(Q(texte));
-  SBBarre[numero]->repaint();
+  QLabel* panneau = SBBarre[numero];
+  const QString t = Q(texte);
+  // A text wider than any foreseen widens its panel, and the window when the bar needs it,
+  // rather than lose its end.
+  if (const int largeur = Largeur_Panneau(panneau, t); largeur > panneau->minimumWidth()) {
+    panneau->setMinimumWidth(largeur);
+    // The bar's nested layout gives its new need at once, not at the next pass of events.
+    statusBar()->layout()->activate();
+    if (const int barre = Largeur_Barre(statusBar()); barre > width()) resize(barre, height());
+  }
+  panneau->setText(t);
+  panneau->repaint();
 }
 
 bool TFInitial::Pompe() {

@@ -13,10 +13,11 @@
 
 namespace zav {
 
-std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeur) {
+std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeur, int largeur_ecarts) {
   using plateforme::Format_Fixe;
   const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
   const int colonne = std::max(largeur, c + 8);
+  const int colonne_ecarts = std::max(largeur_ecarts, c + 5);
   // The code tells the adjustment program what the coordinate file gave: the rest was
   // computed here.
   std::string t = " ";
@@ -28,9 +29,9 @@ std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeu
     t += Format_Fixe(v, colonne, c);
   }
   t += ' ';
-  t += Format_Fixe(p.SigmaPlani, c + 5, c + 1);
+  t += Format_Fixe(p.SigmaPlani, colonne_ecarts, c + 1);
   // The two standard deviations stay apart even when the second fills its width.
-  const std::string alti = Format_Fixe(p.SigmaAlti, c + 5, c + 1);
+  const std::string alti = Format_Fixe(p.SigmaAlti, colonne_ecarts, c + 1);
   if (alti.empty() || alti[0] != ' ') t += ' ';
   t += alti;
   return t;
@@ -58,6 +59,20 @@ int Largeur_Coordonnees(const Donnees& d, int32_t chiffres) {
   return static_cast<int>(largeur);
 }
 
+// The width of the standard-deviation columns: `chiffres` + 5, where a value below 100 keeps
+// the blank that parts it from the one before, or one more than the widest value of the
+// file needs (a point given weakly, at 100 m and more), so that the two stay apart and the
+// columns stay columns.
+int Largeur_Ecarts(const Donnees& d, int32_t chiffres) {
+  const int c = static_cast<int>(std::clamp<int32_t>(chiffres, 0, 10));
+  size_t largeur = static_cast<size_t>(c) + 5;
+  for (const Type_Point_Approche& p : d.Points)
+    if (Ecrit_Dans_Le_New(p))
+      for (double v : {p.SigmaPlani, p.SigmaAlti})
+        largeur = std::max(largeur, plateforme::Format_Fixe(v, 0, c + 1).size() + 1);
+  return static_cast<int>(largeur);
+}
+
 bool Ecrit_Fichiers(Donnees& d, Interface_Zav& ui) {
   if (d.NbPoints() == 0) return true;
   const std::string nom = Nom_Fichier_New(d.NomSortie);
@@ -71,8 +86,9 @@ bool Ecrit_Fichiers(Donnees& d, Interface_Zav& ui) {
   // The points known in planimetry, whatever their coordinates (a local origin at 0, 0), and
   // the heights that the coordinate file gave, which the adjustment holds.
   const int largeur = Largeur_Coordonnees(d, d.NbChiffres);
+  const int largeur_ecarts = Largeur_Ecarts(d, d.NbChiffres);
   for (const Type_Point_Approche& p : d.Points)
-    if (Ecrit_Dans_Le_New(p)) fichier.Ecrit_Ligne(Ligne_New(p, d.NbChiffres, largeur));
+    if (Ecrit_Dans_Le_New(p)) fichier.Ecrit_Ligne(Ligne_New(p, d.NbChiffres, largeur, largeur_ecarts));
   const bool ecrit = fichier.Ferme();
   d.Note_Ecriture(chemin, ecrit);
   if (!ecrit) {

@@ -11,8 +11,9 @@
 namespace zav {
 
 // One line of the ".new" file, `chiffres` decimals, the coordinates right-aligned in
-// `largeur` characters (0: `chiffres` + 8).
-std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeur = 0);
+// `largeur` characters (0: `chiffres` + 8), the standard deviations in `largeur_ecarts`
+// (0: `chiffres` + 5), the second kept apart from the first by a blank when it fills them.
+std::string Ligne_New(const Type_Point_Approche& p, int32_t chiffres, int largeur = 0, int largeur_ecarts = 0);
 
 // The points the ".new" holds: those known in plan, and those whose height the coordinate
 // file gave (written with their given height, 0 in X and Y until they are placed).

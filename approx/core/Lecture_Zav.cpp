@@ -114,9 +114,9 @@ void Ligne_Point(Lecture& l) {
   bool bon[5];
   double v[5];
   for (int k = 0; k < 5; ++k) {
-    // A coordinate beyond any grid, or a standard deviation too wide for its column, is as
-    // bad as a field that does not convert: written back, it would carry the absurd number
-    // into the adjustment.
+    // A coordinate beyond any grid, or a standard deviation negative or beyond the size of
+    // the coordinates, is as bad as a field that does not convert: written back, it would
+    // carry the absurd number into the adjustment.
     bon[k] = plateforme::Lit_Reel(l.Champ(3 + k), v[k]) &&
              (k < 3 ? plateforme::Coordonnee_Valide(v[k]) : plateforme::Ecart_Type_Valide(v[k]));
     if (!bon[k]) Erreur_Champ_Point(l, 3 + k);

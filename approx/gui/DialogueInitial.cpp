@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -291,10 +290,7 @@ bool TFInitial::eventFilter(QObject* objet, QEvent* evenement) {
 
 QString TFInitial::Choisit_Fichier(const QString& filtre, bool existant) {
   // In the current folder, as the toolkit's own dialogs of this program always started.
-  QFileDialog dialogue(this);
-  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, filtre, {}, existant);
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return {};
-  return dialogue.selectedFiles().first();
+  return plateforme::Choisit_Fichier(this, {.Filtre = filtre, .Existant = existant});
 }
 
 void TFInitial::LEPointClick() {
@@ -326,28 +322,27 @@ void TFInitial::Paramtres1Click() { Parametres(); }
 
 void TFInitial::Nouveau1Click() {
   Parametres();
-  QFileDialog dialogue(this);
-  plateforme::Prepare_Dialogue_Fichier(dialogue, "Sauvegarder le chantier sous", "Chantier Quilom (*.qlx)", {}, false,
-                                       "qlx");
   // The project is written at once: an existing file is replaced only when the person says so.
-  dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
-  if (!plateforme::Confirme_Remplacement(this, QString::fromUtf8(Titre_Zav),
-                                         std::filesystem::path(dialogue.selectedFiles().first().toStdU16String())))
+  const QString nom = plateforme::Choisit_Fichier(this, {.Titre = "Sauvegarder le chantier sous",
+                                                         .Filtre = "Chantier Quilom (*.qlx)",
+                                                         .Existant = false,
+                                                         .Suffixe = "qlx",
+                                                         .Sans_Confirmation = true});
+  if (nom.isEmpty()) return;
+  if (!plateforme::Confirme_Remplacement(this, QString::fromUtf8(Titre_Zav), std::filesystem::path(nom.toStdU16String())))
     return;
   Oublie_Donnees();
-  zav::Nouveau_Chantier(d_, S(dialogue.selectedFiles().first()));
+  zav::Nouveau_Chantier(d_, S(nom));
   Affiche_Noms();
   if (!zav::Ecrit_Config(d_))
     Boite_Message("L'écriture du fichier de configuration " + d_.NomChantier + " est impossible");
 }
 
 void TFInitial::OuvrirChantier1Click() {
-  QFileDialog dialogue(this);
-  plateforme::Prepare_Dialogue_Fichier(dialogue, {}, "Chantier Quilom (*.qlx)", {}, true, "quilom");
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return;
+  const QString nom = plateforme::Choisit_Fichier(this, {.Filtre = "Chantier Quilom (*.qlx)", .Suffixe = "quilom"});
+  if (nom.isEmpty()) return;
   Oublie_Donnees();
-  d_.NomChantier = S(dialogue.selectedFiles().first());
+  d_.NomChantier = S(nom);
   zav::Lit_Config(d_, *this);
   Affiche_Noms();
 }

@@ -9,7 +9,6 @@
 #include <QDateEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -706,15 +705,15 @@ void TSaisie::Renomme(int index) {
 
 QStringList TSaisie::Choisit(const Action_Fichier& a) {
   if (Choix_Fichiers) return Choix_Fichiers(a);
-  // In the current folder, the working folder of the field book.
-  QFileDialog dialogue(this);
-  dialogue.setObjectName(a.Nom);
-  plateforme::Prepare_Dialogue_Fichier(dialogue, a.Titre, a.Filtre, {}, !a.Enregistre, a.Extension);
-  if (!a.Enregistre && a.Plusieurs) dialogue.setFileMode(QFileDialog::ExistingFiles);
-  // The save dialogs do not ask before replacing a file.
-  dialogue.setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (dialogue.exec() != QDialog::Accepted) return {};
-  return dialogue.selectedFiles();
+  // In the current folder, the working folder of the field book. The save dialogs do not
+  // ask before replacing a file.
+  return plateforme::Choisit_Fichiers(this, {.Nom = a.Nom,
+                                             .Titre = a.Titre,
+                                             .Filtre = a.Filtre,
+                                             .Existant = !a.Enregistre,
+                                             .Suffixe = a.Extension,
+                                             .Plusieurs = a.Plusieurs,
+                                             .Sans_Confirmation = true});
 }
 
 QAction* TSaisie::Cree_Action(const Action_Fichier& a, const char* raccourci,

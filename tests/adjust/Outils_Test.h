@@ -57,6 +57,16 @@ class Dossier_Test {
   fs::path chemin_;
 };
 
+#ifdef QUILOM_EXEMPLES
+// The shipped example (examples/reseau) copied into the folder `dossier`, each of its files
+// under its own name, replacing a file of that name.
+inline void Copie_Exemple_Livre(const fs::path& dossier) {
+  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
+    if (e.is_regular_file())
+      fs::copy_file(e.path(), dossier / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+#endif
+
 // Records message boxes, the message window, the panels; answers the review with "Accepter"
 // (or with the answers queued in Reponses_Revue).
 class Interface_Test : public Interface_Quilom {

@@ -343,8 +343,7 @@ struct Origines : Route_Test, ::testing::WithParamInterface<Cas_Origine> {
   // The shipped example in the folder, its project's line 9 (the origin) replaced by
   // `origine`, then "calcul" with its names and the output "res".
   Statut_Calcul Exemple_Livre(const std::string& origine) {
-    for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
-      if (e.is_regular_file()) dossier.Ecrit(e.path().filename().string(), Dossier_Test::Lit_Fichier(e.path()));
+    Copie_Exemple_Livre(dossier.Chemin());
     std::vector<std::string> projet = Lignes(Lit("reseau.qlx"));
     EXPECT_EQ(projet.size(), 10u);
     projet[8] = origine;
@@ -1118,8 +1117,7 @@ TEST_F(Route_Test, Valeur_Trop_Large_Elargit_Sa_Colonne) {
 // The shipped example: its scanner is set up on the national grid, and the position its
 // frame gives to an inactive point shows whole (it once showed "**********").
 TEST_F(Route_Test, Exemple_Livre_Sans_Etoiles) {
-  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
-    if (e.is_regular_file()) dossier.Ecrit(e.path().filename().string(), Dossier_Test::Lit_Fichier(e.path()));
+  Copie_Exemple_Livre(dossier.Chemin());
   // The scanner's two points of the network set aside, as a person checks them.
   std::string scan = Lit("scan.xyz");
   for (const char* point : {"S10", "S11"}) {
@@ -1152,17 +1150,11 @@ TEST_F(Route_Test, Exemple_Livre_Sans_Etoiles) {
   EXPECT_EQ(inactifs, 2) << listing;
 }
 
-// The shipped example copied into the test's folder.
-void Copie_Exemple_Livre(const Dossier_Test& dossier) {
-  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
-    if (e.is_regular_file()) dossier.Ecrit(e.path().filename().string(), Dossier_Test::Lit_Fichier(e.path()));
-}
-
 // On the listing line of a frame measure every field has a blank before it: the position
 // that the frame gives to an inactive point, on the national grid, fills its column after
 // a residual.
 TEST_F(Route_Test, Ligne_De_Mesure_De_Repere_Champs_Separes) {
-  Copie_Exemple_Livre(dossier);
+  Copie_Exemple_Livre(dossier.Chemin());
   std::string scan = Lit("scan.xyz");
   for (const char* point : {"S10", "S11"}) {
     const size_t p = scan.find(" 0.005", scan.find(point));
@@ -1226,7 +1218,7 @@ TEST_F(Route_Test, Ligne_De_Mesure_De_Repere_Champs_Separes) {
 // A project named like the frame file (the scanner's) is refused once the readers have
 // read that file: the file gets its own bytes back, whatever kind of file the run read it as.
 TEST_F(Route_Test, Projet_Nomme_Comme_Le_Fichier_Du_Scanner_Le_Laisse_Intact) {
-  Copie_Exemple_Livre(dossier);
+  Copie_Exemple_Livre(dossier.Chemin());
   const std::string scan = Lit("scan.xyz");
   Demarre();
   d->NomChantier = "reseau.qlx";

@@ -258,9 +258,7 @@ struct Groupes_Libres : Route_Datum, ::testing::WithParamInterface<Cas_Groupe> {
     const Cas_Groupe& c = GetParam();
     if (c.base == Base::Exemple_Livre) {
       // The shipped example: its files copied, the group appended to its main files.
-      for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
-        if (!fs::exists(dossier / e.path().filename().string()))
-          fs::copy_file(e.path(), dossier / e.path().filename().string());
+      Copie_Exemple_Livre(dossier.Chemin());
       std::string projet = dossier.Lit("reseau.qlx");
       dossier.Ecrit(nom + ".cor", Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES) / "reseau" / "reseau.cor") +
                                       points);

@@ -3,6 +3,7 @@
 // program reads that file as its coordinate file and adjusts back to the truth.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "Calcul.h"
@@ -129,6 +130,61 @@ TEST(Chaine_Zav_Quilom, Le_New_De_Zav_Se_Compense_Jusqu_A_La_Verite) {
     EXPECT_NEAR(p.Y, Y, 1e-5) << p.Nom;
     EXPECT_NEAR(p.Z, v.z, 1e-5) << p.Nom;
     EXPECT_EQ(p.Contrainte, v.connu ? Contrainte_XYZ : Contrainte_Libre) << p.Nom;
+  }
+}
+
+// A point given weakly (150 m), another with standard deviations at the limit: Zav keeps
+// them, widens the columns of its ".new" for them, and the adjustment's reader takes every
+// line of it back with the values Zav was given.
+TEST(Chaine_Zav_Quilom, Ecarts_Types_Larges_Relus_Par_La_Compensation) {
+  Dossier_Test dossier;
+  dossier.Ecrit("pts.cor",
+                "1 A 1000.000 2000.000 100.000 150.000 150.000\r\n"
+                "1 B 1350.000 2080.000 104.500 0.001 100000000\r\n"
+                "1 C 900.000 1900.000 99.000 99.99 0.004\r\n");
+  // A's round on B and P, P's horizontal distance and height difference from A.
+  const double gp = std::atan2(200.0, 300.0), gb = std::atan2(350.0, 80.0);
+  char obs[400];
+  std::snprintf(obs, sizeof obs, "7 A B %.10f 0.001 0 0\r\n5 A P %.10f 0.001 0 0\r\n2 A P %.10f 0.001 0 0\r\n"
+                "4 A P 5 0.001 0 0\r\n", gb * 200 / modele::PI, gp * 200 / modele::PI, std::hypot(200.0, 300.0));
+  dossier.Ecrit("mes.obs", obs);
+  zav::Donnees z;
+  Interface_Zav_Test ui_zav;
+  z.DossierCourant = dossier.Chemin();
+  z.NomChantier = "chaine.qlx";
+  ASSERT_EQ(zav::Initialisation(z, ui_zav, {"pts.cor", "mes.obs", "res"}), zav::Statut_Initialisation::Charge);
+  zav::Calcul_Depuis_Depart(z, ui_zav, "A");
+  EXPECT_TRUE(ui_zav.Lignes(zav::Rouge).empty()) << ::testing::PrintToString(ui_zav.Lignes(zav::Rouge));
+  ASSERT_TRUE(zav::Ecrit_Coordonnees(z, ui_zav));
+  ASSERT_TRUE(zav::Ferme_Listing(z, ui_zav));
+
+  ::Donnees q;
+  q.DossierCourant = dossier.Chemin();
+  q.NomCoordonnees = "res.new";
+  Lit_Coordonnees(q);
+  EXPECT_FALSE(q.ErreurDonnees);
+  EXPECT_TRUE(q.Memo.empty()) << ::testing::PrintToString(q.Memo) << dossier.Lit("res.new");
+  ASSERT_EQ(q.NbPoints(), 4) << dossier.Lit("res.new");
+  struct Attendu {
+    const char* nom;
+    int contrainte;
+    double x, y, z, plani, alti;
+  };
+  const Attendu attendus[] = {{"A", Contrainte_XYZ, 1000, 2000, 100, 150, 150},
+                              {"B", Contrainte_XYZ, 1350, 2080, 104.5, 0.001, 1e8},
+                              {"C", Contrainte_XYZ, 900, 1900, 99, 99.99, 0.004},
+                              {"P", Contrainte_Libre, 1200, 2300, 105, 0, 0}};
+  for (const Attendu& a : attendus) {
+    const Type_Point* p = nullptr;
+    for (const Type_Point& t : q.Points)
+      if (t.Nom == a.nom) p = &t;
+    ASSERT_NE(p, nullptr) << a.nom;
+    EXPECT_EQ(p->Contrainte, a.contrainte) << a.nom;
+    EXPECT_NEAR(p->X, a.x, 1e-3) << a.nom;
+    EXPECT_NEAR(p->Y, a.y, 1e-3) << a.nom;
+    EXPECT_NEAR(p->Z, a.z, 1e-3) << a.nom;
+    EXPECT_FLOAT_EQ(p->SigmaPlani, static_cast<float>(a.plani)) << a.nom;
+    EXPECT_FLOAT_EQ(p->SigmaAlti, static_cast<float>(a.alti)) << a.nom;
   }
 }
 

@@ -51,7 +51,8 @@ bool Nan_Ou_Inf(const std::string& texte) {
 }
 
 // The ".new" is a table of point lines: seven fields each, the same length, every number
-// ending where its column ends, coordinates within 1e8 m and standard deviations below 100.
+// ending where its column ends, coordinates and standard deviations within 1e8 m, the
+// standard deviations not negative.
 ::testing::AssertionResult New_Sain(const std::string& nouveau) {
   const std::vector<std::string> lignes = Lignes_De(nouveau);
   std::vector<size_t> fins;
@@ -69,7 +70,7 @@ bool Nan_Ou_Inf(const std::string& texte) {
     for (size_t k = 2; k < 7; ++k) {
       double v;
       if (!plateforme::Lit_Reel(champs[k], v)) return ::testing::AssertionFailure() << "not a number: " << l;
-      if (k < 5 ? !(std::fabs(v) <= 1e8) : !(v >= 0 && v < 100))
+      if (k < 5 ? !(std::fabs(v) <= 1e8) : !(v >= 0 && v <= 1e8))
         return ::testing::AssertionFailure() << "an absurd value: " << l;
     }
   }
@@ -392,6 +393,65 @@ TEST(Route_Zav_Hauteur_Seule, Ecrite_Avec_Le_Code_3_Meme_Sans_Position) {
   // L is still named among the points not computed: its plan position is not known.
   EXPECT_NE(r.Listing().find("\r\nL\r\n"), std::string::npos) << r.Listing();
 }
+
+// ---------------------------------------------------------------------------
+// A weakly given point keeps its standard deviations, however large: the ".new" widens their
+// columns for every line, so that the two stay apart and the file stays a table.
+
+struct Cas_Ecarts_Larges {
+  const char* nom;
+  const char* ecarts_a;            // A's two standard deviations in the coordinate file
+  std::vector<std::string> lignes;  // the ".new", A, B, P
+};
+
+void PrintTo(const Cas_Ecarts_Larges& c, std::ostream* o) { *o << c.nom; }
+
+class Route_Zav_Ecarts_Types_Larges : public ::testing::TestWithParam<Cas_Ecarts_Larges> {};
+
+TEST_P(Route_Zav_Ecarts_Types_Larges, Gardes_Et_Ecrits_Dans_Leurs_Colonnes) {
+  const Cas_Ecarts_Larges& c = GetParam();
+  terrain::Chantier_Zav r;
+  const Terrain t = Reseau_Rayonne();
+  ASSERT_EQ(Initialise(r, std::string("1 A 1000.000 2000.000 100.000 ") + c.ecarts_a +
+                              "\r\n1 B 1350 2080 104.5 0.001 0.001\r\n",
+                       t.Observations()),
+            zav::Statut_Initialisation::Charge);
+  EXPECT_EQ(r.Lignes(zav::Rouge), std::vector<std::string>{});
+  zav::Calcul_Depuis_Depart(r.d, r.ui, "A");
+  ASSERT_TRUE(Annonce_Calcule(r.ui, "P"));
+  ASSERT_TRUE(r.Termine());
+  std::string attendu;
+  for (const std::string& l : c.lignes) attendu += l + "\r\n";
+  EXPECT_EQ(r.New(), attendu);
+  EXPECT_TRUE(New_Sain(r.New())) << r.New();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ecarts, Route_Zav_Ecarts_Types_Larges,
+    ::testing::Values(
+        // Below 100 the columns keep their width: d + 5 characters, one blank at least.
+        Cas_Ecarts_Larges{"Sous_Cent",
+                          "99.9999 99.9999",
+                          {" 1        A    1000.000    2000.000     100.000  99.9999 99.9999",
+                           " 1        B    1350.000    2080.000     104.500   0.0010  0.0010",
+                           " 0        P    1200.000    2300.000     105.000   0.0000  0.0000"}},
+        Cas_Ecarts_Larges{"Cent_Cinquante",
+                          "150.000 150.000",
+                          {" 1        A    1000.000    2000.000     100.000  150.0000 150.0000",
+                           " 1        B    1350.000    2080.000     104.500    0.0010   0.0010",
+                           " 0        P    1200.000    2300.000     105.000    0.0000   0.0000"}},
+        // A value that rounds up to 100 in its decimals needs the wider column too.
+        Cas_Ecarts_Larges{"Arrondi_A_Cent",
+                          "0.001 99.99996",
+                          {" 1        A    1000.000    2000.000     100.000    0.0010 100.0000",
+                           " 1        B    1350.000    2080.000     104.500    0.0010   0.0010",
+                           " 0        P    1200.000    2300.000     105.000    0.0000   0.0000"}},
+        Cas_Ecarts_Larges{"Cent_Millions",
+                          "1e8 0.002",
+                          {" 1        A    1000.000    2000.000     100.000  100000000.0000         0.0020",
+                           " 1        B    1350.000    2080.000     104.500          0.0010         0.0010",
+                           " 0        P    1200.000    2300.000     105.000          0.0000         0.0000"}}),
+    [](const ::testing::TestParamInfo<Cas_Ecarts_Larges>& i) { return std::string(i.param.nom); });
 
 // ---------------------------------------------------------------------------
 // Height deviations against what was observed.

@@ -37,8 +37,7 @@ struct Cas_Fils {
 };
 
 std::string Prepare_Exemple(const fs::path& dossier) {
-  for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
-    fs::copy_file(e.path(), dossier / e.path().filename(), fs::copy_options::overwrite_existing);
+  Copie_Exemple_Livre(dossier);
   return exemple::Projet_Quilom;
 }
 

@@ -329,6 +329,32 @@ TEST_F(GSI_Test, Installation_De_La_Ligne_De_Station) {
     EXPECT_FLOAT_EQ(m.HauteurStation, d.Points[m.Station].Nom == "K1" ? 1.55f : 1.62f) << d.Points[m.Station].Nom;
 }
 
+// A new station starts from an instrument height of 0 unless its line gives one (word 88):
+// the height of the station before belongs to another set-up. The target height (word 87)
+// is the reflector's, which the instrument keeps from one set-up to the next: it holds
+// until a line gives another. A line without prefix that carries the set-up's words is read
+// as the lines of its station are: its heights stand for the lines that follow.
+TEST_F(GSI_Test, Nouvelle_Station_Sans_Mot_88_Repart_D_Une_Hauteur_Nulle) {
+  ImporteGSI(c, ui, {Fixture("stations_sans_hauteur.gsi")});
+  ASSERT_EQ(Arbre_Texte(c), "K1\n  P1\nK2\n  K1\nK3\n  K2\n  K3\n  P2\n");
+  struct Attendu {
+    size_t station, mesure;
+    float happ, hvise;
+  };
+  for (const Attendu& a : {Attendu{0, 0, 1.55f, 1.3f}, Attendu{1, 0, 0, 1.3f}, Attendu{2, 0, 0, 1.45f},
+                           Attendu{2, 1, 1.48f, 1.45f}, Attendu{2, 2, 1.48f, 1.45f}}) {
+    EXPECT_EQ(Mesure(a.station, a.mesure).InfoStation.HApp, a.happ) << a.station << " " << a.mesure;
+    EXPECT_EQ(Mesure(a.station, a.mesure).InfoVisee.HVise, a.hvise) << a.station << " " << a.mesure;
+  }
+  ASSERT_TRUE(ExporteObservations(c, ui, dossier / "g.obs"));
+  const std::string obs = dossier.Lit("g.obs");
+  for (const char* ligne : {" 3        K1        P1     52.3450    0.0030 3.000E-0006    1.5500    1.3000\r\n",
+                            " 3        K2        K1     53.0120    0.0030 3.000E-0006    0.0000    1.3000\r\n",
+                            " 3        K3        K2     40.0010    0.0030 3.000E-0006    0.0000    1.4500\r\n",
+                            " 3        K3        P2     61.2340    0.0030 3.000E-0006    1.4800    1.4500\r\n"})
+    EXPECT_NE(obs.find(ligne), std::string::npos) << ligne << obs;
+}
+
 // A station written as code blocks (words 41 to 49, no word 11) is not taken as a
 // station: the account says so once, and that the measurements went under the station
 // named after the file.

@@ -216,6 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
     Barre, Panneau_Entier,
     ::testing::Values(Texte_De_Panneau{"points", 0, "12345 points"}, Texte_De_Panneau{"observations", 1, "123456 obs"},
                       Texte_De_Panneau{"iteration", 2, "itération 10"}, Texte_De_Panneau{"sigma", 3, "sigma 12.3456"},
+                      // The table of points full; a run that does not converge, its iterations
+                      // counted on across the series of "Recalculer".
+                      Texte_De_Panneau{"points_table_pleine", 0, "100000 points"},
+                      Texte_De_Panneau{"observations_table_pleine", 1, "100000 obs"},
+                      Texte_De_Panneau{"iteration_100", 2, "itération 100"},
+                      Texte_De_Panneau{"iteration_999", 2, "itération 999"},
+                      Texte_De_Panneau{"sigma_sans_convergence", 3, "sigma 10614.0000"},
+                      Texte_De_Panneau{"sigma_999999", 3, "sigma 999999.9999"},
                       Texte_De_Panneau{"lecture_coordonnees", 4, "lecture des coordonnées"},
                       Texte_De_Panneau{"lecture_observations", 4, "lecture des observations"},
                       Texte_De_Panneau{"residus_avant", 4, "résidus avant compensation"},
@@ -229,6 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Texte_De_Panneau{"copies", 4, "copies des observations"},
                       Texte_De_Panneau{"ellipsoides", 4, "ellipsoïdes"}),
     [](const ::testing::TestParamInfo<Texte_De_Panneau>& i) { return std::string(i.param.nom); });
+
+// A text wider than any the panels were sized for (a sigma nought of a run gone wild, a
+// count of iterations after hundreds of "Recalculer") widens its panel: it shows whole,
+// inside the window.
+TEST_F(Fenetre, Panneau_Au_Dela_Des_Textes_Prevus_S_Elargit) {
+  TFInitial f(d);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const std::pair<int, const char*> textes[] = {
+      {3, "sigma 123456789012.3456"}, {2, "itération 123456"}, {4, "inverse : factorisation 100 % et plus encore"}};
+  for (const auto& [panneau, texte] : textes) {
+    f.Panneau(panneau, texte);
+    QApplication::processEvents();
+    QLabel* l = f.SBBarre[panneau];
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(QString::fromUtf8(texte)), l->contentsRect().width())
+        << "« " << texte << " » in a panel of " << l->contentsRect().width() << " px";
+    EXPECT_LE(l->mapTo(&f, QPoint(l->width(), 0)).x(), f.width()) << texte;
+  }
+}
 
 // The main window opens whole on the screen's available area.
 TEST_F(Fenetre, Tient_Dans_L_Ecran_A_La_Premiere_Ouverture) {

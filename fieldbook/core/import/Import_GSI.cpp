@@ -2,7 +2,8 @@
 // separated by one blank; word 11 names the point ("!", "#" or "?" before a station's
 // name), 21 and 22 hold the horizontal direction and the zenith angle, 31 the slope
 // distance, 87 and 88 the target and instrument heights. A station line carries the
-// set-up: its 87 and 88 stand for the measurements that follow. Position 6 of an angle or
+// set-up: its 87 and 88 stand for the measurements that follow, and a station line without
+// 88 starts from an instrument height of 0. Position 6 of an angle or
 // length word ("u") gives the unit of its data; a file whose words carry none is read in
 // 0.00001 gon and millimetres. The face is told by the zenith angle. Every other word is
 // named in the file's account, once per index; lines of code blocks (word 41 without word
@@ -294,7 +295,10 @@ void Ligne(Import_Fichiers& f, Etat_GSI& e) {
   double v;
   if (ligne_station) {
     // The set-up: its heights stand for the measurements that follow, until a line gives
-    // others.
+    // others. The instrument height of the station before belongs to another set-up: a
+    // station line without word 88 starts from 0. The target height is the reflector's,
+    // which the instrument keeps from one set-up to the next.
+    e.HApp = 0;
     if (Valeur(f, e, mots, 87, Genre_Valeur::Hauteur, v)) e.HVise = v;
     if (Valeur(f, e, mots, 88, Genre_Valeur::Hauteur, v)) e.HApp = v;
     Mots_Non_Lus(f, mots, {11, 87, 88}, true);
