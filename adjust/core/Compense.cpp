@@ -69,8 +69,9 @@ struct Signalement {
   }
 };
 
-// The unknowns that the last solution held, as the solver names them: those decided at
-// the first iteration of the series, held in each of its iterations and in the inverse.
+// The unknowns that the last solution held, as the solver names them: those decided held
+// by the first solution of the series that reached them, held in each of its iterations
+// and in the inverse, and those that no equation reaches.
 std::set<Inconnue_Bloquee> Tenues(const TMC& s) {
   std::set<Inconnue_Bloquee> r;
   const Tab_Bool& tenues = s.Colonnes_Tenues();
@@ -198,7 +199,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     int32_t serie = 0;
     bool sans_surabondance = false;
     // The unknowns to hold are decided by the series' first solution, from the values it
-    // starts with, and held in each of its iterations: one datum for the whole series.
+    // starts with, and held in each of its iterations: one datum for the whole series. An
+    // unknown that no equation reaches at its start value (a point on the line of the two
+    // stations whose directions fix it) is decided by the first solution that reaches it.
     s.Tenues_Imposees = false;
     non_converge.clear();
     std::vector<Corrections> suite;  // those of the series' iterations

@@ -541,6 +541,45 @@ TEST_F(Route_Datum, Recalculer_Choisit_De_Nouveau_Ce_Qu_Il_Tient) {
 }
 
 // ---------------------------------------------------------------------------------------
+// An unknown that no equation reaches at its start value only: P starts on the line of the
+// two tied points A and B, so that the directions from A and B do not reach its X there
+// (they move it only across the line). It is held at the first solution, which moves it
+// off the line; from then on the directions reach its X, and the series finds P where the
+// readings (exact, from the independent model, for P at (50, 50)) put it, A and B where
+// they are tied, and holds nothing.
+
+TEST_F(Route_Datum, Inconnue_Sans_Equation_Au_Depart_Seulement_Determinee_Ensuite) {
+  const modele::Lieu A{0, 0, 100}, B{100, 0, 100}, P{50, 50, 105};
+  auto grades = [](double a) {
+    a = std::fmod(a, 2 * PI);
+    if (a < 0) a += 2 * PI;
+    return plateforme::Format_Fixe(a * 200 / PI, 0, 9);
+  };
+  auto direction = [&](const modele::Lieu& s, const modele::Lieu& t, double v0) {
+    return grades(modele::Observation(5, modele::R45, 0.125, s, 0, t, 0, v0)) + " 0.0010 0 0 0\r\n";
+  };
+  const std::string mesures = "7 A B " + direction(A, B, 0.4) + "5 A P " + direction(A, P, 0.4) + "7 B A " +
+                              direction(B, A, 1.5) + "5 B P " + direction(B, P, 1.5) + "4 A P 5.000 0.002 0 0 0\r\n";
+  const std::string cor = "1 A 0.000 0.000 100.000 0.001 0.001\r\n1 B 100.000 0.000 100.000 0.001 0.001\r\n"
+                          "0 P 30.000 0.000 100.000 0 0\r\n";
+  const Resultat r = Lance("ligne", cor, mesures);
+  ASSERT_EQ(r.Statut, Statut_Calcul::Termine) << r.Listing;
+  EXPECT_LT(r.Iterations(), 10u) << r.Listing;
+  EXPECT_EQ(r.Tenues(), std::vector<std::string>{}) << r.Listing;
+  EXPECT_TRUE(r.Boites.empty());
+  EXPECT_TRUE(r.Messages.empty()) << r.Messages.front().front();
+  const auto fin = Points_Du_Fichier(r.Nouveau);
+  ASSERT_EQ(fin.size(), 3u) << r.Nouveau;
+  double X, Y;
+  modele::Vers_Projection(P.x, P.y, X, Y);
+  const std::map<std::string, std::array<double, 3>> vrais = {
+      {"A", {0, 0, 100}}, {"B", {100, 0, 100}}, {"P", {X, Y, P.z}}};
+  for (const auto& [nom, v] : vrais)
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(Reel(fin.at(nom)[2 + k]), v[k], 0.0005) << nom << " " << k;
+}
+
+// ---------------------------------------------------------------------------------------
 // A series stopped by the bound of its iterations: a point between two tied points 100 m
 // apart, with two horizontal distances of 40 m whose circles do not meet. The corrections
 // wander without growing: the run writes its results, says in the listing and the message
