@@ -131,6 +131,14 @@ std::string Noms_Liste(const Donnees& d, const std::vector<int32_t>& points, siz
   return t;
 }
 
+// `textes` separated by ", ", at most `nombre` of them followed by the count of the others.
+std::string Liste_Bornee(const std::vector<std::string>& textes, size_t nombre) {
+  std::string t;
+  for (size_t k = 0; k < textes.size() && k < nombre; ++k) t += (k ? ", " : "") + textes[k];
+  if (textes.size() > nombre) t += " et " + Texte_Entier(static_cast<long long>(textes.size() - nombre)) + " autres";
+  return t;
+}
+
 // How many names a line of a group gives.
 constexpr size_t Noms_Par_Groupe = 20;
 
@@ -211,6 +219,7 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
     std::vector<std::string> Tenues;     // "G7 (X, Y, Z)"
   };
   std::vector<Groupe_Libre> libres(static_cast<size_t>(n) + 1);
+  std::vector<std::string> bloquees_rattachees;  // "F6 (X, Z)"
   std::vector<int32_t> ordre_libres;  // the groups, at their first point
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
@@ -231,14 +240,19 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
       lignes.push_back(Formate(rsgroupesansplani, {Noms_Liste(d, sans_plani[r], Noms_Par_Groupe)}));
     if (!sans_alti[r].empty() && sans_alti[r].front() == p)
       lignes.push_back(Formate(rsgroupesansalti, {Noms_Liste(d, sans_alti[r], Noms_Par_Groupe)}));
+    std::string bloquees_point;
     for (int32_t numero : par_point[static_cast<size_t>(p)]) {
       if (numero <= 1 && (m & Indetermine_Sans_Plani)) continue;
       if (numero == 2 && (m & Indetermine_Sans_Alti)) continue;
       lignes.push_back(Formate(rsinconnuebloquee, {nom, Nom_Inconnue(d, p, numero)}));
+      bloquees_point += (bloquees_point.empty() ? "" : ", ") + Nom_Inconnue(d, p, numero);
     }
     uint8_t a = m & (Indetermine_Plani | Indetermine_Alti);
     if (m & Indetermine_Sans_Plani) a &= static_cast<uint8_t>(~Indetermine_Plani);
     if (m & Indetermine_Sans_Alti) a &= static_cast<uint8_t>(~Indetermine_Alti);
+    // Held in a network that known points anchor: said in the message window too, where
+    // a result otherwise reads as sound.
+    if (!a && !bloquees_point.empty()) bloquees_rattachees.push_back(nom + " (" + bloquees_point + ")");
     if (a) {
       lignes.push_back(Formate(rsnonrattache, {nom, Ou_Non_Rattache(a)}));
       Groupe_Libre& g = libres[r];
@@ -253,13 +267,12 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
   }
   for (int32_t r : ordre_libres) {
     const Groupe_Libre& g = libres[static_cast<size_t>(r)];
-    std::string tenues;
-    for (size_t k = 0; k < g.Tenues.size() && k < Noms_Par_Groupe; ++k) tenues += (k ? ", " : "") + g.Tenues[k];
-    if (g.Tenues.size() > Noms_Par_Groupe)
-      tenues += " et " + Texte_Entier(static_cast<long long>(g.Tenues.size() - Noms_Par_Groupe)) + " autres";
+    const std::string tenues = Liste_Bornee(g.Tenues, Noms_Par_Groupe);
     photos.push_back(Formate(rsgroupenonrattache, {Ou_Non_Rattache(g.Ou), Noms_Liste(d, g.Points, Noms_Par_Groupe),
                                                    tenues.empty() ? "aucune" : tenues}));
   }
+  if (!bloquees_rattachees.empty())
+    photos.push_back(Formate(rsinconnuesbloquees, {Liste_Bornee(bloquees_rattachees, Noms_Par_Groupe)}));
   if (lignes.empty()) return photos;
   Saut_Page(d, 3);
   d.FichierListing.Ecrit_Ligne("");

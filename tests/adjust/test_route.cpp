@@ -1331,6 +1331,12 @@ TEST_F(Route_Test, Point_Sur_Un_Seul_Gisement_Nomme_Et_Sans_Ellipsoide) {
               listing.find("Point F6 : inconnue Y bloquée par le calcul, non déterminée\r\n") != std::string::npos)
       << listing;
   EXPECT_EQ(listing.find("rattaché à aucun point connu"), std::string::npos);
+  // The message window says it too: the run does not read as if it had determined F6.
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  const std::string debut = "Inconnues bloquées par le calcul à leur valeur de départ, non déterminées : F6 (";
+  EXPECT_TRUE(ui.Fenetres_Messages[0] == std::vector<std::string>{debut + "X, Z)"} ||
+              ui.Fenetres_Messages[0] == std::vector<std::string>{debut + "Y, Z)"})
+      << ::testing::PrintToString(ui.Fenetres_Messages[0]);
   const auto ellipsoides = Ellipsoides(listing);
   ASSERT_EQ(ellipsoides.count("F6"), 1u);
   EXPECT_EQ(ellipsoides.at("F6"), std::vector<std::string>{Tirets});
