@@ -301,14 +301,20 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Liste_Residus(d, ui);
     Resultats_Vers_Projection(d);
     // A point that no measure names is written as it was read, not through the local
-    // system and back.
+    // system and back; so are the plan of a point that only height differences name (a
+    // point given in height only, at 0, 0) and the height of one that only plan measures
+    // name: the solver held them.
+    const std::vector<uint8_t> axes = Atteinte_Par_Axe(d);
     for (int32_t p = 1; p <= d.NbPoints(); ++p)
-      if (d.Points[p].PremiereInconnue < 1 && static_cast<size_t>(p) < d.CoordonneesLues.size()) {
+      if (static_cast<size_t>(p) < d.CoordonneesLues.size()) {
         Type_Point& P = d.Points[p];
         const std::array<double, 3>& l = d.CoordonneesLues[static_cast<size_t>(p)];
-        P.X = P.X0 = l[0];
-        P.Y = P.Y0 = l[1];
-        P.Z = P.Z0 = l[2];
+        const bool sans_inconnue = P.PremiereInconnue < 1;
+        if (sans_inconnue || !(axes[static_cast<size_t>(p)] & Plan_Nomme)) {
+          P.X = P.X0 = l[0];
+          P.Y = P.Y0 = l[1];
+        }
+        if (sans_inconnue || !(axes[static_cast<size_t>(p)] & Hauteur_Nomme)) P.Z = P.Z0 = l[2];
       }
     av.Etape("coordonnées");
     Liste_Coordonnees(d, ui);

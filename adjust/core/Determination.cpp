@@ -4,6 +4,7 @@
 
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Preparation.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -56,19 +57,7 @@ std::string Nom_Inconnue(const Donnees& d, int32_t p, int32_t numero) {
 namespace {
 
 // What the measures of a group reach.
-enum : uint8_t { Atteint_Plani = 1, Atteint_Alti = 2 };
-
-uint8_t Portee(int32_t code) {
-  switch (code) {
-    case Mes_Denivelee: return Atteint_Alti;
-    case Mes_Distance_Horizontale:
-    case Mes_Direction:
-    case Mes_Reference:
-    case Mes_Gisement:
-    case Mes_Coincidence_Plani: return Atteint_Plani;
-    default: return Atteint_Plani | Atteint_Alti;  // slope distances, zenith angles
-  }
-}
+enum : uint8_t { Atteint_Plani = Portee_Plan, Atteint_Alti = Portee_Hauteur };
 
 // The groups of points linked by the active measures, and the marks of every point.
 struct Etat_Groupes {
@@ -86,7 +75,7 @@ Etat_Groupes Analyse_Groupes(const Donnees& d) {
   };
   for (const Type_Mesure& m : d.Mesures)
     if (m.Actif && m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani && m.Sigma > 0)
-      lie(m.Station, m.Vise, Portee(m.Code));
+      lie(m.Station, m.Vise, Portee_Mesure(m.Code));
   for (const Type_Cliche& c : d.Cliches)
     for (int32_t k = c.PremiereMesure; k >= 1 && k <= c.DerniereMesure && k <= d.NbMesuresPhoto(); ++k)
       if (d.MesuresPhoto[k].Actif) lie(c.Station, d.MesuresPhoto[k].Point, Atteint_Plani | Atteint_Alti);
