@@ -434,6 +434,24 @@ std::map<std::string, std::array<double, 2>> Forme(const std::string& nouveau) {
   return r;
 }
 
+// The shape of the true network in a ".new": every distance in plan and every height
+// difference, to the printed millimetre.
+void Forme_Du_Vrai(const Reseau_Exact& vrai, const std::string& nouveau) {
+  std::string exact;
+  for (size_t k = 0; k < vrai.Noms.size(); ++k) {
+    double X, Y;
+    modele::Vers_Projection(vrai.Vrais[k].x, vrai.Vrais[k].y, X, Y);
+    exact += "0 " + vrai.Noms[k] + " " + plateforme::Format_Fixe(X, 0, 6) + " " + plateforme::Format_Fixe(Y, 0, 6) +
+             " " + plateforme::Format_Fixe(vrai.Vrais[k].z, 0, 6) + " 0 0\r\n";
+  }
+  const auto forme = Forme(nouveau), vraie = Forme(exact);
+  ASSERT_EQ(forme.size(), 10u);
+  for (const auto& [paire, f] : forme) {
+    EXPECT_NEAR(f[0], vraie.at(paire)[0], 0.0011) << paire;
+    EXPECT_NEAR(f[1], vraie.at(paire)[1], 0.0011) << paire;
+  }
+}
+
 TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
   const Reseau_Exact vrai;
   const std::string cor = vrai.Coordonnees();
@@ -443,20 +461,7 @@ TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
   EXPECT_LT(Reel(r.Dernier_Sigma0()), 0.01) << r.Listing;
   Quatre_Tenues(r);
   Tenues_A_Leur_Valeur_De_Depart(r, cor);
-  // The shape of the true network: every distance in plan and every height difference.
-  std::string exact;
-  for (size_t k = 0; k < vrai.Noms.size(); ++k) {
-    double X, Y;
-    modele::Vers_Projection(vrai.Vrais[k].x, vrai.Vrais[k].y, X, Y);
-    exact += "0 " + vrai.Noms[k] + " " + plateforme::Format_Fixe(X, 0, 6) + " " + plateforme::Format_Fixe(Y, 0, 6) +
-             " " + plateforme::Format_Fixe(vrai.Vrais[k].z, 0, 6) + " 0 0\r\n";
-  }
-  const auto forme = Forme(r.Nouveau), vraie = Forme(exact);
-  ASSERT_EQ(forme.size(), 10u);
-  for (const auto& [paire, f] : forme) {
-    EXPECT_NEAR(f[0], vraie.at(paire)[0], 0.0011) << paire;
-    EXPECT_NEAR(f[1], vraie.at(paire)[1], 0.0011) << paire;
-  }
+  Forme_Du_Vrai(vrai, r.Nouveau);
   // The message window names the network once.
   ASSERT_EQ(r.Messages.size(), 1u);
   ASSERT_EQ(r.Messages[0].size(), 1u);
@@ -549,20 +554,7 @@ TEST_F(Route_Datum, Grand_Reseau_Libre_Garde_Sa_Hauteur_Tenue_Toute_La_Serie) {
   EXPECT_LT(r.Iterations(), 6u) << r.Listing;
   Quatre_Tenues(r);
   Tenues_A_Leur_Valeur_De_Depart(r, cor);
-  // The true network moved as a whole: every distance in plan and height difference.
-  std::string exact;
-  for (size_t k = 0; k < vrai.Noms.size(); ++k) {
-    double X, Y;
-    modele::Vers_Projection(vrai.Vrais[k].x, vrai.Vrais[k].y, X, Y);
-    exact += "0 " + vrai.Noms[k] + " " + plateforme::Format_Fixe(X, 0, 6) + " " + plateforme::Format_Fixe(Y, 0, 6) +
-             " " + plateforme::Format_Fixe(vrai.Vrais[k].z, 0, 6) + " 0 0\r\n";
-  }
-  const auto forme = Forme(r.Nouveau), vraie = Forme(exact);
-  ASSERT_EQ(forme.size(), 10u);
-  for (const auto& [paire, f] : forme) {
-    EXPECT_NEAR(f[0], vraie.at(paire)[0], 0.0011) << paire;
-    EXPECT_NEAR(f[1], vraie.at(paire)[1], 0.0011) << paire;
-  }
+  Forme_Du_Vrai(vrai, r.Nouveau);
 }
 
 TEST_F(Route_Datum, Grand_Reseau_Libre_Bruite_Comme_Avec_Ses_Tenues_Fixees) {
