@@ -516,11 +516,15 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
     double Rapport = d != 0.0 ? r / d : 0.0;
     if (k < Nb_Inconnues) {
       // A zero diagonal: no equation reaches this unknown. It is held as a dependent
-      // one is, wherever its column starts, so that it takes nothing from the redundancy.
+      // one is, wherever its column starts, so that it takes nothing from the redundancy,
+      // and nothing is decided about it: that waits for a solution whose equations reach it.
       uint8_t& Tenue = Tenues[static_cast<size_t>(k)];
+      uint8_t& Decision = Decisions[static_cast<size_t>(k)];
       const bool Dependante = d == 0.0 || static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport;
-      if (Dependante || (Tenues_Imposees ? Tenue != 0 : Rapport < Seuil_Relatif)) {
-        Tenue = 1;
+      if (d != 0.0 && Decision == Non_Decidee)
+        Decision = Dependante || Rapport < Seuil_Relatif ? Decidee_Tenue : Decidee_Libre;
+      Tenue = Dependante || Decision == Decidee_Tenue;
+      if (Tenue) {
         std::lock_guard<std::mutex> L(Verrou_Pivots);
         Pivot_Singulier(Dk, Rapport, k);
       } else
@@ -688,8 +692,9 @@ bool MC_Plein::Factorise()
   const int32_t Nf = Fils_Effectifs();
   Fils_Utilises = Nf;
   Diagonale_Initiale.resize(static_cast<size_t>(Nb_Inconnues) + 1);
-  if (!Tenues_Imposees || Tenues.size() != static_cast<size_t>(Nb_Inconnues))
-    Tenues.assign(static_cast<size_t>(Nb_Inconnues), 0);
+  Tenues.assign(static_cast<size_t>(Nb_Inconnues), 0);
+  if (!Tenues_Imposees || Decisions.size() != static_cast<size_t>(Nb_Inconnues))
+    Decisions.assign(static_cast<size_t>(Nb_Inconnues), Non_Decidee);
   for (int32_t j = 0; j <= Nb_Inconnues; ++j)
     Diagonale_Initiale[j] = Terme_Colonnes(j, j);
   return Execute_Chaines<Travail_Bloc>(

@@ -154,10 +154,13 @@ public:
   std::function<bool(Etape_Resolution, double)> Rappel;
   // Held pivots. Besides the dependence test, a pivot whose reduced value r over its
   // own diagonal d (the unknown's normal term before any reduction) falls below
-  // Seuil_Relatif is held too (0: the dependence test alone). With Tenues_Imposees,
-  // Resout holds the columns that Colonnes_Tenues marks, whatever their ratio, and
-  // the others only by the dependence test; otherwise it decides anew. Either way
-  // Colonnes_Tenues marks afterwards every column it held.
+  // Seuil_Relatif is held too (0: the dependence test alone). A column is decided by
+  // the first Resout whose equations reach it (d not zero); until then it is held, as
+  // is a column that no equation reaches. With Tenues_Imposees, Resout keeps the
+  // decisions already taken: it holds the columns decided held whatever their ratio,
+  // the others decided only by the dependence test, and decides those not decided yet;
+  // otherwise it decides every column anew. Either way Colonnes_Tenues marks afterwards
+  // every column it held.
   double Seuil_Relatif = 0.0;
   bool Tenues_Imposees = false;
   const Tab_Bool& Colonnes_Tenues() const { return Tenues; }
@@ -266,6 +269,9 @@ private:
   std::mutex Verrou_Pivots;
   std::vector<double> Diagonale_Initiale; // diagonal of the normal matrix, for the singularity test
   Tab_Bool Tenues; // columns held by the last Resout (one per unknown)
+  // What the Resout that decided each column found (one per unknown).
+  enum : uint8_t { Non_Decidee, Decidee_Libre, Decidee_Tenue };
+  Tab_Bool Decisions;
   // Estimates for the number of threads, from the structure: twice the
   // products of the factorisation, and the block updates.
   double Travail_Estime = 0.0;

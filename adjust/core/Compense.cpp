@@ -70,8 +70,9 @@ struct Signalement {
   }
 };
 
-// The unknowns that the last solution held, as the solver names them: those decided at
-// the first iteration of the series, held in each of its iterations and in the inverse.
+// The unknowns that the last solution held, as the solver names them: those decided held
+// by the first solution of the series that reached them, held in each of its iterations
+// and in the inverse, and those that no equation reaches.
 std::set<Inconnue_Bloquee> Tenues(const TMC& s) {
   std::set<Inconnue_Bloquee> r;
   const Tab_Bool& tenues = s.Colonnes_Tenues();
@@ -200,7 +201,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     int32_t serie = 0;
     bool sans_surabondance = false;
     // The unknowns to hold are decided by the series' first solution, from the values it
-    // starts with, and held in each of its iterations: one datum for the whole series.
+    // starts with, and held in each of its iterations: one datum for the whole series. An
+    // unknown that no equation reaches at its start value (a point on the line of the two
+    // stations whose directions fix it) is decided by the first solution that reaches it.
     s.Tenues_Imposees = false;
     non_converge.clear();
     std::vector<Corrections> suite;  // those of the series' iterations
@@ -302,14 +305,20 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     Liste_Residus(d, ui);
     Resultats_Vers_Projection(d);
     // A point that no measure names is written as it was read, not through the local
-    // system and back.
+    // system and back; so are the plan of a point that only height differences name (a
+    // point given in height only, at 0, 0) and the height of one that only plan measures
+    // name: the solver held them.
+    const std::vector<uint8_t> axes = Atteinte_Par_Axe(d);
     for (int32_t p = 1; p <= d.NbPoints(); ++p)
-      if (d.Points[p].PremiereInconnue < 1 && static_cast<size_t>(p) < d.CoordonneesLues.size()) {
+      if (static_cast<size_t>(p) < d.CoordonneesLues.size()) {
         Type_Point& P = d.Points[p];
         const std::array<double, 3>& l = d.CoordonneesLues[static_cast<size_t>(p)];
-        P.X = P.X0 = l[0];
-        P.Y = P.Y0 = l[1];
-        P.Z = P.Z0 = l[2];
+        const bool sans_inconnue = P.PremiereInconnue < 1;
+        if (sans_inconnue || !(axes[static_cast<size_t>(p)] & Plan_Nomme)) {
+          P.X = P.X0 = l[0];
+          P.Y = P.Y0 = l[1];
+        }
+        if (sans_inconnue || !(axes[static_cast<size_t>(p)] & Hauteur_Nomme)) P.Z = P.Z0 = l[2];
       }
     av.Etape("coordonnées");
     Liste_Coordonnees(d, ui);

@@ -53,7 +53,9 @@ inline constexpr double Seuil_Convergence_Angle = 1e-5;
 // the whole network is tied to its distances only through the sphere, by a raise with a
 // shrink of the plan that changes a sight by about height x length / R², below 1e-12
 // squared); the weakest unknowns of sound networks give 4e-5 and more, a camera on
-// three points of one line 8e-8.
+// three points of one line 8e-8. The ratio of that height grows as the fourth power of
+// the network's size: it reaches the threshold for a free network some thirty
+// kilometres across (sights of 20 to 40 km), whose height is then no longer held.
 inline constexpr double Seuil_Pivot_Relatif = 1e-10;
 
 // The whole adjustment of a run prepared by Prepare_Calcul. Annule when a close of the

@@ -4,6 +4,7 @@
 
 #include "Nombres.h"
 #include "Pagination.h"
+#include "Preparation.h"
 #include "Utilitaires.h"
 
 namespace {
@@ -56,19 +57,7 @@ std::string Nom_Inconnue(const Donnees& d, int32_t p, int32_t numero) {
 namespace {
 
 // What the measures of a group reach.
-enum : uint8_t { Atteint_Plani = 1, Atteint_Alti = 2 };
-
-uint8_t Portee(int32_t code) {
-  switch (code) {
-    case Mes_Denivelee: return Atteint_Alti;
-    case Mes_Distance_Horizontale:
-    case Mes_Direction:
-    case Mes_Reference:
-    case Mes_Gisement:
-    case Mes_Coincidence_Plani: return Atteint_Plani;
-    default: return Atteint_Plani | Atteint_Alti;  // slope distances, zenith angles
-  }
-}
+enum : uint8_t { Atteint_Plani = Portee_Plan, Atteint_Alti = Portee_Hauteur };
 
 // The groups of points linked by the active measures, and the marks of every point.
 struct Etat_Groupes {
@@ -86,7 +75,7 @@ Etat_Groupes Analyse_Groupes(const Donnees& d) {
   };
   for (const Type_Mesure& m : d.Mesures)
     if (m.Actif && m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani && m.Sigma > 0)
-      lie(m.Station, m.Vise, Portee(m.Code));
+      lie(m.Station, m.Vise, Portee_Mesure(m.Code));
   for (const Type_Cliche& c : d.Cliches)
     for (int32_t k = c.PremiereMesure; k >= 1 && k <= c.DerniereMesure && k <= d.NbMesuresPhoto(); ++k)
       if (d.MesuresPhoto[k].Actif) lie(c.Station, d.MesuresPhoto[k].Point, Atteint_Plani | Atteint_Alti);
@@ -128,6 +117,14 @@ std::string Noms_Liste(const Donnees& d, const std::vector<int32_t>& points, siz
     t += d.Points[points[k]].Nom;
   }
   if (points.size() > nombre) t += " et " + Texte_Entier(static_cast<long long>(points.size() - nombre)) + " autres";
+  return t;
+}
+
+// `textes` separated by ", ", at most `nombre` of them followed by the count of the others.
+std::string Liste_Bornee(const std::vector<std::string>& textes, size_t nombre) {
+  std::string t;
+  for (size_t k = 0; k < textes.size() && k < nombre; ++k) t += (k ? ", " : "") + textes[k];
+  if (textes.size() > nombre) t += " et " + Texte_Entier(static_cast<long long>(textes.size() - nombre)) + " autres";
   return t;
 }
 
@@ -211,6 +208,7 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
     std::vector<std::string> Tenues;     // "G7 (X, Y, Z)"
   };
   std::vector<Groupe_Libre> libres(static_cast<size_t>(n) + 1);
+  std::vector<std::string> bloquees_rattachees;  // "F6 (X, Z)"
   std::vector<int32_t> ordre_libres;  // the groups, at their first point
   for (int32_t p = 1; p <= n; ++p) {
     const std::string& nom = d.Points[p].Nom;
@@ -231,14 +229,19 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
       lignes.push_back(Formate(rsgroupesansplani, {Noms_Liste(d, sans_plani[r], Noms_Par_Groupe)}));
     if (!sans_alti[r].empty() && sans_alti[r].front() == p)
       lignes.push_back(Formate(rsgroupesansalti, {Noms_Liste(d, sans_alti[r], Noms_Par_Groupe)}));
+    std::string bloquees_point;
     for (int32_t numero : par_point[static_cast<size_t>(p)]) {
       if (numero <= 1 && (m & Indetermine_Sans_Plani)) continue;
       if (numero == 2 && (m & Indetermine_Sans_Alti)) continue;
       lignes.push_back(Formate(rsinconnuebloquee, {nom, Nom_Inconnue(d, p, numero)}));
+      bloquees_point += (bloquees_point.empty() ? "" : ", ") + Nom_Inconnue(d, p, numero);
     }
     uint8_t a = m & (Indetermine_Plani | Indetermine_Alti);
     if (m & Indetermine_Sans_Plani) a &= static_cast<uint8_t>(~Indetermine_Plani);
     if (m & Indetermine_Sans_Alti) a &= static_cast<uint8_t>(~Indetermine_Alti);
+    // Held in a network that known points anchor: said in the message window too, where
+    // a result otherwise reads as sound.
+    if (!a && !bloquees_point.empty()) bloquees_rattachees.push_back(nom + " (" + bloquees_point + ")");
     if (a) {
       lignes.push_back(Formate(rsnonrattache, {nom, Ou_Non_Rattache(a)}));
       Groupe_Libre& g = libres[r];
@@ -253,13 +256,12 @@ std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<
   }
   for (int32_t r : ordre_libres) {
     const Groupe_Libre& g = libres[static_cast<size_t>(r)];
-    std::string tenues;
-    for (size_t k = 0; k < g.Tenues.size() && k < Noms_Par_Groupe; ++k) tenues += (k ? ", " : "") + g.Tenues[k];
-    if (g.Tenues.size() > Noms_Par_Groupe)
-      tenues += " et " + Texte_Entier(static_cast<long long>(g.Tenues.size() - Noms_Par_Groupe)) + " autres";
+    const std::string tenues = Liste_Bornee(g.Tenues, Noms_Par_Groupe);
     photos.push_back(Formate(rsgroupenonrattache, {Ou_Non_Rattache(g.Ou), Noms_Liste(d, g.Points, Noms_Par_Groupe),
                                                    tenues.empty() ? "aucune" : tenues}));
   }
+  if (!bloquees_rattachees.empty())
+    photos.push_back(Formate(rsinconnuesbloquees, {Liste_Bornee(bloquees_rattachees, Noms_Par_Groupe)}));
   if (lignes.empty()) return photos;
   Saut_Page(d, 3);
   d.FichierListing.Ecrit_Ligne("");

@@ -60,11 +60,14 @@ std::string Noms_Marques(const Donnees& d, const std::vector<uint8_t>& marques, 
 // determined. Unknowns of sensors are not named here (their calibration is said
 // elsewhere). Each image or frame one of whose rotation unknowns was held gets a line of
 // its own before them. Returned for the message window: those lines, then one line per
-// group that no known point anchors, naming its points and what the solver held of them.
+// group that no known point anchors, naming its points and what the solver held of them,
+// then one line naming the unknowns held of the points that known points anchor.
 std::vector<std::string> Liste_Points_Non_Determines(Donnees& d, const std::set<Inconnue_Bloquee>& bloquees);
 
 inline constexpr const char* rsnondetermines = "Points non déterminés";
 inline constexpr const char* rsinconnuebloquee = "Point %s : inconnue %s bloquée par le calcul, non déterminée";
+inline constexpr const char* rsinconnuesbloquees =
+    "Inconnues bloquées par le calcul à leur valeur de départ, non déterminées : %s";
 inline constexpr const char* rsnonrattache = "Point %s : rattaché à aucun point connu en %s";
 inline constexpr const char* rsnonrattaches = "Points rattachés à aucun point connu : %s";
 inline constexpr const char* rsgroupenonrattache =

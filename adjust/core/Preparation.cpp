@@ -68,6 +68,7 @@ std::string Kilometres(double metres) {
 // The points that the measures name farther from the origin than the local system holds:
 // each is an error of the data, named with its distance, the farthest first (an absurd
 // coordinate drags a computed origin away from every other point: it comes first).
+// A plan (a height) that no measure names is not looked at: it is written as it was read.
 void Points_Trop_Loin(Donnees& d, const std::vector<uint8_t>& atteinte) {
   struct Loin {
     int32_t point;
@@ -76,10 +77,11 @@ void Points_Trop_Loin(Donnees& d, const std::vector<uint8_t>& atteinte) {
   };
   std::vector<Loin> loin;
   for (int32_t k = 1; k <= d.NbPoints(); ++k) {
-    if (!(atteinte[static_cast<size_t>(k)] & Point_Nomme)) continue;
+    const uint8_t a = atteinte[static_cast<size_t>(k)];
+    if (!(a & (Plan_Nomme | Hauteur_Nomme))) continue;
     const Type_Point& p = d.Points[k];
-    const double plan = std::hypot(p.X - d.Origine[0], p.Y - d.Origine[1]);
-    const double hauteur = std::fabs(p.Z - d.Origine[2]);
+    const double plan = a & Plan_Nomme ? std::hypot(p.X - d.Origine[0], p.Y - d.Origine[1]) : 0.0;
+    const double hauteur = a & Hauteur_Nomme ? std::fabs(p.Z - d.Origine[2]) : 0.0;
     // (What is not a number is not within the limits either.)
     if (plan <= Distance_Plan_Maximale && hauteur <= Distance_Hauteur_Maximale) continue;
     double rapport = std::fmax(plan / Distance_Plan_Maximale, hauteur / Distance_Hauteur_Maximale);
@@ -106,30 +108,54 @@ void Points_Trop_Loin(Donnees& d, const std::vector<uint8_t>& atteinte) {
 
 }  // namespace
 
-std::vector<uint8_t> Atteinte_Des_Points(const Donnees& d) {
+uint8_t Portee_Mesure(int32_t code) {
+  switch (code) {
+    case Mes_Denivelee: return Portee_Hauteur;
+    case Mes_Distance_Horizontale:
+    case Mes_Direction:
+    case Mes_Reference:
+    case Mes_Gisement:
+    case Mes_Coincidence_Plani: return Portee_Plan;
+    default: return Portee_Plan | Portee_Hauteur;  // slope distances, zenith angles
+  }
+}
+
+std::vector<uint8_t> Atteinte_Par_Axe(const Donnees& d) {
   const int32_t np = d.NbPoints();
   std::vector<uint8_t> a(static_cast<size_t>(np) + 1, 0);
-  auto marque = [&a, np](int32_t p, bool actif) {
-    if (p >= 1 && p <= np) a[static_cast<size_t>(p)] |= actif ? Point_Nomme | Point_Atteint : Point_Nomme;
+  auto marque = [&a, np](int32_t p, bool actif, uint8_t portee) {
+    if (p < 1 || p > np) return;
+    uint8_t& b = a[static_cast<size_t>(p)];
+    if (portee & Portee_Plan) b |= actif ? Plan_Nomme | Plan_Atteint : Plan_Nomme;
+    if (portee & Portee_Hauteur) b |= actif ? Hauteur_Nomme | Hauteur_Atteint : Hauteur_Nomme;
   };
   for (const Type_Mesure& m : d.Mesures)
     if (m.Code >= Mes_Distance && m.Code <= Mes_Coincidence_Plani) {
-      marque(m.Station, m.Actif);
-      marque(m.Vise, m.Actif);
+      marque(m.Station, m.Actif, Portee_Mesure(m.Code));
+      marque(m.Vise, m.Actif, Portee_Mesure(m.Code));
     }
   // An image or a frame names its station; each of its active measures reaches its point
   // and the station.
+  constexpr uint8_t Partout = Portee_Plan | Portee_Hauteur;
   auto stations = [&marque](const auto& objets, const auto& mesures) {
     for (const auto& o : objets) {
-      marque(o.Station, false);
+      marque(o.Station, false, Partout);
       for (int32_t k = o.PremiereMesure; k >= 1 && k <= o.DerniereMesure && k <= mesures.Nombre(); ++k) {
-        marque(mesures[k].Point, mesures[k].Actif);
-        if (mesures[k].Actif) marque(o.Station, true);
+        marque(mesures[k].Point, mesures[k].Actif, Partout);
+        if (mesures[k].Actif) marque(o.Station, true, Partout);
       }
     }
   };
   stations(d.Cliches, d.MesuresPhoto);
   stations(d.Reperes, d.MesuresRepere);
+  return a;
+}
+
+std::vector<uint8_t> Atteinte_Des_Points(const Donnees& d) {
+  std::vector<uint8_t> a = Atteinte_Par_Axe(d);
+  for (uint8_t& b : a)
+    b = static_cast<uint8_t>((b & (Plan_Nomme | Hauteur_Nomme) ? Point_Nomme : 0) |
+                             (b & (Plan_Atteint | Hauteur_Atteint) ? Point_Atteint : 0));
   return a;
 }
 
@@ -185,8 +211,9 @@ void Prepare_Calcul(Donnees& d) {
   }
   // Nothing to adjust: without an active measure no point is observed, and the run would
   // write its start values back as a result.
-  const std::vector<uint8_t> atteinte = Atteinte_Des_Points(d);
-  if (std::none_of(atteinte.begin(), atteinte.end(), [](uint8_t a) { return (a & Point_Atteint) != 0; })) {
+  const std::vector<uint8_t> atteinte = Atteinte_Par_Axe(d);
+  if (std::none_of(atteinte.begin(), atteinte.end(),
+                   [](uint8_t a) { return (a & (Plan_Atteint | Hauteur_Atteint)) != 0; })) {
     Ecrit_Message(d, rsaucunemesureactive);
     d.ErreurDonnees = true;
     return;
@@ -198,12 +225,16 @@ void Prepare_Calcul(Donnees& d) {
 
   // 2. Automatic origin: the mean position of the points that an active measure reaches,
   // to the kilometre. The other points of a site file shared by several campaigns (or one
-  // whose coordinates are absurd) take no part: they move nothing of the others.
+  // whose coordinates are absurd) take no part: they move nothing of the others. Nor does
+  // the plan of a point levelled only (given at 0, 0 when no plan is known); a network
+  // levelled only takes the plan of its points.
   if (!d.OrigineDonnee) {
     double sx = 0, sy = 0;
     int32_t n = 0;
+    const bool plan = std::any_of(atteinte.begin(), atteinte.end(), [](uint8_t a) { return (a & Plan_Atteint) != 0; });
+    const uint8_t compte = plan ? Plan_Atteint : Plan_Atteint | Hauteur_Atteint;
     for (int32_t k = 1; k <= d.NbPoints(); ++k)
-      if (atteinte[static_cast<size_t>(k)] & Point_Atteint) {
+      if (atteinte[static_cast<size_t>(k)] & compte) {
         sx += d.Points[k].X;
         sy += d.Points[k].Y;
         ++n;

@@ -58,18 +58,31 @@ inline constexpr double Echelle_Maximale = 1.1;
 bool Echelle_Valide(double echelle);
 bool Latitude_Valide(float latitude);
 
+// What a measure of code 1 to 9 reaches of the two points it names: a height difference
+// their heights alone; a horizontal distance, a direction, a bearing and a tie of plan
+// position their plans alone; a slope distance and a zenith angle both, as an image or a
+// frame measure does.
+enum : uint8_t { Portee_Plan = 1, Portee_Hauteur = 2 };
+uint8_t Portee_Mesure(int32_t code);
+
 // What the measures make of each point (1-based, 0 for none): bits of a point that a
 // measure, an image or a frame names (active or not), and of one that an active measure
 // reaches (a topographic measure, an image measure, a frame measure, at either end).
 enum : uint8_t { Point_Nomme = 1, Point_Atteint = 2 };
 std::vector<uint8_t> Atteinte_Des_Points(const Donnees& d);
+// The same for its plan and for its height apart, each as the measures' reach gives it:
+// an image or a frame names both of its station.
+enum : uint8_t { Plan_Nomme = 1, Plan_Atteint = 2, Hauteur_Nomme = 4, Hauteur_Atteint = 8 };
+std::vector<uint8_t> Atteinte_Par_Axe(const Donnees& d);
 
 // Earth radius, origin, local coordinates, angles in radians, rounds, listing header.
-// The computed origin is that of the points an active measure reaches: points that no
-// measure of the run reaches are kept as read and move nothing. Raises ErreurDonnees on an
-// error of the data, and the run then stops: among them a run in which no measure is
-// active, and a point that a measure, an image or a frame names farther from the origin
-// than the local system holds (Distance_Plan_Maximale, Distance_Hauteur_Maximale).
+// The computed origin is that of the points an active measure reaches, in plan that of
+// the points whose plan one reaches (of all it reaches when it reaches no plan): points,
+// and plans of points, that no measure of the run reaches are kept as read and move
+// nothing. Raises ErreurDonnees on an error of the data, and the run then stops: among
+// them a run in which no measure is active, and a point whose plan (height) a measure,
+// an image or a frame names farther in plan (in height) from the origin than the local
+// system holds (Distance_Plan_Maximale, Distance_Hauteur_Maximale).
 void Prepare_Calcul(Donnees& d);
 
 // Projection coordinates to local ones, in place, and back.

@@ -352,6 +352,64 @@ TEST_F(Preparation_Test, Atteinte_Par_Les_Mesures_Les_Images_Et_Les_Reperes) {
   d.MesuresRepere.Ajoute(mr);
   const uint8_t N = Point_Nomme, A = Point_Nomme | Point_Atteint;
   EXPECT_EQ(Atteinte_Des_Points(d), (std::vector<uint8_t>{0, A, A, N, A, A, N, N, N, 0, 0}));
+  // Plan and height apart: the height difference names only C's height (and B's).
+  const uint8_t T = Plan_Nomme | Plan_Atteint | Hauteur_Nomme | Hauteur_Atteint, NT = Plan_Nomme | Hauteur_Nomme;
+  EXPECT_EQ(Atteinte_Par_Axe(d), (std::vector<uint8_t>{0, T, T, Hauteur_Nomme, T, T, NT, NT, NT, 0, 0}));
+}
+
+// What each code of measure reaches, as its equation's coefficients show.
+TEST_F(Preparation_Test, Portee_Des_Mesures_Selon_Leur_Code) {
+  const uint8_t Plan = Portee_Plan, Hauteur = Portee_Hauteur, Les_Deux = Portee_Plan | Portee_Hauteur;
+  const std::vector<uint8_t> attendu = {Les_Deux, Plan, Les_Deux, Hauteur, Plan, Les_Deux, Plan, Plan, Plan};
+  for (int32_t code = Mes_Distance; code <= Mes_Coincidence_Plani; ++code)
+    EXPECT_EQ(Portee_Mesure(code), attendu[static_cast<size_t>(code - 1)]) << code;
+}
+
+// A point levelled only, at 0, 0 as a point given in height alone is written, on a
+// national grid: its plan, which no measure reaches, neither drags the computed origin nor
+// lies too far from a given one; its height is looked at. A network levelled only takes
+// the plan of its points.
+TEST_F(Preparation_Test, Plan_D_Un_Point_Nivele_Seul_Hors_De_L_Origine_Et_Des_Distances) {
+  const int a = Point("A", 601000, 2202000, 100), b = Point("B", 601300, 2202400, 104);
+  const int l = Point("L", 0, 0, 101);
+  Mesure(Mes_Reference, a, b, 1.0);
+  Mesure(Mes_Distance_Horizontale, a, b, 500.0);
+  Mesure(Mes_Denivelee, a, l, 1.0);
+  Prepare_Calcul(d);
+  EXPECT_FALSE(d.ErreurDonnees) << ::testing::PrintToString(d.Memo);
+  EXPECT_EQ(d.Origine, (std::array<double, 3>{601000, 2202000, 0}));
+  Donnees e;
+  ASSERT_TRUE(e.FichierListing.Cree(dossier / "e.qlm"));
+  e.OrigineDonnee = true;
+  e.Origine = {601000, 2202000, 0};
+  Type_Point p;
+  p.Nom = "A";
+  p.X = 601000;
+  p.Y = 2202000;
+  e.Points.Ajoute(p);
+  p.Nom = "L";
+  p.X = p.Y = 0;
+  p.Z = 150000;  // its height is too far
+  e.Points.Ajoute(p);
+  Mesure(e, Mes_Denivelee, 1, 2, 1.0);
+  Mesure(e, Mes_Reference, 1, 2, 1.0, false);  // an inactive plan measure names its plan
+  Prepare_Calcul(e);
+  EXPECT_TRUE(e.ErreurDonnees);
+  ASSERT_EQ(e.Memo.size(), 1u);
+  EXPECT_EQ(e.Memo[0].rfind("Point L à 2282.544 km en plan et 150.000 km en hauteur de l'origine", 0), 0u) << e.Memo[0];
+  // Levelled only: the plan of the levelled points.
+  Donnees f;
+  ASSERT_TRUE(f.FichierListing.Cree(dossier / "f.qlm"));
+  p.X = 3000;
+  p.Y = 5000;
+  p.Z = 10;
+  f.Points.Ajoute(p);
+  p.X = 5000;
+  f.Points.Ajoute(p);
+  Mesure(f, Mes_Denivelee, 1, 2, 1.0);
+  Prepare_Calcul(f);
+  EXPECT_FALSE(f.ErreurDonnees) << ::testing::PrintToString(f.Memo);
+  EXPECT_EQ(f.Origine, (std::array<double, 3>{4000, 5000, 0}));
 }
 
 // A point that the run carries farther from the origin than its local system holds is an
@@ -362,9 +420,14 @@ TEST_F(Preparation_Test, Points_Trop_Loin_Nommes_Le_Plus_Loin_D_Abord) {
   d.Origine = {600000, 200000, 0};
   const int a = Point("A", 600000, 200000), b = Point("B", 1700000, 200000), c = Point("C", 600000, 200000, -100000.4);
   const int e5 = Point("E", 600000, 1.3e20, 4e6);
+  // Only a height difference names F: its plan is not looked at; only a direction names
+  // G: its height is not.
+  const int f6 = Point("F", 1e20, 200000), g7 = Point("G", 600000, 200000, 1e9);
   Observe(d, a, b);
   Mesure(Mes_Denivelee, a, c, 1.0, false);
-  Mesure(Mes_Denivelee, a, e5, 1.0);
+  Mesure(Mes_Zenith, a, e5, 1.0);
+  Mesure(Mes_Denivelee, a, f6, 1.0);
+  Mesure(Mes_Direction, a, g7, 1.0);
   Prepare_Calcul(d);
   EXPECT_TRUE(d.ErreurDonnees);
   EXPECT_EQ(d.Memo, (std::vector<std::string>{

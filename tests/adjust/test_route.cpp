@@ -308,6 +308,15 @@ struct Fin_Origine {
   std::string Coordonnees_Observees = {};
   // For an error of the data: the text that the listing and the message window show.
   std::string Message = {};
+  // The observation file of the run and of the fresh project.
+  std::string Observations = "reseau.obs";
+  // A point given in height only (at 0, 0, as the approximate-coordinates program writes
+  // it), which the fresh project's coordinate file gives at its true plan position: the
+  // run writes its plan as read, and its other fields and every other line as the fresh
+  // project does.
+  std::string Sans_Plan = {};
+  // Lines added to the example's points where it lies, for the truth.
+  std::string Points_Exemple = {};
 };
 
 struct Origines;
@@ -368,6 +377,15 @@ std::string Site1_Avec(const std::string& nom, const std::string& ligne) {
   for (const std::string& l : Lignes(Exemple_Deplace(600000, 2200000)))
     r += (l.find(" " + nom + " ") != std::string::npos ? ligne : l) + "\r\n";
   return r;
+}
+
+// The example on its site with L9, tied in height (2 mm) and levelled from A1: at 0, 0 in
+// "nivele.cor", at its true plan position in "vrai.cor".
+void Ecrit_Nivele(Origines& t) {
+  const std::string site = Exemple_Deplace(600000, 2200000);
+  t.dossier.Ecrit("nivele.cor", site + "3 L9 0.000 0.000 101.234 0 0.002\r\n");
+  t.dossier.Ecrit("vrai.cor", site + "3 L9 601100.000 2201900.000 101.234 0 0.002\r\n");
+  t.dossier.Ecrit("nivele.obs", Exemple("reseau.obs") + "4 A1 L9 1.230 0.002 0 0 0\r\n");
 }
 
 const Cas_Origine Cas_Origines[] = {
@@ -511,6 +529,28 @@ const Cas_Origine Cas_Origines[] = {
        return Fin_Origine{t.Exemple_Livre(" 652000 6862000 1e6"), "", "reseau.qlx", "", "",
                           "km en hauteur de l'origine de la projection (ligne 9 du fichier de configuration)"};
      }},
+    // A point given in height only, at 0, 0 as the approximate-coordinates program writes
+    // one that nothing places in plan, levelled from A1: no measure reaches its plan, which
+    // is not 2282 km from the given origin nor drags the computed one. It adjusts to the
+    // height it gets at its true plan position, its X and Y held as read.
+    {"Point_Nivele_Seul_A_0_0",
+     [](Origines& t) {
+       Ecrit_Nivele(t);
+       Fin_Origine f{t.Lance("nivele.cor", "nivele.obs", "res"), "nivele.cor", "chantier.qlx", "", "vrai.cor"};
+       f.Observations = "nivele.obs";
+       f.Sans_Plan = "L9";
+       f.Points_Exemple = "3 L9 1100.000 1900.000 101.234 0 0.002\r\n";
+       return f;
+     }},
+    {"Point_Nivele_Seul_A_0_0_Origine_Donnee",
+     [](Origines& t) {
+       Ecrit_Nivele(t);
+       t.Ouvre("chantier.qlx", Projet_Huit_Lignes("nivele.cor", "nivele.obs", "res") + Ligne_Origine);
+       Fin_Origine f{t.Calcul_Du_Projet(), "nivele.cor", "chantier.qlx", Ligne_Origine, "vrai.cor"};
+       f.Observations = "nivele.obs";
+       f.Sans_Plan = "L9";
+       return f;
+     }},
     // Opened from the menu after a project with an origin and a scale: one that stops before
     // its line 8, one whose line 9 does not convert. Neither gives an origin.
     {"Projet_Court_Apres_Un_Projet_A_Echelle",
@@ -575,13 +615,40 @@ TEST_P(Origines, Resultat_D_Un_Projet_Neuf_Ou_Erreur_Des_Donnees) {
   // A fresh project on the same data (its observed points alone).
   const std::string frais = fin.Coordonnees_Observees.empty() ? fin.Coordonnees : fin.Coordonnees_Observees;
   Demarre();
-  dossier.Ecrit("frais.qlx", Projet_Huit_Lignes(frais, "reseau.obs", "frais") + fin.Lignes_Origine);
+  dossier.Ecrit("frais.qlx", Projet_Huit_Lignes(frais, fin.Observations, "frais") + fin.Lignes_Origine);
   d->NomChantier = "frais.qlx";
   ASSERT_TRUE(Lit_Config(*d, ui));
-  ASSERT_EQ(Calcule(frais, "reseau.obs", "frais", {}), Statut_Calcul::Termine);
+  ASSERT_EQ(Calcule(frais, fin.Observations, "frais", {}), Statut_Calcul::Termine);
   EXPECT_EQ(d->Sigma0, sigma);
   if (frais == fin.Coordonnees) {
     EXPECT_EQ(nouveau, Lit("frais.new"));
+  } else if (!fin.Sans_Plan.empty()) {
+    // Its line in each: the plan as read in the run's, the rest as in the fresh one's.
+    std::vector<std::string> obtenu = Lignes(nouveau), attendu = Lignes(Lit("frais.new")),
+                             lus = Lignes(Lit(fin.Coordonnees));
+    // The fields of its line, taken out of `lignes`.
+    auto retire = [&fin](std::vector<std::string>& lignes) {
+      std::vector<std::string> champs;
+      for (auto l = lignes.begin(); l != lignes.end(); ++l) {
+        int32_t n;
+        Decoupe_Champs(*l, champs, n);
+        if (n == 7 && champs[1] == fin.Sans_Plan) {
+          champs.resize(7);
+          lignes.erase(l);
+          return champs;
+        }
+      }
+      ADD_FAILURE() << fin.Sans_Plan;
+      return std::vector<std::string>(7);
+    };
+    const std::vector<std::string> a = retire(obtenu), b = retire(attendu), lu = retire(lus);
+    for (size_t k : {2u, 3u}) {
+      double x, y;
+      EXPECT_TRUE(plateforme::Lit_Reel(a[k], x) && plateforme::Lit_Reel(lu[k], y)) << a[k];
+      EXPECT_EQ(x, y) << a[k] << " / " << lu[k];
+    }
+    for (size_t k : {0u, 1u, 4u, 5u, 6u}) EXPECT_EQ(a[k], b[k]) << k;
+    EXPECT_EQ(obtenu, attendu);
   } else {
     const std::map<std::string, Point_New> observes = Points_New("frais.new");
     EXPECT_EQ(Lignes_Observees(Lit(fin.Coordonnees), nouveau,
@@ -591,12 +658,14 @@ TEST_P(Origines, Resultat_D_Un_Projet_Neuf_Ou_Erreur_Des_Donnees) {
   if (fin.Lignes_Origine.empty()) {
     // And the truth: the example, adjusted where it lies, moved with its site (an origin
     // computed to the kilometre moves with it; the radius is the same).
-    EXPECT_NEAR(d->Sigma0, 0.502, 0.001);
+    if (fin.Points_Exemple.empty()) {
+      EXPECT_NEAR(d->Sigma0, 0.502, 0.001);
+    }
     const std::map<std::string, Point_New> site = Points_New("frais.new");
-    dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
-    ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "base"), Statut_Calcul::Termine);
+    dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + fin.Points_Exemple);
+    ASSERT_EQ(Lance("reseau.cor", fin.Observations, "base"), Statut_Calcul::Termine);
     EXPECT_EQ(d->Sigma0, sigma);
-    const double dx = frais == "site1.cor" ? 600000 : 900000;
+    const double dx = frais == "site2.cor" ? 900000 : 600000;
     const std::map<std::string, Point_New> base = Points_New("base.new");
     ASSERT_EQ(site.size(), base.size());
     for (const auto& [nom, p] : base) {
@@ -1323,6 +1392,12 @@ TEST_F(Route_Test, Point_Sur_Un_Seul_Gisement_Nomme_Et_Sans_Ellipsoide) {
               listing.find("Point F6 : inconnue Y bloquée par le calcul, non déterminée\r\n") != std::string::npos)
       << listing;
   EXPECT_EQ(listing.find("rattaché à aucun point connu"), std::string::npos);
+  // The message window says it too: the run does not read as if it had determined F6.
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  const std::string debut = "Inconnues bloquées par le calcul à leur valeur de départ, non déterminées : F6 (";
+  EXPECT_TRUE(ui.Fenetres_Messages[0] == std::vector<std::string>{debut + "X, Z)"} ||
+              ui.Fenetres_Messages[0] == std::vector<std::string>{debut + "Y, Z)"})
+      << ::testing::PrintToString(ui.Fenetres_Messages[0]);
   const auto ellipsoides = Ellipsoides(listing);
   ASSERT_EQ(ellipsoides.count("F6"), 1u);
   EXPECT_EQ(ellipsoides.at("F6"), std::vector<std::string>{Tirets});
@@ -1513,6 +1588,23 @@ TEST_F(Route_Test, Nivellement_Dit_Une_Fois_Et_Ses_Hauteurs_Gardees) {
     EXPECT_EQ(e.at(nom)[0].substr(30), "       100.0") << nom;  // vertical
     EXPECT_EQ(e.at(nom)[1], Tirets) << nom;
   }
+}
+
+// A point given in height only is written with its plan as it was read, to the last of
+// ten decimals: no measure reaches its plan, and it is not taken through the local system
+// and back (2282 km from the origin, as a point at 0, 0 on a national grid is).
+TEST_F(Route_Test, Plan_D_Un_Point_Nivele_Seul_Ecrit_Tel_Qu_Il_A_Ete_Lu) {
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor") + "3 L9 -601000.000 -2202000.000 101.234 0 0.002\r\n");
+  dossier.Ecrit("reseau.obs", Exemple("reseau.obs") + "4 A1 L9 1.230 0.002 0 0 0\r\n");
+  Demarre();
+  d->NbChiffres = 10;
+  ASSERT_EQ(Calcule("reseau.cor", "reseau.obs", "res", {}), Statut_Calcul::Termine) << Lit("res.qlm");
+  const std::map<std::string, Point_New> p = Points_New("res.new");
+  ASSERT_EQ(p.count("L9"), 1u);
+  EXPECT_EQ(p.at("L9").X, -601000.0);
+  EXPECT_EQ(p.at("L9").Y, -2202000.0);
+  EXPECT_NEAR(p.at("L9").Z, 101.233, 0.001);
+  EXPECT_NE(Lit("res.new").find(" -601000.0000000000  -2202000.0000000000 "), std::string::npos) << Lit("res.new");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include "Calcul.h"
 #include "Chantier.h"
+#include "Compense.h"
 #include "Fichiers.h"
 #include "Modele_Reseau.h"
 #include "Nombres.h"
@@ -349,13 +350,25 @@ struct Reseau_Exact {
   std::vector<std::string> Noms = {"A1", "B2", "C3", "D4", "E5"};
   std::vector<modele::Lieu> Vrais = {
       {-300, -200, 100}, {350, -150, 104.5}, {280, 320, 112.2}, {-250, 280, 108.7}, {20, -10, 98.1}};
+  // The start values' error of scale in plan (0.01: 1 % too large), about the origin.
+  double Depart = 0;
+  // Each reading off the truth by up to its standard deviation, by a fixed rule.
+  bool Bruit = false;
 
+  // The same network `facteur` times larger in plan.
+  void Agrandi(double facteur) {
+    for (modele::Lieu& v : Vrais) {
+      v.x *= facteur;
+      v.y *= facteur;
+    }
+  }
   std::string Coordonnees() const {
     std::string r;
     for (size_t k = 0; k < Noms.size(); ++k) {
       // Start values a few centimetres off the truth.
       double X, Y;
-      modele::Vers_Projection(Vrais[k].x + 0.03 * (k % 3) - 0.02, Vrais[k].y - 0.04 * (k % 2) + 0.01, X, Y);
+      modele::Vers_Projection(Vrais[k].x * (1 + Depart) + 0.03 * (k % 3) - 0.02,
+                              Vrais[k].y * (1 + Depart) - 0.04 * (k % 2) + 0.01, X, Y);
       r += "0 " + Noms[k] + " " + plateforme::Format_Fixe(X, 0, 3) + " " + plateforme::Format_Fixe(Y, 0, 3) + " " +
            plateforme::Format_Fixe(Vrais[k].z + 0.05 - 0.03 * (k % 2), 0, 3) + " 0 0\r\n";
     }
@@ -363,6 +376,9 @@ struct Reseau_Exact {
   }
   std::string Mesures() const {
     std::string r;
+    // Between -1 and 1, from the reading's rank.
+    int rang = 0;
+    auto ecart = [this, &rang]() { return Bruit ? static_cast<double>((rang++ * 7919) % 11 - 5) / 5 : 0.0; };
     auto grades = [](double a) {
       a = std::fmod(a, 2 * PI);
       if (a < 0) a += 2 * PI;
@@ -377,12 +393,16 @@ struct Reseau_Exact {
         const double hs = 1.55, ht = 1.6;
         const std::string h = " 1.550 1.600\r\n";
         r += (premiere ? "7" : "5") + ligne +
-             grades(modele::Observation(5, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht, v0)) + " 0.0010 0" + h;
+             grades(modele::Observation(5, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht, v0) +
+                    ecart() * 0.0010 * PI / 200) +
+             " 0.0010 0" + h;
         premiere = false;
-        r += "1" + ligne +
-             plateforme::Format_Fixe(modele::Observation(1, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht), 0, 7) +
+        const double distance = modele::Observation(1, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht);
+        r += "1" + ligne + plateforme::Format_Fixe(distance + ecart() * (0.003 + 2e-6 * distance), 0, 7) +
              " 0.003 2e-6" + h;
-        r += "6" + ligne + grades(modele::Observation(6, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht)) +
+        r += "6" + ligne +
+             grades(modele::Observation(6, modele::R45, 0.125, Vrais[s], hs, Vrais[t], ht) +
+                    ecart() * 0.0015 * PI / 200) +
              " 0.0015 0" + h;
       }
     }
@@ -412,6 +432,24 @@ std::map<std::string, std::array<double, 2>> Forme(const std::string& nouveau) {
   return r;
 }
 
+// The shape of the true network in a ".new": every distance in plan and every height
+// difference, to the printed millimetre.
+void Forme_Du_Vrai(const Reseau_Exact& vrai, const std::string& nouveau) {
+  std::string exact;
+  for (size_t k = 0; k < vrai.Noms.size(); ++k) {
+    double X, Y;
+    modele::Vers_Projection(vrai.Vrais[k].x, vrai.Vrais[k].y, X, Y);
+    exact += "0 " + vrai.Noms[k] + " " + plateforme::Format_Fixe(X, 0, 6) + " " + plateforme::Format_Fixe(Y, 0, 6) +
+             " " + plateforme::Format_Fixe(vrai.Vrais[k].z, 0, 6) + " 0 0\r\n";
+  }
+  const auto forme = Forme(nouveau), vraie = Forme(exact);
+  ASSERT_EQ(forme.size(), 10u);
+  for (const auto& [paire, f] : forme) {
+    EXPECT_NEAR(f[0], vraie.at(paire)[0], 0.0011) << paire;
+    EXPECT_NEAR(f[1], vraie.at(paire)[1], 0.0011) << paire;
+  }
+}
+
 TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
   const Reseau_Exact vrai;
   const std::string cor = vrai.Coordonnees();
@@ -421,20 +459,7 @@ TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
   EXPECT_LT(Reel(r.Dernier_Sigma0()), 0.01) << r.Listing;
   Quatre_Tenues(r);
   Tenues_A_Leur_Valeur_De_Depart(r, cor);
-  // The shape of the true network: every distance in plan and every height difference.
-  std::string exact;
-  for (size_t k = 0; k < vrai.Noms.size(); ++k) {
-    double X, Y;
-    modele::Vers_Projection(vrai.Vrais[k].x, vrai.Vrais[k].y, X, Y);
-    exact += "0 " + vrai.Noms[k] + " " + plateforme::Format_Fixe(X, 0, 6) + " " + plateforme::Format_Fixe(Y, 0, 6) +
-             " " + plateforme::Format_Fixe(vrai.Vrais[k].z, 0, 6) + " 0 0\r\n";
-  }
-  const auto forme = Forme(r.Nouveau), vraie = Forme(exact);
-  ASSERT_EQ(forme.size(), 10u);
-  for (const auto& [paire, f] : forme) {
-    EXPECT_NEAR(f[0], vraie.at(paire)[0], 0.0011) << paire;
-    EXPECT_NEAR(f[1], vraie.at(paire)[1], 0.0011) << paire;
-  }
+  Forme_Du_Vrai(vrai, r.Nouveau);
   // The message window names the network once.
   ASSERT_EQ(r.Messages.size(), 1u);
   ASSERT_EQ(r.Messages[0].size(), 1u);
@@ -498,6 +523,60 @@ TEST_F(Route_Datum, Reseau_Libre_Bruite_Comme_Avec_Ses_Tenues_Fixees) {
   }
 }
 
+// A free network some thirty kilometres across. Its height is tied to its distances and
+// zenith angles through the sphere alone, and the reduced pivot of that height over its
+// own normal term grows as the fourth power of the network's size: this one is sized so
+// that the ratio lies just above the threshold of the held pivots at the true
+// coordinates, and below it at start values 1 % too small in scale. The first solution
+// holds the height, and so does every later one of the series: decided afresh, the
+// height would be let go once the points had moved, and the network would rise or sink
+// as a block by what the readings' last digits (or their noise) make of a height that
+// only the curvature ties.
+// The origin of the independent model's sphere, given: computed, it would fall at the
+// kilometre nearest the points' mean, off the model's.
+const std::string Origine_Modele = " 0.0000000000000000E+000 0.0000000000000000E+000 0.0000000000000000E+000\r\n";
+
+Reseau_Exact Grand_Reseau(bool bruit) {
+  Reseau_Exact r;
+  r.Agrandi(50 * std::pow(Seuil_Pivot_Relatif / 1e-10, 0.25));
+  r.Depart = -0.01;
+  r.Bruit = bruit;
+  return r;
+}
+
+TEST_F(Route_Datum, Grand_Reseau_Libre_Garde_Sa_Hauteur_Tenue_Toute_La_Serie) {
+  const Reseau_Exact vrai = Grand_Reseau(false);
+  const std::string cor = vrai.Coordonnees();
+  const Resultat r = Lance("grand", cor, vrai.Mesures(), Origine_Modele, true);
+  ASSERT_EQ(r.Statut, Statut_Calcul::Termine) << r.Listing;
+  EXPECT_LT(r.Iterations(), 6u) << r.Listing;
+  Quatre_Tenues(r);
+  Tenues_A_Leur_Valeur_De_Depart(r, cor);
+  Forme_Du_Vrai(vrai, r.Nouveau);
+}
+
+TEST_F(Route_Datum, Grand_Reseau_Libre_Bruite_Comme_Avec_Ses_Tenues_Fixees) {
+  const Reseau_Exact bruite = Grand_Reseau(true);
+  const std::string cor = bruite.Coordonnees();
+  const Resultat libre = Lance("libre", cor, bruite.Mesures(), Origine_Modele, true);
+  ASSERT_EQ(libre.Statut, Statut_Calcul::Termine) << libre.Listing;
+  Quatre_Tenues(libre);
+  Tenues_A_Leur_Valeur_De_Depart(libre, cor);
+  std::vector<std::string> tenues = libre.Tenues();
+  ASSERT_NE(std::find(tenues.begin(), tenues.end(), "E5 Z"), tenues.end()) << libre.Listing;
+  for (const char* c : {" X", " Y", " Z"}) tenues.erase(std::find(tenues.begin(), tenues.end(), std::string("E5") + c));
+  const Resultat fixe = Lance("fixe", Rattache(cor, "E5"), bruite.Mesures(), Origine_Modele, true);
+  ASSERT_EQ(fixe.Statut, Statut_Calcul::Termine) << fixe.Listing;
+  EXPECT_EQ(fixe.Tenues(), tenues) << fixe.Listing;
+  EXPECT_LT(libre.Iterations(), 6u) << libre.Listing;
+  EXPECT_EQ(libre.Iterations(), fixe.Iterations());
+  EXPECT_EQ(libre.Dernier_Sigma0(), fixe.Dernier_Sigma0());
+  const auto a = Points_Du_Fichier(libre.Nouveau), b = Points_Du_Fichier(fixe.Nouveau);
+  ASSERT_EQ(a.size(), 5u);
+  for (const auto& [nom, l] : a)
+    for (size_t k = 2; k <= 4; ++k) EXPECT_NEAR(Reel(l[k]), Reel(b.at(nom)[k]), 0.0011) << nom << " " << k;
+}
+
 // "Recalculer" decides again: in the review of the free network, every measure of the
 // point whose X, Y and Z the first series held is excluded, as a click on its rows does.
 // That point is then reached by no active measure and the datum falls on another: the
@@ -536,6 +615,45 @@ TEST_F(Route_Datum, Recalculer_Choisit_De_Nouveau_Ce_Qu_Il_Tient) {
     EXPECT_NEAR(f[0], a.at(paire)[0], 0.0011) << paire;
     EXPECT_NEAR(f[1], a.at(paire)[1], 0.0011) << paire;
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// An unknown that no equation reaches at its start value only: P starts on the line of the
+// two tied points A and B, so that the directions from A and B do not reach its X there
+// (they move it only across the line). It is held at the first solution, which moves it
+// off the line; from then on the directions reach its X, and the series finds P where the
+// readings (exact, from the independent model, for P at (50, 50)) put it, A and B where
+// they are tied, and holds nothing.
+
+TEST_F(Route_Datum, Inconnue_Sans_Equation_Au_Depart_Seulement_Determinee_Ensuite) {
+  const modele::Lieu A{0, 0, 100}, B{100, 0, 100}, P{50, 50, 105};
+  auto grades = [](double a) {
+    a = std::fmod(a, 2 * PI);
+    if (a < 0) a += 2 * PI;
+    return plateforme::Format_Fixe(a * 200 / PI, 0, 9);
+  };
+  auto direction = [&](const modele::Lieu& s, const modele::Lieu& t, double v0) {
+    return grades(modele::Observation(5, modele::R45, 0.125, s, 0, t, 0, v0)) + " 0.0010 0 0 0\r\n";
+  };
+  const std::string mesures = "7 A B " + direction(A, B, 0.4) + "5 A P " + direction(A, P, 0.4) + "7 B A " +
+                              direction(B, A, 1.5) + "5 B P " + direction(B, P, 1.5) + "4 A P 5.000 0.002 0 0 0\r\n";
+  const std::string cor = "1 A 0.000 0.000 100.000 0.001 0.001\r\n1 B 100.000 0.000 100.000 0.001 0.001\r\n"
+                          "0 P 30.000 0.000 100.000 0 0\r\n";
+  const Resultat r = Lance("ligne", cor, mesures);
+  ASSERT_EQ(r.Statut, Statut_Calcul::Termine) << r.Listing;
+  EXPECT_LT(r.Iterations(), 10u) << r.Listing;
+  EXPECT_EQ(r.Tenues(), std::vector<std::string>{}) << r.Listing;
+  EXPECT_TRUE(r.Boites.empty());
+  EXPECT_TRUE(r.Messages.empty()) << r.Messages.front().front();
+  const auto fin = Points_Du_Fichier(r.Nouveau);
+  ASSERT_EQ(fin.size(), 3u) << r.Nouveau;
+  double X, Y;
+  modele::Vers_Projection(P.x, P.y, X, Y);
+  const std::map<std::string, std::array<double, 3>> vrais = {
+      {"A", {0, 0, 100}}, {"B", {100, 0, 100}}, {"P", {X, Y, P.z}}};
+  for (const auto& [nom, v] : vrais)
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(Reel(fin.at(nom)[2 + k]), v[k], 0.0005) << nom << " " << k;
 }
 
 // ---------------------------------------------------------------------------------------

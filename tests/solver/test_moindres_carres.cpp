@@ -345,6 +345,57 @@ TEST(MoindresCarres, SeuilRelatifEtTenuesImposees)
   EXPECT_DOUBLE_EQ(M.Solution(2), 2.0);
 }
 
+TEST(MoindresCarres, ColonneSansEquationDecideeQuandUneEquationLAtteint)
+{
+  // Three unknowns; the first solution's equations reach x1 and x2 only (x3 has a zero
+  // diagonal), the later ones reach all three.
+  Espion_MC_Plein M(3);
+  M.Seuil_Relatif = 1e-10;
+  Equation(M, {1, 4}, {1, 1}, 1);
+  Equation(M, {2, 4}, {1, 2}, 1);
+  M.Resout();
+  EXPECT_EQ(M.Colonnes_Tenues(), Tab_Bool({0, 0, 1}));
+  EXPECT_EQ(M.Solution(3), 0.0);
+  // Imposed: x3 is decided by the first solution that reaches it, here free.
+  M.Tenues_Imposees = true;
+  M.Remise_A_Zero();
+  Equation(M, {1, 4}, {1, 1}, 1);
+  Equation(M, {2, 4}, {1, 2}, 1);
+  Equation(M, {2, 3, 4}, {1, 1, 5}, 1);
+  M.Resout();
+  EXPECT_EQ(M.Colonnes_Tenues(), Tab_Bool({0, 0, 0}));
+  EXPECT_DOUBLE_EQ(M.Solution(3), 3.0);
+  // That decision then holds: x3 reached by an equation nearly dependent on x2's, whose
+  // ratio falls below the threshold, stays free ...
+  M.Remise_A_Zero();
+  Equation(M, {1, 4}, {1, 1}, 1);
+  Equation(M, {2, 3, 4}, {1, 1, 5}, 1);
+  Equation(M, {2, 3, 4}, {1, 1 + 1e-6, 5}, 1);
+  M.Resout();
+  EXPECT_EQ(M.Colonnes_Tenues(), Tab_Bool({0, 0, 0}));
+  // ... and a column reached first by such an equation is decided held, and stays held
+  // once its equations are independent.
+  Espion_MC_Plein N(3);
+  N.Seuil_Relatif = 1e-10;
+  Equation(N, {1, 4}, {1, 1}, 1);
+  Equation(N, {2, 4}, {1, 2}, 1);
+  N.Resout();
+  N.Tenues_Imposees = true;
+  N.Remise_A_Zero();
+  Equation(N, {1, 4}, {1, 1}, 1);
+  Equation(N, {2, 3, 4}, {1, 1, 5}, 1);
+  Equation(N, {2, 3, 4}, {1, 1 + 1e-6, 5}, 1);
+  N.Resout();
+  EXPECT_EQ(N.Colonnes_Tenues(), Tab_Bool({0, 0, 1}));
+  N.Remise_A_Zero();
+  Equation(N, {1, 4}, {1, 1}, 1);
+  Equation(N, {2, 4}, {1, 2}, 1);
+  Equation(N, {2, 3, 4}, {1, 1, 5}, 1);
+  N.Resout();
+  EXPECT_EQ(N.Colonnes_Tenues(), Tab_Bool({0, 0, 1}));
+  EXPECT_NEAR(N.Solution(3), 0.0, 1e-25);
+}
+
 TEST(MoindresCarres, InconnueDoubleeTenueDansLesDeuxStockages)
 {
   // x1 and x2 only ever occur as x1 + x2 (four equations of weight 1, so the
