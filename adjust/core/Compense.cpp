@@ -23,6 +23,7 @@
 #include "Sorties.h"
 #include "TMC.h"
 #include "Utilitaires.h"
+#include "Verdict.h"
 
 namespace {
 
@@ -86,12 +87,18 @@ std::set<Inconnue_Bloquee> Tenues(const TMC& s) {
 
 // The block of the points that the adjustment does not determine; the lines for the
 // message window (a series that did not converge, the images and frames not determined,
-// the groups that no known point anchors) are shown there too, after `avant`.
+// the groups that no known point anchors) are shown there too, after `avant`. A window
+// shown ends with the verdict of the last series, `verdict`.
 void Nomme_Non_Determines(Donnees& d, Interface_Quilom& ui, const std::set<Inconnue_Bloquee>& bloquees,
-                          std::vector<std::string> avant = {}) {
+                          std::vector<std::string> avant = {}, const std::vector<std::string>& verdict = {}) {
   const std::vector<std::string> lignes = Liste_Points_Non_Determines(d, bloquees);
   avant.insert(avant.end(), lignes.begin(), lignes.end());
-  if (!avant.empty()) ui.Montre_Messages(avant);
+  if (avant.empty()) return;
+  if (!verdict.empty()) {
+    avant.emplace_back();
+    avant.insert(avant.end(), verdict.begin(), verdict.end());
+  }
+  ui.Montre_Messages(avant);
 }
 
 // A network that drifts away: often one that no known point holds. The points that are
@@ -229,6 +236,7 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       s.Resout();
       s.Tenues_Imposees = true;
       bloquees = Tenues(s);
+      d.Verdict = Verdict_Solution(d, s);
       const bool redondance = s.Nb_Equations > s.Nb_Inconnues;
       const Corrections corr = Mise_A_Jour_Inconnues(d, s);
       if (!Valeurs_Finies(d) || !std::isfinite(s.Sigma0)) return Divergence(d, ui, bloquees);
@@ -248,6 +256,8 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
                                          corr.Angles < Seuil_Convergence_Angle);
       const bool fin = converge || d.NumIteration == Iterations_Max || serie >= Iterations_Max || d.Simuler;
       sans_surabondance = !redondance;
+      d.Verdict.Iterations = serie;
+      d.Verdict.Converge = converge;
       Saut_Page(d, 1);
       d.Sigma0 = d.Simuler || !redondance ? 1.0f : static_cast<float>(s.Sigma0);
       ui.Panneau(3, "sigma " + Format_Fixe(s.Sigma0, 0, 4));
@@ -267,6 +277,13 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
     if (d.Compenser && sans_surabondance && !d.Simuler) {
       Saut_Page(d, 1);
       Ligne(d, rssanssurabondance);
+    }
+    // The series in figures and the global test of its sigma nought.
+    if (d.Compenser) {
+      const std::vector<std::string> verdict = Lignes_Verdict(d.Verdict);
+      Saut_Page(d, static_cast<int32_t>(verdict.size()) + 1);
+      Ligne(d, "");
+      for (const std::string& l : verdict) Ligne(d, l);
     }
     signalement.Montre_Si_Besoin(c, ui);
     if (av.Etape("revue des résidus")) return Arrete(d);
@@ -295,8 +312,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
   // 5. The results, after the points that they do not determine. They take little time and
   // go together: a close asked while they are written waits until they all are.
   if (d.Compenser) {
-    Nomme_Non_Determines(d, ui, bloquees, non_converge.empty() ? std::vector<std::string>{}
-                                                                : std::vector<std::string>{non_converge});
+    Nomme_Non_Determines(d, ui, bloquees,
+                         non_converge.empty() ? std::vector<std::string>{} : std::vector<std::string>{non_converge},
+                         Lignes_Verdict(d.Verdict));
     Saut_Page(d, 3);
     Ligne(d, "");
     Ligne(d, rsresidufinal);

@@ -14,6 +14,7 @@
 #include "Gros_Residus.h"
 #include "Observations_Lues.h"
 #include "Tableau.h"
+#include "Verdict.h"
 
 // The 1-based table of the platform layer, under the name the tables use.
 using plateforme::Tableau;
@@ -261,6 +262,9 @@ struct Donnees {
   bool InverseDisponible = false;
   double RayonTerre = 0;
   float Sigma0 = 0;
+  // The figures and the global test of the last series of iterations, for the listing,
+  // the review and the drawing.
+  Type_Verdict Verdict;
   // Threads of the solver; 0: the solver chooses from the size of the problem. The results
   // are the same bits whatever the number.
   int32_t NbFils = 0;

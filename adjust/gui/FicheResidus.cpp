@@ -19,6 +19,7 @@
 
 #include "Fenetres.h"
 #include "Nombres.h"
+#include "Verdict.h"
 
 using plateforme::Q;
 
@@ -130,6 +131,11 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   gras.setBold(true);
   LSigma0->setFont(gras);
   LSigma0->setAlignment(Qt::AlignCenter);
+  LVerdict = new QLabel(Q(Resume_Verdict(d.Verdict)));
+  LVerdict->setObjectName("LVerdict");
+  LVerdict->setAlignment(Qt::AlignCenter);
+  // Without "Compenser" nothing was solved: nothing to say.
+  LVerdict->setVisible(d.Verdict.Calcule);
 
   CBInactif = new QCheckBox("Afficher les mesures &inactives");
   CBInactif->setObjectName("CBInactif");
@@ -175,6 +181,7 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
 
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(LSigma0);
+  disposition->addWidget(LVerdict);
   disposition->addWidget(CBInactif);
   disposition->addWidget(Grille, 1);
   auto* bas = new QHBoxLayout;

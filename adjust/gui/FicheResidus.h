@@ -41,6 +41,8 @@ class TFResidu : public QDialog {
   bool Modifie = false;
 
   QLabel* LSigma0 = nullptr;
+  // The redundancy of the series and the global test of its sigma nought.
+  QLabel* LVerdict = nullptr;
   QCheckBox* CBInactif = nullptr;
   QTableView* Grille = nullptr;
   QPushButton* BBCompense = nullptr;

@@ -122,6 +122,18 @@ inline int32_t Ajoute_Mesure_Revue(Donnees& d, int32_t station, int32_t vise, in
   return d.Mesures.Ajoute(m);
 }
 
+// The lines of a message window at the end of a run before the verdict of its last series,
+// which ends it after an empty line (checked here: a window without it fails the test).
+inline std::vector<std::string> Sans_Verdict(const std::vector<std::string>& lignes) {
+  const std::string premiere = "Équations des mesures actives    : ";
+  const std::string derniere = "Test global du sigma_0 à 5 %     : ";
+  for (size_t k = 1; k < lignes.size(); ++k)
+    if (lignes[k].rfind(premiere, 0) == 0 && lignes[k - 1].empty() && lignes.back().rfind(derniere, 0) == 0)
+      return std::vector<std::string>(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(k) - 1);
+  ADD_FAILURE() << "no verdict at the end of the message window";
+  return lignes;
+}
+
 // Counts the occurrences of `motif` in `texte`.
 inline int Occurrences(const std::string& texte, const std::string& motif) {
   int n = 0;

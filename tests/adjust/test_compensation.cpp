@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -12,6 +13,7 @@
 #include "Outils_Test.h"
 #include "Preparation.h"
 #include "TMC.h"
+#include "Verdict.h"
 
 namespace {
 
@@ -737,4 +739,121 @@ TEST(Compensation_Series, Serie_Apres_Recalculer_S_Arrete_A_La_Dixieme_Du_Calcul
   EXPECT_LT(premiere_serie, 10);
   EXPECT_EQ(ui.Revues, 2);
   EXPECT_EQ(d.NumIteration, 10);
+}
+
+// The figures of the verdict against counts made by hand on networks of known redundancy:
+// equations of the measures (a same planimetric position gives two) and of the
+// constraints, unknowns (three a point, one a round) solved or held (those that no
+// equation reaches and the datum that no known point gives), redundancy.
+struct Comptes_Attendus {
+  int32_t Mesures, Contraintes, Resolues, Tenues;
+};
+
+void Verifie_Comptes(const Type_Verdict& v, const Comptes_Attendus& a) {
+  EXPECT_TRUE(v.Calcule);
+  EXPECT_EQ(v.Equations_Mesures, a.Mesures);
+  EXPECT_EQ(v.Equations_Contraintes, a.Contraintes);
+  EXPECT_EQ(v.Inconnues_Resolues, a.Resolues);
+  EXPECT_EQ(v.Inconnues_Tenues, a.Tenues);
+  EXPECT_EQ(v.Surabondance, a.Mesures + a.Contraintes - a.Resolues);
+}
+
+// The issue that the interval of r = 2 gives, from the closed form of chi-squared with two
+// degrees of freedom (exponential): q(p) = -2 ln(1 - p).
+Issue_Test Issue_Deux_Degres(double s0) {
+  if (s0 < std::sqrt(-std::log(0.975))) return Issue_Test::Trop_Petit;
+  if (s0 > std::sqrt(-std::log(0.025))) return Issue_Test::Trop_Grand;
+  return Issue_Test::Accepte;
+}
+
+TEST_F(Compensation_Test, Verdict_Reseau_Complet) {
+  // 3 stations with 4 sights each (direction, zenith angle, distance): 36 measures, then 7
+  // more, of which one same planimetric position: 44 equations; A and B held in X, Y, Z:
+  // 6 constraints; 6 points and 3 rounds: 21 unknowns, all solved; r = 29.
+  EXPECT_EQ(Calcule(Reseau_Complet(), 0.5), Statut_Calcul::Termine);
+  Verifie_Comptes(d.Verdict, {44, 6, 21, 0});
+  EXPECT_EQ(d.Verdict.Surabondance, 29);
+  EXPECT_TRUE(d.Verdict.Converge);
+  // Exact readings: sigma nought is a rounding, far below its interval.
+  EXPECT_EQ(d.Verdict.Issue, Issue_Test::Trop_Petit);
+  const std::string l = Listing();
+  EXPECT_EQ(Occurrences(l, "Surabondance                     :       29\r\n"), 1) << l;
+  EXPECT_EQ(Occurrences(l, "Test global du sigma_0 à 5 %     : sigma_0 trop petit : écarts types trop grands\r\n"), 1)
+      << l;
+}
+
+TEST_F(Compensation_Test, Verdict_Nivellement_Seul) {
+  // Height differences only, one point held in height: the plan of the four points is
+  // reached by no equation and held (8 unknowns), their heights solved (4); 5 measures and
+  // 1 constraint: r = 2, though the listing counts 12 unknowns.
+  Reseau r;
+  int a = r.Point("A", 0, 0, 10, Contrainte_Z, 0, 0.001f), b = r.Point("B", 400, 0, 12),
+      c = r.Point("C", 380, 350, 15), e = r.Point("E", -20, 330, 11);
+  for (auto [s, t] : {std::pair{a, b}, {b, c}, {c, e}, {e, a}, {a, c}}) r.Mesure(4, s, t, 0.002f);
+  // Errors of the size of the standard deviations.
+  const double bruit[] = {0.0021, -0.0013, 0.0017, 0.0009, -0.0024};
+  for (size_t k = 0; k < r.Mesures.size(); ++k) r.Mesures[k].Bruit = bruit[k];
+  EXPECT_EQ(Calcule(r, 0.3), Statut_Calcul::Termine);
+  Verifie_Comptes(d.Verdict, {5, 1, 4, 8});
+  EXPECT_EQ(d.Verdict.Surabondance, 2);
+  EXPECT_NEAR(d.Verdict.Sigma0, d.Sigma0, 1e-6 * d.Sigma0);
+  EXPECT_GT(d.Verdict.Sigma0, 0.1);
+  EXPECT_EQ(d.Verdict.Issue, Issue_Deux_Degres(d.Verdict.Sigma0));
+  const std::string l = Listing();
+  EXPECT_EQ(Occurrences(l, "Nombre d'inconnues               :       12\r\n"), 1) << l;
+  EXPECT_EQ(Occurrences(l, "Inconnues résolues               :        4\r\n"), 1) << l;
+  EXPECT_EQ(Occurrences(l, "Inconnues tenues                 :        8\r\n"), 1) << l;
+}
+
+TEST_F(Compensation_Test, Verdict_Datum_Libre) {
+  // Horizontal distances and height differences of four points, no known point: the plan
+  // leaves two shifts and a turn free, the heights a shift (4 held of 12). 6 distances
+  // where 5 fix the shape, 6 height differences where 3 fix it: r = 4.
+  Reseau r;
+  int a = r.Point("A", 0, 0, 10), b = r.Point("B", 400, 0, 12), c = r.Point("C", 380, 350, 15),
+      e = r.Point("E", -20, 330, 11);
+  for (auto [s, t] : {std::pair{a, b}, {b, c}, {c, e}, {e, a}, {a, c}, {b, e}}) {
+    r.Mesure(2, s, t, 0.002f);
+    r.Mesure(4, s, t, 0.002f);
+  }
+  EXPECT_EQ(Calcule(r, 0.3), Statut_Calcul::Termine);
+  Verifie_Comptes(d.Verdict, {12, 0, 8, 4});
+  EXPECT_EQ(d.Verdict.Surabondance, 4);
+}
+
+TEST_F(Compensation_Test, Verdict_Sans_Surabondance_Pas_De_Test) {
+  // A known point and a point fixed by one distance, one bearing and one height
+  // difference: 3 + 3 equations for 6 unknowns.
+  Reseau r;
+  int a = r.Point("A", 0, 0, 50, Contrainte_XYZ, 0.001f, 0.001f);
+  int p = r.Point("P", 700, 400, 80);
+  r.Mesure(2, a, p, 0.002f);
+  r.Mesure(8, a, p, 0.001f);
+  r.Mesure(4, a, p, 0.002f);
+  EXPECT_EQ(Calcule(r, 5.0), Statut_Calcul::Termine);
+  Verifie_Comptes(d.Verdict, {3, 3, 6, 0});
+  EXPECT_EQ(d.Verdict.Surabondance, 0);
+  EXPECT_EQ(d.Verdict.Issue, Issue_Test::Sans_Surabondance);
+  EXPECT_EQ(Phrase_Verdict(d.Verdict), "Test global : aucun, sans surabondance");
+  const std::string l = Listing();
+  EXPECT_EQ(Occurrences(l, "Test global du sigma_0 à 5 %     : aucun, sans surabondance\r\n"), 1) << l;
+  EXPECT_EQ(l.find("Sigma_0 final"), std::string::npos) << l;
+  EXPECT_EQ(l.find("Intervalle du sigma_0"), std::string::npos) << l;
+}
+
+TEST_F(Compensation_Test, Verdict_Serie_Non_Convergee) {
+  Reseau_Sans_Solution().Charge(d, 0);
+  Distances_Impossibles(d);
+  Prepare_Calcul(d);
+  EXPECT_EQ(Calcul_Compensation(d, ui), Statut_Calcul::Non_Converge);
+  EXPECT_EQ(d.Verdict.Iterations, 10);
+  EXPECT_FALSE(d.Verdict.Converge);
+  const std::string l = Listing();
+  EXPECT_EQ(Occurrences(l, "Itérations de la série           :       10, non convergée\r\n"), 1) << l;
+  // The message window that says so ends with the verdict.
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  const std::vector<std::string>& m = ui.Fenetres_Messages[0];
+  ASSERT_GE(m.size(), 3u);
+  EXPECT_EQ(m.back(), Lignes_Verdict(d.Verdict).back());
+  EXPECT_NE(std::find(m.begin(), m.end(), "Itérations de la série           :       10, non convergée"), m.end());
 }

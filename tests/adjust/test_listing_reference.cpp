@@ -191,6 +191,7 @@ struct Verite {
   std::vector<double> residu;   // computed minus observed (metres or radians)
   std::vector<double> Q;        // inverse of the normal matrix, 20 x 20
   double sigma0 = 0;
+  int equations = 0;            // active rows of the dense model, the ties of A and B included
 };
 
 constexpr int N_Inc = 20;
@@ -304,6 +305,7 @@ Verite Calcule_Verite(const std::vector<Ligne_Mesure>& mesures) {
     if (mesures[k].Actif) somme += v.residu[k] * v.residu[k] / (v.sigma[k] * v.sigma[k]);
   }
   v.sigma0 = std::sqrt(somme / (n_equations - N_Inc));
+  v.equations = n_equations;
   return v;
 }
 
@@ -375,6 +377,27 @@ TEST_F(Reference_Test, Listing_De_Reference_Et_Verite_Independante) {
   for (const std::string& t : l)
     if (t.rfind("Sigma_0 avant itération", 0) == 0) sigma0_liste = Nombre(t, t.size() - 12, 12);
   EXPECT_NEAR(sigma0_liste, v.sigma0, 2e-5);
+  // The verdict: the dense model's rows and unknowns, its sigma nought, and the interval of
+  // chi-squared with 30 degrees from printed quantiles (16.791 and 46.979).
+  auto valeur = [&l](const std::string& debut) {
+    for (const std::string& t : l)
+      if (t.rfind(debut, 0) == 0) return t.substr(t.find(" : ") + 3);
+    ADD_FAILURE() << debut;
+    return std::string();
+  };
+  ASSERT_EQ(v.equations - N_Inc, 30);
+  EXPECT_EQ(std::stoi(valeur("Équations des mesures actives")) + std::stoi(valeur("Équations de contrainte")),
+            v.equations);
+  EXPECT_EQ(std::stoi(valeur("Équations de contrainte")), 6);
+  EXPECT_EQ(std::stoi(valeur("Inconnues résolues")), N_Inc);
+  EXPECT_EQ(std::stoi(valeur("Inconnues tenues")), 0);
+  EXPECT_EQ(std::stoi(valeur("Surabondance")), v.equations - N_Inc);
+  EXPECT_NEAR(std::stod(valeur("Sigma_0 final")), v.sigma0, 2e-5);
+  const std::string intervalle = valeur("Intervalle du sigma_0");
+  EXPECT_NEAR(std::stod(intervalle.substr(0, 12)), std::sqrt(16.791 / 30), 2e-5) << intervalle;
+  EXPECT_NEAR(std::stod(intervalle.substr(intervalle.size() - 12)), std::sqrt(46.979 / 30), 2e-5) << intervalle;
+  ASSERT_GT(v.sigma0, std::sqrt(46.979 / 30));
+  EXPECT_EQ(valeur("Test global du sigma_0"), "sigma_0 trop grand : fautes ou écarts types trop petits");
 
   std::vector<double> w(mesures.size(), 0.0);
   size_t k = 0;

@@ -1395,8 +1395,9 @@ TEST_F(Route_Test, Point_Sur_Un_Seul_Gisement_Nomme_Et_Sans_Ellipsoide) {
   // The message window says it too: the run does not read as if it had determined F6.
   ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
   const std::string debut = "Inconnues bloquées par le calcul à leur valeur de départ, non déterminées : F6 (";
-  EXPECT_TRUE(ui.Fenetres_Messages[0] == std::vector<std::string>{debut + "X, Z)"} ||
-              ui.Fenetres_Messages[0] == std::vector<std::string>{debut + "Y, Z)"})
+  const std::vector<std::string> messages = Sans_Verdict(ui.Fenetres_Messages[0]);
+  EXPECT_TRUE(messages == std::vector<std::string>{debut + "X, Z)"} ||
+              messages == std::vector<std::string>{debut + "Y, Z)"})
       << ::testing::PrintToString(ui.Fenetres_Messages[0]);
   const auto ellipsoides = Ellipsoides(listing);
   ASSERT_EQ(ellipsoides.count("F6"), 1u);
@@ -1440,7 +1441,7 @@ TEST_F(Route_Test, Reseau_Sans_Point_Connu_Converge_Et_Nomme_Les_Points) {
   ASSERT_EQ(s, Statut_Calcul::Termine) << Lit("res.qlm");
   EXPECT_TRUE(ui.Boites.empty());
   ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
-  ASSERT_EQ(ui.Fenetres_Messages[0].size(), 1u);
+  ASSERT_EQ(Sans_Verdict(ui.Fenetres_Messages[0]).size(), 1u);
   EXPECT_EQ(ui.Fenetres_Messages[0][0].rfind(
                 "Points rattachés à aucun point connu en planimétrie et en altimétrie : A1, B2, C3, D4, E5 ; ", 0),
             0u);

@@ -462,7 +462,7 @@ TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
   Forme_Du_Vrai(vrai, r.Nouveau);
   // The message window names the network once.
   ASSERT_EQ(r.Messages.size(), 1u);
-  ASSERT_EQ(r.Messages[0].size(), 1u);
+  ASSERT_EQ(Sans_Verdict(r.Messages[0]).size(), 1u);
   EXPECT_EQ(r.Messages[0][0].rfind(
                 "Points rattachés à aucun point connu en planimétrie et en altimétrie : A1, B2, C3, D4, E5 ; ", 0),
             0u)
@@ -674,7 +674,8 @@ TEST_F(Route_Datum, Iterations_Epuisees_Dit_Non_Convergence_Et_Finit_En_Echec) {
       "Le calcul n'a pas convergé après 10 itérations : les résultats écrits sont ceux de la dernière";
   EXPECT_EQ(Occurrences(r.Listing, "\r\n" + ligne + "\r\n"), 1) << r.Listing;
   ASSERT_EQ(r.Messages.size(), 1u);
-  EXPECT_EQ(r.Messages[0], std::vector<std::string>{ligne});
+  EXPECT_EQ(Sans_Verdict(r.Messages[0]), std::vector<std::string>{ligne});
+  EXPECT_EQ(r.Messages[0][r.Messages[0].size() - 2], "Itérations de la série           :       10, non convergée");
   // The results are written, so that the person can start again from them.
   EXPECT_EQ(Points_Du_Fichier(r.Nouveau).size(), 3u);
   EXPECT_NE(r.Listing.find("Résidus après compensation"), std::string::npos);

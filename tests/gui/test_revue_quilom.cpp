@@ -22,6 +22,7 @@
 #include "Outils_Test.h"
 #include "Parametre.h"
 #include "Registre.h"
+#include "Verdict.h"
 
 namespace {
 
@@ -647,6 +648,62 @@ TEST_F(Fenetre_Test, Calcul_Complet_De_L_Exemple_Par_La_Fenetre_De_Revue) {
   EXPECT_EQ(listing.find("Page : "), std::string::npos);
 }
 
+// The redundancy and the global test beside sigma nought: one measure excluded and
+// "Recalculer", the next review counts one equation fewer and tests its own sigma nought.
+TEST_F(Fenetre_Test, Surabondance_Et_Test_Global_Suivent_Recalculer) {
+  Exemple_Dernier_Chantier();
+  TFInitial f(d);
+  f.show();
+  int32_t surabondance = 0;
+  QString verdict_avant, verdict_apres;
+  auto attendu = [](int32_t r, double s0) {
+    double mini = 0, maxi = 0;
+    Intervalle_Sigma0(r, mini, maxi);
+    const char* issue = s0 > maxi ? "sigma_0 trop grand" : (s0 < mini ? "sigma_0 trop petit" : "accepté");
+    return QString::fromStdString("Surabondance : " + std::to_string(r) + " – Test global : " + issue);
+  };
+  Scenario s;
+  s.Quand<TFResidu>([&](TFResidu* r) {
+    ASSERT_TRUE(r->LVerdict->isVisible());
+    surabondance = d.Verdict.Surabondance;
+    EXPECT_GT(surabondance, 100);
+    verdict_avant = r->LVerdict->text();
+    EXPECT_EQ(verdict_avant, attendu(surabondance, d.Sigma0));
+    // Beside sigma nought, under it.
+    EXPECT_GT(r->LVerdict->geometry().top(), r->LSigma0->geometry().top());
+    // The largest normalised residual of a distance, a zenith angle or a height difference
+    // out: one equation fewer, every unknown still reached.
+    Presse_Titre(r, Colonne_Residu, Qt::LeftButton);
+    int rangee = -1;
+    for (size_t k = 0; k < r->ListeLignes.size() && rangee < 0; ++k) {
+      const TResMesure& l = r->ListeLignes[k];
+      if (l.Genre != Genre_Ligne::Mesure || !l.Actif) continue;
+      const int code = d.Mesures[l.Numero].Code;
+      if (code == 1 || code == 2 || code == 3 || code == 4 || code == 6) rangee = static_cast<int>(k);
+    }
+    ASSERT_GE(rangee, 0);
+    r->Grille->scrollTo(r->Grille->model()->index(rangee, 0));
+    Presse_Rangee(r, rangee, Qt::LeftButton);
+    QTest::mouseClick(r->BBQuitter, Qt::LeftButton);
+  });
+  s.Quand<TFResidu>([&](TFResidu* r) {
+    verdict_apres = r->LVerdict->text();
+    EXPECT_EQ(d.Verdict.Surabondance, surabondance - 1);
+    EXPECT_EQ(verdict_apres, attendu(surabondance - 1, d.Sigma0));
+    Capture(*r, "quilom_revue_verdict");
+    QTest::mouseClick(r->BBCompense, Qt::LeftButton);
+  });
+  QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
+  EXPECT_TRUE(Joue(s));
+  EXPECT_NE(verdict_avant, verdict_apres);
+  // The listing gives the test of each series.
+  const std::string listing = Lit("reseau.qlm");
+  EXPECT_NE(listing.find("Surabondance                     : " + plateforme::Format_Entier(surabondance, 8) + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(listing.find("Surabondance                     : " + plateforme::Format_Entier(surabondance - 1, 8) + "\r\n"),
+            std::string::npos);
+}
+
 TEST_F(Fenetre_Test, Listing_Complet_Choisi_Dans_Les_Parametres) {
   Exemple_Dernier_Chantier();
   TFInitial f(d);
@@ -677,6 +734,8 @@ TEST_F(Fenetre_Test, Sans_Compensation_La_Revue_Montre_Sigma_Zero_Et_Les_Residus
   Scenario s;
   s.Quand<TFResidu>([this, &f](TFResidu* r) {
     EXPECT_EQ(r->LSigma0->text(), "Sigma 0 : 0.0000");
+    // Nothing was solved: no redundancy nor test to show.
+    EXPECT_FALSE(r->LVerdict->isVisible());
     EXPECT_EQ(f.SBBarre[2]->text(), "itération 0");
     for (int k = 0; k < r->Grille->model()->rowCount(); ++k) {
       const Type_Mesure& m = d.Mesures[k + 1];
