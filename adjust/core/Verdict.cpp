@@ -67,8 +67,12 @@ Type_Verdict Verdict_Solution(const Donnees& d, const MC_Plein& s) {
   for (uint8_t t : s.Colonnes_Tenues()) tenues += t ? 1 : 0;
   // The solver counts one equation more for each unknown it held.
   const int32_t equations = s.Nb_Equations - tenues;
+  // The ties of the points to their given values, and the two that keep a levelled frame's
+  // third axis vertical: they are no measures.
   v.Equations_Contraintes = d.NbContraintes;
-  v.Equations_Mesures = equations - d.NbContraintes;
+  for (const Type_Repere& r : d.Reperes)
+    if (r.AxeVertical) v.Equations_Contraintes += 2;
+  v.Equations_Mesures = equations - v.Equations_Contraintes;
   v.Inconnues_Tenues = tenues;
   v.Inconnues_Resolues = s.Nb_Inconnues - tenues;
   v.Surabondance = equations - v.Inconnues_Resolues;

@@ -25,7 +25,7 @@ enum class Issue_Test {
 struct Type_Verdict {
   bool Calcule = false;             // a series has been solved
   int32_t Equations_Mesures = 0;    // equations of the active measures, images and frames
-  int32_t Equations_Contraintes = 0;  // equations of the point constraints
+  int32_t Equations_Contraintes = 0;  // of the point constraints and the levelled frames
   int32_t Inconnues_Resolues = 0;
   int32_t Inconnues_Tenues = 0;     // held by the solver, those that no equation reaches included
   int32_t Surabondance = 0;         // equations minus unknowns solved

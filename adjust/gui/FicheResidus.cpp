@@ -134,6 +134,7 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   LVerdict = new QLabel(Q(Resume_Verdict(d.Verdict)));
   LVerdict->setObjectName("LVerdict");
   LVerdict->setAlignment(Qt::AlignCenter);
+  LVerdict->setWordWrap(true);
   // Without "Compenser" nothing was solved: nothing to say.
   LVerdict->setVisible(d.Verdict.Calcule);
 

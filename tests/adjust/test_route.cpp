@@ -24,6 +24,7 @@
 #include "Nombres.h"
 #include "Outils_Test.h"
 #include "Utilitaires.h"
+#include "Verdict.h"
 
 namespace {
 
@@ -1878,3 +1879,90 @@ TEST_F(Route_Test, Calcul_Refuse_Ne_Change_Pas_Le_Dossier_Des_Noms) {
 }
 
 }  // namespace
+
+// The verdict of the shipped example against a count made from its tables by the rules of
+// the equations: one equation a topographic measure (two for a same planimetric position),
+// two an image measure, three a frame measure; one a tied axis of a point, two a levelled
+// frame; three unknowns a point, one a round, three an image and a frame, eight a sensor
+// to calibrate, which no equation reaches (held), nor the plan of a point that only
+// height differences name, nor the height of one that only plan measures name.
+TEST_F(Route_Test, Verdict_De_L_Exemple_Compte_Sur_Ses_Tables) {
+  Copie_Exemple_Livre(dossier.Chemin());
+  d->NomChantier = "reseau.qlx";
+  ASSERT_TRUE(Lit_Config(*d, ui));
+  ASSERT_EQ(Calcule(d->NomCoordonnees, d->NomObservations, "res", {}), Statut_Calcul::Termine) << Lit("res.qlm");
+  const Donnees& t = *d;
+  int32_t mesures = 0, contraintes = 0, inconnues = 0, tenues = 0;
+  std::vector<uint8_t> plan(static_cast<size_t>(t.NbPoints()) + 1, 0), hauteur(plan);
+  auto atteint = [&](int32_t p, bool en_plan, bool en_hauteur) {
+    plan[static_cast<size_t>(p)] |= en_plan;
+    hauteur[static_cast<size_t>(p)] |= en_hauteur;
+  };
+  for (int32_t k = 1; k <= t.NbMesures(); ++k) {
+    const Type_Mesure& m = t.Mesures[k];
+    if (m.Code < Mes_Distance || m.Code > Mes_Coincidence_Plani || !m.Actif || !(m.Sigma > 0)) continue;
+    mesures += m.Code == Mes_Coincidence_Plani ? 2 : 1;
+    const bool en_plan = m.Code != Mes_Denivelee;
+    const bool en_hauteur = m.Code == Mes_Distance || m.Code == Mes_Distance_Inclinee || m.Code == Mes_Denivelee ||
+                            m.Code == Mes_Zenith;
+    atteint(m.Station, en_plan, en_hauteur);
+    atteint(m.Vise, en_plan, en_hauteur);
+  }
+  for (const Type_Cliche& c : t.Cliches) {
+    for (int32_t k = c.PremiereMesure; k <= c.DerniereMesure; ++k)
+      if (t.MesuresPhoto[k].Actif && t.MesuresPhoto[k].Point > 0 && c.SigmaImage > 0) {
+        mesures += 2;
+        atteint(c.Station, true, true);
+        atteint(t.MesuresPhoto[k].Point, true, true);
+      }
+    inconnues += 3;
+  }
+  for (const Type_Repere& r : t.Reperes) {
+    for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k)
+      if (t.MesuresRepere[k].Actif && t.MesuresRepere[k].Point > 0 && t.MesuresRepere[k].Sigma > 0) {
+        mesures += 3;
+        atteint(r.Station, true, true);
+        atteint(t.MesuresRepere[k].Point, true, true);
+      }
+    if (r.SigmaInclinaison > 0) mesures += 2;
+    if (r.AxeVertical) contraintes += 2;
+    inconnues += 3;
+  }
+  for (int32_t p = 1; p <= t.NbPoints(); ++p) {
+    const Type_Point& P = t.Points[p];
+    if (P.PremiereInconnue < 1) continue;
+    inconnues += 3;
+    if (P.Contrainte == Contrainte_XYZ || P.Contrainte == Contrainte_XY) contraintes += 2;
+    if (P.Contrainte == Contrainte_XYZ || P.Contrainte == Contrainte_Z) contraintes += 1;
+    if (!plan[static_cast<size_t>(p)]) tenues += 2;
+    if (!hauteur[static_cast<size_t>(p)]) tenues += 1;
+  }
+  inconnues += t.NbTours();
+  for (const Type_Capteur& c : t.Capteurs)
+    if (c.Calibre) inconnues += 8, tenues += 8;
+  // The example has every kind of equation.
+  EXPECT_GT(t.NbCliches(), 0);
+  EXPECT_GT(t.NbReperes(), 0);
+  EXPECT_GT(t.NbTours(), 0);
+  const Type_Verdict& v = t.Verdict;
+  EXPECT_EQ(v.Equations_Mesures, mesures);
+  EXPECT_EQ(v.Equations_Contraintes, contraintes);
+  EXPECT_EQ(v.Inconnues_Resolues + v.Inconnues_Tenues, inconnues);
+  EXPECT_EQ(v.Inconnues_Tenues, tenues);
+  EXPECT_EQ(v.Surabondance, mesures + contraintes - (inconnues - tenues));
+  EXPECT_TRUE(v.Converge);
+  // Made with noise below the standard deviations its files give (levelling 0.6 mm for
+  // 0.8 mm, images 0.4 pixel for 0.5, the known points exact for 1 and 2 cm): sigma nought
+  // is about 0.66, below its interval.
+  EXPECT_EQ(v.Issue, Issue_Test::Trop_Petit) << v.Sigma0;
+  EXPECT_LT(v.Sigma0, v.Sigma0_Min);
+  const std::string listing = Lit("res.qlm");
+  EXPECT_NE(listing.find("\r\nSurabondance                     : " + plateforme::Format_Entier(v.Surabondance, 8) +
+                         "\r\n"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("\r\nTest global du sigma_0 à 5 %     : sigma_0 trop petit : écarts types trop grands\r\n"),
+            std::string::npos);
+  // Nothing to report: no message window at the end of the run.
+  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+}

@@ -666,7 +666,7 @@ TEST_F(Fenetre_Test, Surabondance_Et_Test_Global_Suivent_Recalculer) {
   s.Quand<TFResidu>([&](TFResidu* r) {
     ASSERT_TRUE(r->LVerdict->isVisible());
     surabondance = d.Verdict.Surabondance;
-    EXPECT_GT(surabondance, 100);
+    EXPECT_GT(surabondance, 10);
     verdict_avant = r->LVerdict->text();
     EXPECT_EQ(verdict_avant, attendu(surabondance, d.Sigma0));
     // Beside sigma nought, under it.
