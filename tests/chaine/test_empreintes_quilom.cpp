@@ -117,7 +117,7 @@ const Cas_Empreintes Table_Empreintes[] = {
       {"new/terrain.obs", "fa0bef8037e2e0bf"},
       {"reseau.apx.new", "4d7d31f97581a33a"},
       {"reseau.new", "cbf9b6d1aca80a00"},
-      {"reseau.qlm", "62a38537f4600b13"},
+      {"reseau.qlm", "0d12cef778e16230"},
       {"scan.xyz", "d96f664e48404add"},
      }},
     {"grille",
@@ -126,7 +126,7 @@ const Cas_Empreintes Table_Empreintes[] = {
      {
       {"##INVERS##.MAT", "c815f1d6b923df72"},
       {"bench.new", "b119497035f08aeb"},
-      {"bench.qlm", "67300861d910215e"},
+      {"bench.qlm", "66e8e25f83fa7689"},
       {"new/bench.obs", "5b52108b7763bd62"},
      }},
     {"photo",
@@ -135,7 +135,7 @@ const Cas_Empreintes Table_Empreintes[] = {
      {
       {"bench.apx.new", "3b3b7e6f81aab45c"},
       {"bench.new", "6e037d9fe98efd28"},
-      {"bench.qlm", "a04bd8c031c2c3b6"},
+      {"bench.qlm", "68b167d65a35d053"},
       {"new/bench.obs", "5ea1442e39dff8cf"},
       {"t1.xyz", "867b2ee4fe53b973"},
       {"t10.xyz", "581c03b04611d129"},

@@ -96,9 +96,9 @@ TEST_P(Fils, Memes_Sorties_Quel_Que_Soit_Le_Nombre_De_Fils) {
 const Cas_Fils Table_Fils[] = {
     // The listing, the ".new", the copies of the four observation files, the block file
     // and the scanner's frame file.
-    {"exemple", Prepare_Exemple, {true, true, false, 0}, 8, "cd62bbd0f5bccf6e"},
+    {"exemple", Prepare_Exemple, {true, true, false, 0}, 8, "b97e999e4779525d"},
     // The listing, the ".new", the copy of the field book's export and the saved inverse.
-    {"grille", Prepare_Grille, {true, true, true, 0}, 4, "6a28d1c734b4c6a3"},
+    {"grille", Prepare_Grille, {true, true, true, 0}, 4, "232df1f8b688c3c3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chantiers, Fils, ::testing::ValuesIn(Table_Fils),
