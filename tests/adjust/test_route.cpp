@@ -1965,4 +1965,11 @@ TEST_F(Route_Test, Verdict_De_L_Exemple_Compte_Sur_Ses_Tables) {
             std::string::npos);
   // Nothing to report: no message window at the end of the run.
   EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  // The README shows these lines as the run writes them.
+  const std::string readme = Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES).parent_path() / "README.md");
+  std::string bloc = "\n```\n";
+  for (const std::string& l : Lignes_Verdict(v)) bloc += l + "\n";
+  EXPECT_NE(readme.find(bloc + "```\n"), std::string::npos) << bloc;
+  EXPECT_NE(listing.find("\r\n\r\n" + std::regex_replace(bloc.substr(5), std::regex("\n"), "\r\n") + "\r\n"),
+            std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Quantiles_Table {
   int R;
   double Bas, Haut, Demi_Unite;
 };
+
+void PrintTo(const Quantiles_Table& t, std::ostream* o) { *o << "r = " << t.R; }
 
 class Intervalle_Table : public ::testing::TestWithParam<Quantiles_Table> {};
 
@@ -71,6 +74,8 @@ struct Cas_Test_Global {
   const char* Phrase;
   const char* Derniere_Ligne;
 };
+
+void PrintTo(const Cas_Test_Global& c, std::ostream* o) { *o << c.Nom; }
 
 class Test_Global : public ::testing::TestWithParam<Cas_Test_Global> {};
 
