@@ -344,9 +344,9 @@ TEST_F(Compensation_Test, Bruit_Connu_Comme_La_Solution_Dense_Independante) {
   EXPECT_NEAR(d.Sigma0, sigma0, 2e-3 * sigma0);
 }
 
-TEST_F(Compensation_Test, Datum_Libre_Inconnues_Tenues) {
-  // No constraint at all: horizontal distances and height differences fix the shape of
-  // the network; the solver holds what they leave free.
+// Four points A, B, C, E with the horizontal distance and the height difference of each
+// pair, and no constraint.
+Reseau Quadrilatere_Libre() {
   Reseau r;
   int a = r.Point("A", 0, 0, 10), b = r.Point("B", 400, 0, 12), c = r.Point("C", 380, 350, 15),
       e = r.Point("E", -20, 330, 11);
@@ -354,6 +354,14 @@ TEST_F(Compensation_Test, Datum_Libre_Inconnues_Tenues) {
     r.Mesure(2, s, t, 0.002f);
     r.Mesure(4, s, t, 0.002f);
   }
+  return r;
+}
+
+TEST_F(Compensation_Test, Datum_Libre_Inconnues_Tenues) {
+  // No constraint at all: horizontal distances and height differences fix the shape of
+  // the network; the solver holds what they leave free.
+  const Reseau r = Quadrilatere_Libre();
+  const int a = 1, b = 2, c = 3, e = 4;
   d.Inverser = true;
   EXPECT_EQ(Calcule(r, 0.3), Statut_Calcul::Termine);
   EXPECT_LT(d.Sigma0, 1e-2);
@@ -809,14 +817,7 @@ TEST_F(Compensation_Test, Verdict_Datum_Libre) {
   // Horizontal distances and height differences of four points, no known point: the plan
   // leaves two shifts and a turn free, the heights a shift (4 held of 12). 6 distances
   // where 5 fix the shape, 6 height differences where 3 fix it: r = 4.
-  Reseau r;
-  int a = r.Point("A", 0, 0, 10), b = r.Point("B", 400, 0, 12), c = r.Point("C", 380, 350, 15),
-      e = r.Point("E", -20, 330, 11);
-  for (auto [s, t] : {std::pair{a, b}, {b, c}, {c, e}, {e, a}, {a, c}, {b, e}}) {
-    r.Mesure(2, s, t, 0.002f);
-    r.Mesure(4, s, t, 0.002f);
-  }
-  EXPECT_EQ(Calcule(r, 0.3), Statut_Calcul::Termine);
+  EXPECT_EQ(Calcule(Quadrilatere_Libre(), 0.3), Statut_Calcul::Termine);
   Verifie_Comptes(d.Verdict, {12, 0, 8, 4});
   EXPECT_EQ(d.Verdict.Surabondance, 4);
 }
