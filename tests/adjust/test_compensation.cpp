@@ -386,13 +386,20 @@ TEST_F(Compensation_Test, Datum_Libre_Inconnues_Tenues) {
   EXPECT_EQ(l.find("inf"), std::string::npos);
 }
 
-TEST_F(Compensation_Test, Sans_Surabondance_Converge_Sur_Les_Corrections) {
+// A known point and a point fixed by one horizontal distance, one bearing and one height
+// difference: no redundancy.
+Reseau Point_Lance() {
   Reseau r;
   int a = r.Point("A", 0, 0, 50, Contrainte_XYZ, 0.001f, 0.001f);
   int p = r.Point("P", 700, 400, 80);
   r.Mesure(2, a, p, 0.002f);
   r.Mesure(8, a, p, 0.001f);
   r.Mesure(4, a, p, 0.002f);
+  return r;
+}
+
+TEST_F(Compensation_Test, Sans_Surabondance_Converge_Sur_Les_Corrections) {
+  const Reseau r = Point_Lance();
   d.Inverser = true;
   EXPECT_EQ(Calcule(r, 5.0), Statut_Calcul::Termine);
   EXPECT_LT(Ecart_A_La_Verite(r), 1e-4);
@@ -825,13 +832,7 @@ TEST_F(Compensation_Test, Verdict_Datum_Libre) {
 TEST_F(Compensation_Test, Verdict_Sans_Surabondance_Pas_De_Test) {
   // A known point and a point fixed by one distance, one bearing and one height
   // difference: 3 + 3 equations for 6 unknowns.
-  Reseau r;
-  int a = r.Point("A", 0, 0, 50, Contrainte_XYZ, 0.001f, 0.001f);
-  int p = r.Point("P", 700, 400, 80);
-  r.Mesure(2, a, p, 0.002f);
-  r.Mesure(8, a, p, 0.001f);
-  r.Mesure(4, a, p, 0.002f);
-  EXPECT_EQ(Calcule(r, 5.0), Statut_Calcul::Termine);
+  EXPECT_EQ(Calcule(Point_Lance(), 5.0), Statut_Calcul::Termine);
   Verifie_Comptes(d.Verdict, {3, 3, 6, 0});
   EXPECT_EQ(d.Verdict.Surabondance, 0);
   EXPECT_EQ(d.Verdict.Issue, Issue_Test::Sans_Surabondance);
