@@ -22,9 +22,6 @@ constexpr double Largeur_Min = 640;
 // The largest ellipse is drawn with a semi-axis between these.
 constexpr double Ellipse_Visible_Max = 30;
 
-const char* const Couleur_Normale = "#8c8c8c";
-const char* const Couleur_Signalee = "#f08c00";
-const char* const Couleur_Forte = "#d62020";
 const char* const Couleur_Ellipse = "#1f4fbf";
 const char* const Pointilles = "6 4";
 
@@ -106,23 +103,6 @@ const char* Nom_Classe(Classe_Residu c) {
   return "normale";
 }
 
-const char* Couleur(Classe_Residu c) {
-  switch (c) {
-    case Classe_Residu::Signale: return Couleur_Signalee;
-    case Classe_Residu::Fort: return Couleur_Forte;
-    case Classe_Residu::Normal: break;
-  }
-  return Couleur_Normale;
-}
-
-// A length of the legend: metres, or millimetres below the metre.
-std::string Texte_Longueur(double metres) {
-  if (metres >= 1000) return N(metres / 1000, metres >= 10000 ? 0 : 1) + " km";
-  if (metres >= 1) return N(metres, 0) + " m";
-  const double mm = metres * 1000;
-  return N(mm, mm >= 1 ? 0 : 3) + " mm";
-}
-
 std::string Texte_Facteur(double f) {
   if (f >= 1) return N(f, 0);
   const int decimales = static_cast<int>(std::ceil(-std::log10(f) - 1e-9));
@@ -155,6 +135,13 @@ void Barre(Svg& s, const std::string& id, double x, double y, double longueur, c
 }  // namespace
 
 std::string Nom_Fichier_Svg(const std::string& nom_sortie) { return plateforme::Sans_Extension(nom_sortie) + ".svg"; }
+
+std::string Texte_Longueur(double metres) {
+  if (metres >= 1000) return N(metres / 1000, 0) + " km";
+  if (metres >= 1) return N(metres, 0) + " m";
+  const double mm = metres * 1000;
+  return N(mm, mm >= 1 ? 0 : 3) + " mm";
+}
 
 double Valeur_Ronde(double x) {
   if (!(x > 0) || !std::isfinite(x)) return 1;
@@ -253,7 +240,7 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
     if (std::isfinite(v.Residu)) t += " data-residu=\"" + N(v.Residu) + "\"";
     t += " x1=\"" + N(c.x(a.X)) + "\" y1=\"" + N(c.y(a.Y)) + "\" x2=\"" + N(c.x(b.X)) + "\" y2=\"" + N(c.y(b.Y)) + "\"";
     t += " stroke=\"";
-    t += Couleur(v.Classe);
+    t += Couleur_Classe(v.Classe);
     t += v.Classe == Classe_Residu::Normal ? "\" stroke-width=\"1\"" : "\" stroke-width=\"2\"";
     if (!v.Actif) {
       t += " stroke-dasharray=\"";
@@ -335,10 +322,11 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
       std::string texte;
     };
     const std::string s3 = N(Seuil_Residu_Signale, 0), s6 = N(Seuil_Residu_Fort, 0);
-    const Cle cles[] = {{Couleur_Normale, false, "résidu normalisé jusqu'à " + s3},
-                        {Couleur_Signalee, false, "résidu normalisé de " + s3 + " à " + s6},
-                        {Couleur_Forte, false, "résidu normalisé au-delà de " + s6},
-                        {Couleur_Normale, true, "mesure exclue"}};
+    const char* normale = Couleur_Classe(Classe_Residu::Normal);
+    const Cle cles[] = {{normale, false, "résidu normalisé jusqu'à " + s3},
+                        {Couleur_Classe(Classe_Residu::Signale), false, "résidu normalisé de " + s3 + " à " + s6},
+                        {Couleur_Classe(Classe_Residu::Fort), false, "résidu normalisé au-delà de " + s6},
+                        {normale, true, "mesure exclue"}};
     s.Ligne("<g id=\"legende\">");
     double y = haut;
     for (const Cle& k : cles) {

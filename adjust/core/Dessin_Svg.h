@@ -29,6 +29,9 @@ std::string Nom_Fichier_Svg(const std::string& nom_sortie);
 // is not a positive finite number).
 double Valeur_Ronde(double x);
 
+// A length of a scale bar: in kilometres from 1 km, in metres from 1 m, in millimetres below.
+std::string Texte_Longueur(double metres);
+
 // The transform of the drawing: where the plan coordinates land.
 struct Cadre_Dessin {
   double X0 = 0, Y0 = 0;  // the west and north edges of the points' extent

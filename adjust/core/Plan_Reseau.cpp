@@ -114,4 +114,13 @@ void Ajoute_Ellipses(Plan_Reseau& plan, const Donnees& d, const Terme_Covariance
   }
 }
 
+const char* Couleur_Classe(Classe_Residu c) {
+  switch (c) {
+    case Classe_Residu::Signale: return "#f08c00";
+    case Classe_Residu::Fort: return "#d62020";
+    case Classe_Residu::Normal: break;
+  }
+  return "#8c8c8c";
+}
+
 std::string Ligne_Sigma0_Plan(float sigma0) { return "Sigma 0 : " + plateforme::Format_Fixe(sigma0, 0, 4); }

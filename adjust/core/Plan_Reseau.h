@@ -58,6 +58,9 @@ struct Plan_Reseau {
   std::vector<int32_t> Positions;  // by point number of the tables (0 unused)
 };
 
+// The colour of a sight by its class, as "#rrggbb": grey, orange, red. Both drawings use it.
+const char* Couleur_Classe(Classe_Residu c);
+
 // Where the normalised residuals come from: the last residual listing (the values it
 // printed and marked), or the residual of the last formation of the equations over its
 // standard deviation, as the review shows it.
