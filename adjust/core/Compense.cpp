@@ -19,7 +19,6 @@
 #include "Matrices.h"
 #include "Nombres.h"
 #include "Pagination.h"
-#include "Plan_Reseau.h"
 #include "Preparation.h"
 #include "Rotations.h"
 #include "Sorties.h"
@@ -145,16 +144,6 @@ std::string Nom_Etape(Etape_Resolution e, bool inverse) {
 Statut_Calcul Arrete(Donnees& d) {
   d.Fermeture_Demandee = true;
   return Statut_Calcul::Annule;
-}
-
-// The drawing of the network as the results left it, with its ellipses when the solver
-// holds the inverse.
-void Dessine_Reseau(Donnees& d, Interface_Quilom& ui, TMC* inverse) {
-  Plan_Reseau plan = Forme_Plan(d, Source_Residus::Listing);
-  plan.Titre = plateforme::Sans_Extension(plateforme::Partie_Fichier(d.NomChantier.empty() ? d.NomSortie : d.NomChantier));
-  plan.Verdict = Ligne_Sigma0_Plan(d.Sigma0);
-  if (inverse) Ajoute_Ellipses(plan, d, [inverse](int32_t i, int32_t j) { return inverse->Terme_Inverse(i, j); });
-  Ecrit_Dessin(d, ui, plan);
 }
 
 Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
@@ -347,7 +336,8 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
       }
     }
     av.Etape("dessin du réseau");
-    Dessine_Reseau(d, ui, d.Inverser ? &s : nullptr);
+    const Terme_Covariance inverse = [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); };
+    Dessine_Reseau(d, ui, d.Inverser ? &inverse : nullptr);
   }
   if (av.Arret()) d.Fermeture_Demandee = true;
   return d.Compenser && !non_converge.empty() ? Statut_Calcul::Non_Converge : Statut_Calcul::Termine;

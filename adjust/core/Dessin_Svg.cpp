@@ -1,7 +1,9 @@
 #include "Dessin_Svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "Angles.h"
 #include "Cp1252.h"
@@ -109,15 +111,67 @@ std::string Texte_Facteur(double f) {
   return N(f, std::clamp(decimales, 0, 12));
 }
 
+// The document as it grows: whole lines, or pieces and numbers appended in place (a
+// drawing of a hundred thousand sights formats half a million numbers).
 class Svg {
  public:
-  void Ligne(const std::string& t) {
+  void Ligne(std::string_view t) {
     texte_ += t;
-    texte_ += "\r\n";
+    Fin_Ligne();
   }
-  std::string Texte() { return std::move(texte_); }
+  Svg& operator<<(std::string_view t) {
+    texte_ += t;
+    return *this;
+  }
+  // A number with `decimales` decimals, rounded half away from zero from its value scaled
+  // by the power of ten (the same bytes on every machine), no "-0".
+  Svg& Nombre(double v, int decimales = 2) {
+    static constexpr double Puissances[] = {1, 10, 100, 1000, 10000};
+    if (decimales >= 0 && decimales <= 4 && std::isfinite(v) && std::fabs(v) < 1e12) {
+      const long long n = std::llround(v * Puissances[decimales]);
+      char tampon[32];
+      char* p = tampon + sizeof tampon;
+      unsigned long long a = n < 0 ? static_cast<unsigned long long>(-n) : static_cast<unsigned long long>(n);
+      for (int k = 0; k < decimales; ++k) {
+        *--p = static_cast<char>('0' + a % 10);
+        a /= 10;
+      }
+      if (decimales > 0) *--p = '.';
+      do {
+        *--p = static_cast<char>('0' + a % 10);
+        a /= 10;
+      } while (a > 0);
+      if (n < 0) *--p = '-';
+      texte_.append(p, static_cast<size_t>(tampon + sizeof tampon - p));
+      return *this;
+    }
+    char tampon[64];
+    const auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::fixed, decimales);
+    if (erreur != std::errc() || !std::isfinite(v)) {
+      texte_ += N(v, decimales);
+      return *this;
+    }
+    const char* debut = tampon;
+    const char* const bout = fin;
+    if (*debut == '-' && std::none_of(debut, bout, [](char c) { return c >= '1' && c <= '9'; })) ++debut;
+    texte_.append(debut, static_cast<size_t>(bout - debut));
+    return *this;
+  }
+  // Each line ends here: the text goes on to the file by pieces.
+  void Fin_Ligne() {
+    texte_ += "\r\n";
+    if (texte_.size() >= Morceau) Vide();
+  }
+  void Vide() {
+    if (!texte_.empty()) sortie_(texte_);
+    texte_.clear();
+  }
+
+  explicit Svg(const std::function<void(std::string_view)>& sortie) : sortie_(sortie) { texte_.reserve(Morceau + 4096); }
 
  private:
+  static constexpr size_t Morceau = 1 << 16;
+  const std::function<void(std::string_view)>& sortie_;
   std::string texte_;
 };
 
@@ -156,32 +210,8 @@ double Valeur_Ronde(double x) {
 
 Cadre_Dessin Cadre_Du_Plan(const Plan_Reseau& plan) {
   Cadre_Dessin c;
-  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  bool premier = true;
-  for (const Point_Plan& p : plan.Points) {
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
-    if (premier) {
-      xmin = xmax = p.X;
-      ymin = ymax = p.Y;
-      premier = false;
-    }
-    xmin = std::min(xmin, p.X);
-    xmax = std::max(xmax, p.X);
-    ymin = std::min(ymin, p.Y);
-    ymax = std::max(ymax, p.Y);
-  }
-  // A single point, or points on one line, get a square of the other side's length (a
-  // metre at least) around them.
-  double dx = xmax - xmin, dy = ymax - ymin;
-  const double cote = std::max({dx, dy, 1.0});
-  if (dx < cote * 1e-3) {
-    xmin -= cote / 2;
-    dx = cote;
-  }
-  if (dy < cote * 1e-3) {
-    ymax += cote / 2;
-    dy = cote;
-  }
+  const Etendue_Plan e = Etendue(plan);
+  const double xmin = e.Ouest, ymax = e.Nord, dx = e.Est - e.Ouest, dy = e.Nord - e.Sud;
   c.X0 = xmin;
   c.Y0 = ymax;
   c.Echelle = std::min(Plan_Largeur_Max / dx, Plan_Hauteur_Max / dy);
@@ -201,8 +231,14 @@ double Facteur_Ellipses(const Plan_Reseau& plan, double echelle) {
 }
 
 std::string Texte_Svg(const Plan_Reseau& plan) {
+  std::string t;
+  Ecrit_Svg(plan, [&t](std::string_view morceau) { t += morceau; });
+  return t;
+}
+
+void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_view)>& sortie) {
   const Cadre_Dessin c = Cadre_Du_Plan(plan);
-  Svg s;
+  Svg s(sortie);
   s.Ligne("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   s.Ligne("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(c.Largeur, 0) + "\" height=\"" +
           N(c.Hauteur, 0) + "\" viewBox=\"0 0 " + N(c.Largeur, 0) + " " + N(c.Hauteur, 0) +
@@ -210,6 +246,19 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
           "\" data-echelle=\"" + N_Precis(c.Echelle) + "\" data-ox=\"" + N(c.Ox) + "\" data-oy=\"" + N(c.Oy) + "\">");
   s.Ligne("<!-- Plan : x = " + N(c.Ox) + " + (X - " + N(c.X0, 4) + ") * " + N_Precis(c.Echelle) + ", y = " + N(c.Oy) +
           " - (Y - " + N(c.Y0, 4) + ") * " + N_Precis(c.Echelle) + " (X vers l'est, Y vers le nord, en mètres) -->");
+  // The look of the classes, once; the symbols of the points, once.
+  s.Ligne("<style>");
+  s.Ligne(".visee{fill:none;stroke-linecap:round}");
+  s.Ligne(std::string(".normale{stroke:") + Couleur_Classe(Classe_Residu::Normal) + ";stroke-width:1}");
+  s.Ligne(std::string(".signalee{stroke:") + Couleur_Classe(Classe_Residu::Signale) + ";stroke-width:2}");
+  s.Ligne(std::string(".forte{stroke:") + Couleur_Classe(Classe_Residu::Fort) + ";stroke-width:2}");
+  s.Ligne(std::string(".exclue{stroke-dasharray:") + Pointilles + "}");
+  s.Ligne(std::string("ellipse{fill:none;stroke:") + Couleur_Ellipse + ";stroke-width:1.2}");
+  s.Ligne("</style>");
+  s.Ligne("<defs>");
+  s.Ligne("<polygon id=\"connu\" points=\"0,-7 6.06,3.5 -6.06,3.5\" fill=\"black\"/>");
+  s.Ligne("<circle id=\"libre\" r=\"3.5\" fill=\"white\" stroke=\"black\" stroke-width=\"1.5\"/>");
+  s.Ligne("</defs>");
   s.Ligne("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>");
 
   // The project and what the run says.
@@ -229,26 +278,22 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
   }
 
   // The sights: the excluded first, then by class, so that the worst show on top.
-  s.Ligne("<g id=\"visees\" fill=\"none\" stroke-linecap=\"round\">");
+  s.Ligne("<g id=\"visees\">");
   auto visee = [&](const Visee_Plan& v) {
     const Point_Plan& a = plan.Points[static_cast<size_t>(v.Station)];
     const Point_Plan& b = plan.Points[static_cast<size_t>(v.Vise)];
-    std::string t = "<line class=\"visee ";
-    t += Nom_Classe(v.Classe);
-    if (!v.Actif) t += " exclue";
-    t += "\" data-mesure=\"" + std::to_string(v.Numero) + "\" data-type=\"" + Xml(Libelle_Type(v.Code)) + "\"";
-    if (std::isfinite(v.Residu)) t += " data-residu=\"" + N(v.Residu) + "\"";
-    t += " x1=\"" + N(c.x(a.X)) + "\" y1=\"" + N(c.y(a.Y)) + "\" x2=\"" + N(c.x(b.X)) + "\" y2=\"" + N(c.y(b.Y)) + "\"";
-    t += " stroke=\"";
-    t += Couleur_Classe(v.Classe);
-    t += v.Classe == Classe_Residu::Normal ? "\" stroke-width=\"1\"" : "\" stroke-width=\"2\"";
-    if (!v.Actif) {
-      t += " stroke-dasharray=\"";
-      t += Pointilles;
-      t += "\"";
+    s << "<line class=\"visee " << Nom_Classe(v.Classe) << (v.Actif ? "" : " exclue") << "\" data-mesure=\"";
+    s.Nombre(v.Numero, 0) << "\"";
+    if (std::isfinite(v.Residu)) {
+      s << " data-residu=\"";
+      s.Nombre(v.Residu) << "\"";
     }
-    t += "/>";
-    s.Ligne(t);
+    s << " x1=\"";
+    s.Nombre(c.x(a.X)) << "\" y1=\"";
+    s.Nombre(c.y(a.Y)) << "\" x2=\"";
+    s.Nombre(c.x(b.X)) << "\" y2=\"";
+    s.Nombre(c.y(b.Y)) << "\"/>";
+    s.Fin_Ligne();
   };
   for (const Visee_Plan& v : plan.Visees)
     if (!v.Actif) visee(v);
@@ -260,8 +305,7 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
   // The ellipses, magnified.
   const double facteur = Facteur_Ellipses(plan, c.Echelle);
   if (plan.Avec_Ellipses) {
-    s.Ligne("<g id=\"ellipses\" data-facteur=\"" + Texte_Facteur(facteur) + "\" fill=\"none\" stroke=\"" +
-            Couleur_Ellipse + "\" stroke-width=\"1.2\">");
+    s.Ligne("<g id=\"ellipses\" data-facteur=\"" + Texte_Facteur(facteur) + "\">");
     for (const Ellipse_Plan& e : plan.Ellipses) {
       const Point_Plan& p = plan.Points[static_cast<size_t>(e.Point)];
       const double cx = c.x(p.X), cy = c.y(p.Y);
@@ -269,9 +313,17 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
       // SVG turns the x axis clockwise: the major axis, at bearing g from north, is the
       // x axis turned by g - 90 degrees.
       const double rotation = e.Gisement * 180 / Pi - 90;
-      s.Ligne("<ellipse data-point=\"" + Xml(p.Nom) + "\" data-a-mm=\"" + N(e.A_mm, 3) + "\" data-b-mm=\"" +
-              N(e.B_mm, 3) + "\" cx=\"" + N(cx) + "\" cy=\"" + N(cy) + "\" rx=\"" + N(rx, 3) + "\" ry=\"" + N(ry, 3) +
-              "\" transform=\"rotate(" + N(rotation, 3) + " " + N(cx) + " " + N(cy) + ")\"/>");
+      s << "<ellipse data-point=\"" << Xml(p.Nom) << "\" data-a-mm=\"";
+      s.Nombre(e.A_mm, 3) << "\" data-b-mm=\"";
+      s.Nombre(e.B_mm, 3) << "\" cx=\"";
+      s.Nombre(cx) << "\" cy=\"";
+      s.Nombre(cy) << "\" rx=\"";
+      s.Nombre(rx, 3) << "\" ry=\"";
+      s.Nombre(ry, 3) << "\" transform=\"rotate(";
+      s.Nombre(rotation, 3) << " ";
+      s.Nombre(cx) << " ";
+      s.Nombre(cy) << ")\"/>";
+      s.Fin_Ligne();
     }
     s.Ligne("</g>");
   }
@@ -279,14 +331,12 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
   // The points and their names.
   s.Ligne("<g id=\"points\">");
   for (const Point_Plan& p : plan.Points) {
-    s.Ligne(std::string("<g class=\"point ") + (p.Connu ? "connu" : "libre") + "\" data-nom=\"" + Xml(p.Nom) +
-            "\" transform=\"translate(" + N(c.x(p.X)) + " " + N(c.y(p.Y)) + ")\">");
-    if (p.Connu)
-      s.Ligne("<polygon points=\"0,-7 6.06,3.5 -6.06,3.5\" fill=\"black\"/>");
-    else
-      s.Ligne("<circle r=\"3.5\" fill=\"white\" stroke=\"black\" stroke-width=\"1.5\"/>");
-    s.Ligne("<text x=\"7\" y=\"-6\">" + Xml(p.Nom) + "</text>");
-    s.Ligne("</g>");
+    const std::string nom = Xml(p.Nom);
+    s << "<g class=\"point " << (p.Connu ? "connu" : "libre") << "\" data-nom=\"" << nom << "\" transform=\"translate(";
+    s.Nombre(c.x(p.X)) << " ";
+    s.Nombre(c.y(p.Y)) << ")\">" << (p.Connu ? "<use href=\"#connu\"/>" : "<use href=\"#libre\"/>")
+                       << "<text x=\"7\" y=\"-6\">" << nom << "</text></g>";
+    s.Fin_Ligne();
   }
   s.Ligne("</g>");
 
@@ -346,7 +396,7 @@ std::string Texte_Svg(const Plan_Reseau& plan) {
     s.Ligne("</g>");
   }
   s.Ligne("</svg>");
-  return s.Texte();
+  s.Vide();
 }
 
 bool Ecrit_Dessin(Donnees& d, Interface_Quilom& ui, const Plan_Reseau& plan) {
@@ -354,7 +404,7 @@ bool Ecrit_Dessin(Donnees& d, Interface_Quilom& ui, const Plan_Reseau& plan) {
   plateforme::Fichier_Sortie f;
   bool ecrit = f.Cree(chemin);
   if (ecrit) {
-    f.Ecrit(Texte_Svg(plan));
+    Ecrit_Svg(plan, [&f](std::string_view morceau) { f.Ecrit(morceau); });
     ecrit = f.Ferme();
   }
   if (ecrit) return true;
@@ -365,4 +415,14 @@ bool Ecrit_Dessin(Donnees& d, Interface_Quilom& ui, const Plan_Reseau& plan) {
   d.FichierListing.Ecrit_Ligne(texte);
   ui.Boite_Message(texte);
   return false;
+}
+
+bool Dessine_Reseau(Donnees& d, Interface_Quilom& ui, const Terme_Covariance* terme_inverse) {
+  Plan_Reseau plan = Forme_Plan(d, Source_Residus::Listing);
+  plan.Titre =
+      plateforme::Sans_Extension(plateforme::Partie_Fichier(d.NomChantier.empty() ? d.NomSortie : d.NomChantier));
+  // What the run concludes, above the plan: for now its sigma nought.
+  plan.Verdict = Ligne_Sigma0_Plan(d.Sigma0);
+  if (terme_inverse) Ajoute_Ellipses(plan, d, *terme_inverse);
+  return Ecrit_Dessin(d, ui, plan);
 }

@@ -11,7 +11,9 @@
 // y = data-oy - (Y - data-y0) * data-echelle, which a comment repeats in words.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "Globales.h"
 #include "Interface.h"
@@ -47,10 +49,17 @@ Cadre_Dessin Cadre_Du_Plan(const Plan_Reseau& plan);
 // between 12 and 30 pixels under `echelle` (1 without ellipses).
 double Facteur_Ellipses(const Plan_Reseau& plan, double echelle);
 
-// The whole SVG document, lines ended by CR LF.
+// The whole SVG document, lines ended by CR LF: handed to `sortie` piece after piece, or
+// as one text.
+void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_view)>& sortie);
 std::string Texte_Svg(const Plan_Reseau& plan);
 
 // Writes the drawing through a temporary file that replaces the old one once complete. A
 // drawing that cannot be written leaves the old file as it was and is reported in the
 // listing and in a message box (the run then ends with a failure status). False then.
 bool Ecrit_Dessin(Donnees& d, Interface_Quilom& ui, const Plan_Reseau& plan);
+
+// The drawing of an accepted adjustment: the network as the results left it (the
+// residuals of the last listing), its ellipses when the inverse is given, the project's
+// name and the run's lines above; written as Ecrit_Dessin does.
+bool Dessine_Reseau(Donnees& d, Interface_Quilom& ui, const Terme_Covariance* terme_inverse);

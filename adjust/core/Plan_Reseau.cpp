@@ -1,5 +1,6 @@
 #include "Plan_Reseau.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,34 @@ Plan_Reseau Forme_Plan(const Donnees& d, Source_Residus source) {
     plan.Visees.push_back(v);
   }
   return plan;
+}
+
+Etendue_Plan Etendue(const Plan_Reseau& plan) {
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool premier = true;
+  for (const Point_Plan& p : plan.Points) {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
+    if (premier) {
+      xmin = xmax = p.X;
+      ymin = ymax = p.Y;
+      premier = false;
+    }
+    xmin = std::min(xmin, p.X);
+    xmax = std::max(xmax, p.X);
+    ymin = std::min(ymin, p.Y);
+    ymax = std::max(ymax, p.Y);
+  }
+  const double cote = std::max({xmax - xmin, ymax - ymin, 1.0});
+  Etendue_Plan e{xmin, xmax, ymin, ymax};
+  if (xmax - xmin < cote * 1e-3) {
+    e.Ouest = 0.5 * (xmin + xmax) - cote / 2;
+    e.Est = e.Ouest + cote;
+  }
+  if (ymax - ymin < cote * 1e-3) {
+    e.Sud = 0.5 * (ymin + ymax) - cote / 2;
+    e.Nord = e.Sud + cote;
+  }
+  return e;
 }
 
 bool Ellipse_De_Covariance(const Matrice_3& c, float sigma0, Ellipse_Plan& e) {

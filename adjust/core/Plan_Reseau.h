@@ -61,6 +61,14 @@ struct Plan_Reseau {
 // The colour of a sight by its class, as "#rrggbb": grey, orange, red. Both drawings use it.
 const char* Couleur_Classe(Classe_Residu c);
 
+// The edges of the drawn points, metres: a single point, or points on one line, get a
+// square of the other side's length (a metre at least) around them, so that a drawing
+// always has an area to fit.
+struct Etendue_Plan {
+  double Ouest = -0.5, Est = 0.5, Sud = -0.5, Nord = 0.5;
+};
+Etendue_Plan Etendue(const Plan_Reseau& plan);
+
 // Where the normalised residuals come from: the last residual listing (the values it
 // printed and marked), or the residual of the last formation of the equations over its
 // standard deviation, as the review shows it.

@@ -65,28 +65,11 @@ void TDessinPlan::Change_Etat(int32_t mesure, bool actif) {
 }
 
 void TDessinPlan::Ajuste() {
-  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  bool premier = true;
-  for (const Point_Plan& p : plan_.Points) {
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
-    if (premier) {
-      xmin = xmax = p.X;
-      ymin = ymax = p.Y;
-      premier = false;
-    }
-    xmin = std::min(xmin, p.X);
-    xmax = std::max(xmax, p.X);
-    ymin = std::min(ymin, p.Y);
-    ymax = std::max(ymax, p.Y);
-  }
+  const Etendue_Plan e = Etendue(plan_);
   const double largeur = std::max(1.0, width() - Marge - Marge_Droite), hauteur = std::max(1.0, height() - 2 * Marge);
-  const double dx = xmax - xmin, dy = ymax - ymin;
-  // A single point, or points on a line: a metre at least around them.
-  const double cote = std::max({dx, dy, 1.0});
-  echelle_ = std::min(largeur / std::max(dx, cote * 1e-3), hauteur / std::max(dy, cote * 1e-3));
-  if (dx < cote * 1e-3 && dy < cote * 1e-3) echelle_ = std::min(largeur, hauteur) / cote;
-  X0_ = 0.5 * (xmin + xmax);
-  Y0_ = 0.5 * (ymin + ymax);
+  echelle_ = std::min(largeur / (e.Est - e.Ouest), hauteur / (e.Nord - e.Sud));
+  X0_ = 0.5 * (e.Ouest + e.Est);
+  Y0_ = 0.5 * (e.Sud + e.Nord);
   origine_ = QPointF(Marge + largeur / 2, Marge + hauteur / 2);
   update();
 }

@@ -16,6 +16,7 @@
 #include "Empreinte_Octets.h"
 #include "Globales.h"
 #include "Interface.h"
+#include "Utilitaires.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,15 @@ inline int32_t Ajoute_Mesure_Revue(Donnees& d, int32_t station, int32_t vise, in
   m.Sigma = sigma;
   m.Actif = actif;
   return d.Mesures.Ajoute(m);
+}
+
+// The fields of a line as the readers of quilom split it.
+inline std::vector<std::string> Champs_Lus(const std::string& ligne) {
+  std::vector<std::string> c;
+  int32_t n = 0;
+  Decoupe_Champs(ligne, c, n);
+  c.resize(static_cast<size_t>(n));
+  return c;
 }
 
 // Counts the occurrences of `motif` in `texte`.

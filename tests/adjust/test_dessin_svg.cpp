@@ -194,7 +194,11 @@ TEST_F(Plan_Test, Svg_Relu_Sous_Sa_Transformation_Et_Rendu) {
   ASSERT_EQ(lignes.size(), 3u);
   // The excluded first, dashed; then by class.
   EXPECT_EQ(Attribut(lignes[0], "class"), "visee forte exclue");
-  EXPECT_FALSE(Attribut(lignes[0], "stroke-dasharray").empty());
+  // The classes drawn as the listing marks them, the excluded dashed.
+  EXPECT_NE(svg.find(".exclue{stroke-dasharray:6 4}"), std::string::npos);
+  EXPECT_NE(svg.find(std::string(".forte{stroke:") + Couleur_Classe(Classe_Residu::Fort)), std::string::npos);
+  EXPECT_NE(svg.find(std::string(".signalee{stroke:") + Couleur_Classe(Classe_Residu::Signale)), std::string::npos);
+  EXPECT_NE(svg.find(std::string(".normale{stroke:") + Couleur_Classe(Classe_Residu::Normal)), std::string::npos);
   EXPECT_EQ(Attribut(lignes[1], "class"), "visee normale");
   EXPECT_EQ(Attribut(lignes[2], "class"), "visee signalee");
   EXPECT_EQ(Attribut(lignes[2], "data-mesure"), "3");

@@ -16,7 +16,6 @@
 #include "Exemple.h"
 #include "Lecture_Svg.h"
 #include "Outils_Test.h"
-#include "Utilitaires.h"
 
 namespace {
 
@@ -33,14 +32,6 @@ std::vector<std::string> Lignes(const std::string& t) {
     debut = fin + 2;
   }
   return r;
-}
-
-std::vector<std::string> Champs(const std::string& ligne) {
-  std::vector<std::string> c;
-  int32_t n = 0;
-  Decoupe_Champs(ligne, c, n);
-  c.resize(static_cast<size_t>(n));
-  return c;
 }
 
 class Dessin_Exemple : public ::testing::Test {
@@ -102,7 +93,7 @@ TEST_F(Dessin_Exemple, Chaque_Point_A_Ses_Coordonnees_Du_New) {
   };
   std::map<std::string, Point_New> nouveau;
   for (const std::string& l : Lignes(dossier_->Lit("reseau.new"))) {
-    const std::vector<std::string> c = Champs(l);
+    const std::vector<std::string> c = Champs_Lus(l);
     if (c.size() < 7) continue;
     nouveau[c[1]] = {std::stoi(c[0]), Reel(c[2]), Reel(c[3])};
   }
@@ -174,8 +165,6 @@ TEST_F(Dessin_Exemple, Une_Ligne_Par_Mesure_Avec_La_Classe_De_Sa_Marque) {
     EXPECT_NEAR(Attribut_Reel(v, "y1"), s.second, 0.006) << v;
     EXPECT_NEAR(Attribut_Reel(v, "x2"), c.first, 0.006) << v;
     EXPECT_NEAR(Attribut_Reel(v, "y2"), c.second, 0.006) << v;
-    const bool exclue = a.classe.find("exclue") != std::string::npos;
-    EXPECT_EQ(!Attribut(v, "stroke-dasharray").empty(), exclue) << v;
   }
   SCOPED_TRACE(std::to_string(classees) + " sights marked or excluded");
 }
@@ -195,7 +184,7 @@ TEST_F(Dessin_Exemple, Ellipses_Du_Plan_Des_Ellipsoides_Du_Listing) {
   for (l += 3; l < listing.size(); ++l) {
     const std::string& t = listing[l];
     if (t.empty() || t.find("- - -") != std::string::npos || t.find("=====") != std::string::npos) continue;
-    const std::vector<std::string> c = Champs(t);
+    const std::vector<std::string> c = Champs_Lus(t);
     if (c.size() == 1 && t[0] != ' ') {
       point = c[0];
       continue;
