@@ -277,7 +277,8 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
     }
   }
 
-  // The sights: the excluded first, then by class, so that the worst show on top.
+  // The sights by class, so that the worst show on top, then the excluded, dashed over
+  // the active sights of the same points.
   s.Ligne("<g id=\"visees\">");
   auto visee = [&](const Visee_Plan& v) {
     const Point_Plan& a = plan.Points[static_cast<size_t>(v.Station)];
@@ -295,11 +296,11 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
     s.Nombre(c.y(b.Y)) << "\"/>";
     s.Fin_Ligne();
   };
-  for (const Visee_Plan& v : plan.Visees)
-    if (!v.Actif) visee(v);
   for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
     for (const Visee_Plan& v : plan.Visees)
       if (v.Actif && v.Classe == k) visee(v);
+  for (const Visee_Plan& v : plan.Visees)
+    if (!v.Actif) visee(v);
   s.Ligne("</g>");
 
   // The ellipses, magnified.

@@ -102,9 +102,9 @@ std::vector<int> TDessinPlan::Ordre() const {
       if (garde(plan_.Visees[i])) ordre.push_back(static_cast<int>(i));
   };
   auto surlignee = [this](const Visee_Plan& v) { return mesures_.count(v.Numero) != 0; };
-  ajoute([&](const Visee_Plan& v) { return !v.Actif && !surlignee(v); });
   for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
     ajoute([&](const Visee_Plan& v) { return v.Actif && v.Classe == k && !surlignee(v); });
+  ajoute([&](const Visee_Plan& v) { return !v.Actif && !surlignee(v); });
   ajoute(surlignee);
   return ordre;
 }

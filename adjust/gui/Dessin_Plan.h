@@ -25,6 +25,7 @@ class TDessinPlan : public QWidget {
   // the rows of images and frames, which stand as their stations.
   void Surligne(std::set<int32_t> mesures, std::set<int32_t> points = {});
   bool Surlignee(int32_t mesure) const { return mesures_.count(mesure) != 0; }
+  bool Point_Surligne(int32_t point) const { return points_.count(point) != 0; }
   // A measure switched between active and inactive: its sight redrawn at once.
   void Change_Etat(int32_t mesure, bool actif);
 
@@ -55,7 +56,8 @@ class TDessinPlan : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  // The order the sights are drawn in: excluded, then by class, the highlighted last.
+  // The order the sights are drawn in: by class, then the excluded (dashed over the active
+  // sights of the same points), the highlighted last.
   std::vector<int> Ordre() const;
 
   Plan_Reseau plan_;

@@ -192,16 +192,16 @@ TEST_F(Plan_Test, Svg_Relu_Sous_Sa_Transformation_Et_Rendu) {
   EXPECT_NE(points[0].find("class=\"point connu\""), std::string::npos);
   const std::vector<std::string> lignes = Elements(svg, "line class=\"visee");
   ASSERT_EQ(lignes.size(), 3u);
-  // The excluded first, dashed; then by class.
-  EXPECT_EQ(Attribut(lignes[0], "class"), "visee forte exclue");
+  // By class, then the excluded over them.
+  EXPECT_EQ(Attribut(lignes[2], "class"), "visee forte exclue");
   // The classes drawn as the listing marks them, the excluded dashed.
   EXPECT_NE(svg.find(".exclue{stroke-dasharray:6 4}"), std::string::npos);
   EXPECT_NE(svg.find(std::string(".forte{stroke:") + Couleur_Classe(Classe_Residu::Fort)), std::string::npos);
   EXPECT_NE(svg.find(std::string(".signalee{stroke:") + Couleur_Classe(Classe_Residu::Signale)), std::string::npos);
   EXPECT_NE(svg.find(std::string(".normale{stroke:") + Couleur_Classe(Classe_Residu::Normal)), std::string::npos);
-  EXPECT_EQ(Attribut(lignes[1], "class"), "visee normale");
-  EXPECT_EQ(Attribut(lignes[2], "class"), "visee signalee");
-  EXPECT_EQ(Attribut(lignes[2], "data-mesure"), "3");
+  EXPECT_EQ(Attribut(lignes[0], "class"), "visee normale");
+  EXPECT_EQ(Attribut(lignes[1], "class"), "visee signalee");
+  EXPECT_EQ(Attribut(lignes[1], "data-mesure"), "3");
   // The ellipse: the factor round, the largest drawn visibly.
   const std::vector<std::string> ellipses = Elements(svg, "ellipse");
   ASSERT_EQ(ellipses.size(), 1u);

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,22 +37,37 @@ std::vector<std::string> Lignes(const std::string& t) {
   return r;
 }
 
-class Dessin_Exemple : public ::testing::Test {
+// The example as shipped, and with blunders of 4 cm and 9 mm on two slope distances and
+// one direction excluded by its negative code, so that the drawing has sights of every class.
+struct Cas_Dessin {
+  const char* Nom;
+  bool Faute;
+};
+
+void PrintTo(const Cas_Dessin& c, std::ostream* o) { *o << c.Nom; }
+
+class Dessin_Exemple : public ::testing::TestWithParam<Cas_Dessin> {
  protected:
-  static void SetUpTestSuite() {
-    dossier_ = new Dossier_Test;
+  void SetUp() override {
+    dossier_ = std::make_unique<Dossier_Test>();
     for (const auto& e : fs::directory_iterator(fs::path(QUILOM_EXEMPLES) / "reseau"))
       fs::copy_file(e.path(), dossier_->Chemin() / e.path().filename(), fs::copy_options::overwrite_existing);
+    if (GetParam().Faute) {
+      std::string mesures = dossier_->Lit("terrain.obs");
+      for (const auto& [avant, apres] :
+           {std::pair<std::string, std::string>{" 3        S1        S2    264.3765", " 3        S1        S2    264.4165"},
+            {" 3        S1        S9    291.4845", " 3        S1        S9    291.4935"},
+            {" 5        S1        S9    330.7250", "-5        S1        S9    330.7250"}}) {
+        const size_t p = mesures.find(avant);
+        ASSERT_NE(p, std::string::npos) << avant;
+        mesures.replace(p, avant.size(), apres);
+      }
+      dossier_->Ecrit("terrain.obs", mesures);
+    }
     chaine::Options_Quilom o;
     o.Compenser = true;
     o.Inverser = true;
-    resultat_ = new chaine::Resultat_Quilom(chaine::Compense_Quilom(dossier_->Chemin(), exemple::Projet_Quilom, o));
-  }
-  static void TearDownTestSuite() {
-    delete resultat_;
-    delete dossier_;
-  }
-  void SetUp() override {
+    resultat_ = std::make_unique<chaine::Resultat_Quilom>(chaine::Compense_Quilom(dossier_->Chemin(), exemple::Projet_Quilom, o));
     ASSERT_EQ(resultat_->Statut, "Termine") << ::testing::PrintToString(resultat_->Boites);
     svg = dossier_->Lit("reseau.svg");
     ASSERT_FALSE(svg.empty());
@@ -61,16 +79,13 @@ class Dessin_Exemple : public ::testing::Test {
     oy = Attribut_Reel(racine, "data-oy");
   }
 
-  static Dossier_Test* dossier_;
-  static chaine::Resultat_Quilom* resultat_;
+  std::unique_ptr<Dossier_Test> dossier_;
+  std::unique_ptr<chaine::Resultat_Quilom> resultat_;
   std::string svg;
   double x0 = 0, y0 = 0, k = 0, ox = 0, oy = 0;
 };
 
-Dossier_Test* Dessin_Exemple::dossier_ = nullptr;
-chaine::Resultat_Quilom* Dessin_Exemple::resultat_ = nullptr;
-
-TEST_F(Dessin_Exemple, Rendu_Par_Rsvg_Sans_Erreur) {
+TEST_P(Dessin_Exemple, Rendu_Par_Rsvg_Sans_Erreur) {
   EXIGE_RSVG();
   std::string erreurs;
   const fs::path png = dossier_->Chemin() / "rendu" / "reseau.png";
@@ -82,10 +97,11 @@ TEST_F(Dessin_Exemple, Rendu_Par_Rsvg_Sans_Erreur) {
   // The drawing that the README shows, beside the screenshots of the windows.
   std::error_code ec;
   fs::create_directories(QUILOM_CAPTURES, ec);
-  fs::copy_file(png, fs::path(QUILOM_CAPTURES) / "exemple_quilom_dessin.png", fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(png, fs::path(QUILOM_CAPTURES) / (GetParam().Faute ? "exemple_quilom_dessin_fautes.png" : "exemple_quilom_dessin.png"),
+                fs::copy_options::overwrite_existing, ec);
 }
 
-TEST_F(Dessin_Exemple, Chaque_Point_A_Ses_Coordonnees_Du_New) {
+TEST_P(Dessin_Exemple, Chaque_Point_A_Ses_Coordonnees_Du_New) {
   // The ".new" as the coordinate reader would take it: constraint, name, X, Y.
   struct Point_New {
     int contrainte;
@@ -119,7 +135,7 @@ TEST_F(Dessin_Exemple, Chaque_Point_A_Ses_Coordonnees_Du_New) {
     EXPECT_NE(svg.find("<g class=\"point connu\" data-nom=\"" + c.Nom + "\""), std::string::npos) << c.Nom;
 }
 
-TEST_F(Dessin_Exemple, Une_Ligne_Par_Mesure_Avec_La_Classe_De_Sa_Marque) {
+TEST_P(Dessin_Exemple, Une_Ligne_Par_Mesure_Avec_La_Classe_De_Sa_Marque) {
   // The residual table after adjustment: station, target, type, then the normalised
   // residual and its mark in columns 62 to 73, or "------" for an excluded measure.
   const std::vector<std::string> listing = Lignes(dossier_->Lit("reseau.qlm"));
@@ -166,10 +182,16 @@ TEST_F(Dessin_Exemple, Une_Ligne_Par_Mesure_Avec_La_Classe_De_Sa_Marque) {
     EXPECT_NEAR(Attribut_Reel(v, "x2"), c.first, 0.006) << v;
     EXPECT_NEAR(Attribut_Reel(v, "y2"), c.second, 0.006) << v;
   }
-  SCOPED_TRACE(std::to_string(classees) + " sights marked or excluded");
+  // With the blunder, sights of each class and the excluded one.
+  if (GetParam().Faute) {
+    for (const char* classe : {"visee forte", "visee signalee", "visee normale exclue"})
+      EXPECT_TRUE(std::any_of(attendues.begin(), attendues.end(), [classe](const Ligne_Listing& a) { return a.classe == classe; }))
+          << classe;
+  }
+  EXPECT_GE(classees, GetParam().Faute ? 3 : 0);
 }
 
-TEST_F(Dessin_Exemple, Ellipses_Du_Plan_Des_Ellipsoides_Du_Listing) {
+TEST_P(Dessin_Exemple, Ellipses_Du_Plan_Des_Ellipsoides_Du_Listing) {
   // The listing's ellipsoids, in grades: each point's axes (semi-axis in millimetres,
   // azimuth and elevation). Their plan part, sum of a² u uᵀ over the axes, has the plan
   // ellipse's axes as eigenvalues.
@@ -230,7 +252,7 @@ TEST_F(Dessin_Exemple, Ellipses_Du_Plan_Des_Ellipsoides_Du_Listing) {
   EXPECT_FALSE(Elements(svg, "g id=\"echelle-ellipses\"").empty());
 }
 
-TEST_F(Dessin_Exemple, Titre_Sigma0_Nord_Et_Echelle) {
+TEST_P(Dessin_Exemple, Titre_Sigma0_Nord_Et_Echelle) {
   EXPECT_NE(svg.find(">reseau</text>"), std::string::npos);
   char sigma[32];
   std::snprintf(sigma, sizeof sigma, ">Sigma 0 : %.4f</text>", static_cast<double>(resultat_->Sigma0));
@@ -249,5 +271,9 @@ TEST_F(Dessin_Exemple, Titre_Sigma0_Nord_Et_Echelle) {
   // No date nor machine: nothing but the data.
   EXPECT_EQ(svg.find(dossier_->Chemin().string()), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exemple, Dessin_Exemple,
+                         ::testing::Values(Cas_Dessin{"Tel_Quel", false}, Cas_Dessin{"Avec_Faute", true}),
+                         [](const auto& i) { return std::string(i.param.Nom); });
 
 }  // namespace

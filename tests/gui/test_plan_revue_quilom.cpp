@@ -208,6 +208,28 @@ TEST_F(Plan_Revue, Clic_Repete_Passe_Aux_Mesures_De_La_Meme_Visee) {
   EXPECT_EQ(choisies, (std::vector<int32_t>{8, 1, 8}));
 }
 
+// An image stands in the plan as its station: its row highlights that point.
+TEST_F(Plan_Revue, Rangee_D_Un_Cliche_Surligne_Sa_Station) {
+  Type_Cliche c;
+  c.Station = 5;
+  c.PremiereMesure = 1;
+  c.DerniereMesure = 0;
+  d.Cliches.Ajoute(c);
+  TFResidu r(&principale, d, tri);
+  r.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+  const int rangee = static_cast<int>(r.ListeLignes.size()) - 1;
+  ASSERT_EQ(r.ListeLignes.back().Genre, Genre_Ligne::Cliche);
+  r.Grille->selectionModel()->select(r.Grille->model()->index(rangee, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_TRUE(r.Plan->Point_Surligne(5));
+  for (int32_t m = 1; m <= 8; ++m) EXPECT_FALSE(r.Plan->Surlignee(m)) << m;
+  r.Grille->selectionModel()->select(r.Grille->model()->index(0, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_FALSE(r.Plan->Point_Surligne(5));
+  EXPECT_TRUE(r.Plan->Surlignee(1));
+}
+
 TEST_F(Plan_Revue, Exclusion_Tire_La_Visee_Aussitot) {
   TFResidu r(&principale, d, tri);
   r.show();
