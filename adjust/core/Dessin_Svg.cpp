@@ -360,8 +360,10 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
     // A bar of a round length in millimetres at the ellipses' magnification.
     const double pixels_mm = facteur * c.Echelle / 1000;
     const double mm = Valeur_Ronde(100 / pixels_mm);
-    s.Ligne("<text id=\"facteur\" x=\"20\" y=\"" + N(haut + 50) + "\">Ellipses d'erreur à 1 sigma, agrandies " +
-            Texte_Facteur(facteur) + " fois</text>");
+    // Ellipses larger than the network (a weak one) are drawn smaller, and said so.
+    const std::string echelle = facteur >= 1 ? "agrandies " + Texte_Facteur(facteur) : "réduites " + N(1 / facteur, 0);
+    s.Ligne("<text id=\"facteur\" x=\"20\" y=\"" + N(haut + 50) + "\">Ellipses d'erreur à 1 sigma, " + echelle +
+            " fois</text>");
     Barre(s, "echelle-ellipses", 20, haut + 70, mm * pixels_mm, Texte_Longueur(mm / 1000), Couleur_Ellipse);
   }
   {

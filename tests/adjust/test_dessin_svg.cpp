@@ -235,6 +235,25 @@ TEST_F(Plan_Test, Un_Seul_Point_Et_Aucun) {
   EXPECT_EQ(Elements(un, "g class=\"point").size(), 1u);
 }
 
+// Ellipses of metres on a network of a few metres: drawn smaller, by a round factor.
+TEST_F(Plan_Test, Ellipses_Plus_Grandes_Que_Le_Reseau_Reduites) {
+  const int32_t a = Point("A", Contrainte_XY, 0, 0);
+  const int32_t b = Point("B", Contrainte_Libre, 3, 4);
+  Mesure(a, b, Mes_Distance, 0, 0.001f);
+  Plan_Reseau p = Forme_Plan(d, Source_Residus::Equations);
+  p.Avec_Ellipses = true;
+  p.Ellipses.push_back({1, 2500, 800, 1});
+  const double k = Cadre_Du_Plan(p).Echelle;
+  const double f = Facteur_Ellipses(p, k);
+  EXPECT_LT(f, 1);
+  EXPECT_EQ(Valeur_Ronde(f), f);
+  EXPECT_GE(2.5 * f * k, 12);
+  EXPECT_LE(2.5 * f * k, 30);
+  const std::string svg = Texte_Svg(p);
+  EXPECT_NE(svg.find("Ellipses d'erreur à 1 sigma, réduites " + plateforme::Format_Fixe(1 / f, 0, 0) + " fois"),
+            std::string::npos);
+}
+
 TEST(Dessin_Noms, Extension_Svg) {
   EXPECT_EQ(Nom_Fichier_Svg("res.qlm"), "res.svg");
   EXPECT_EQ(Nom_Fichier_Svg("res"), "res.svg");
