@@ -18,7 +18,7 @@ inline constexpr const char* Etapes_Du_Calcul[] = {
     "lecture des coordonnées", "lecture des observations", "préparation", "structure", "équations",
     "résidus avant compensation", "factorisation", "solution", "inverse", "mise à zéro", "revue des résidus",
     "inverse : équations", "inverse : factorisation", "précisions", "résidus", "copies des observations",
-    "coordonnées", "ellipsoïdes"};
+    "coordonnées", "ellipsoïdes", "dessin du réseau"};
 
 class Avancement {
  public:

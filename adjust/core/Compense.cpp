@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Avancement.h"
+#include "Dessin_Svg.h"
 #include "Determination.h"
 #include "Ellipsoides.h"
 #include "Equations_Photo.h"
@@ -352,6 +353,9 @@ Statut_Calcul Compensation(Donnees& d, Interface_Quilom& ui) {
         ui.Boite_Message(texte);
       }
     }
+    av.Etape("dessin du réseau");
+    const Terme_Covariance inverse = [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); };
+    Dessine_Reseau(d, ui, d.Inverser ? &inverse : nullptr);
   }
   if (av.Arret()) d.Fermeture_Demandee = true;
   return d.Compenser && !non_converge.empty() ? Statut_Calcul::Non_Converge : Statut_Calcul::Termine;

@@ -136,9 +136,6 @@ std::vector<std::string> Lignes_Ellipsoide(const Matrice_3& c, float sigma0, int
   return lignes;
 }
 
-namespace {
-
-// The covariance of point p's coordinates, as the ellipsoid takes it.
 Matrice_3 Covariance_Point(const Donnees& d, int32_t p, const Terme_Covariance& terme_inverse) {
   const Type_Point& point = d.Points[p];
   Matrice_3 c{};
@@ -158,6 +155,8 @@ Matrice_3 Covariance_Point(const Donnees& d, int32_t p, const Terme_Covariance& 
       }
   return c;
 }
+
+namespace {
 
 // Points a piece, for the threads that compute their axes.
 constexpr int32_t Points_Morceau = 256;

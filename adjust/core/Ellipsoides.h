@@ -53,6 +53,11 @@ std::vector<std::string> Lignes_Ellipsoide(const Matrice_3& c, float sigma0, int
 // once the normal matrix was inverted.
 using Terme_Covariance = std::function<double(int32_t, int32_t)>;
 
+// The covariance of point p's coordinates (square metres, unscaled), as the ellipsoid takes
+// it: zero for a point without unknowns, and zero rows and columns for what the adjustment
+// does not determine of it (its plan position, its height).
+Matrice_3 Covariance_Point(const Donnees& d, int32_t p, const Terme_Covariance& terme_inverse);
+
 // The block of the error ellipsoids in the listing: heading, then for each point that has
 // relations beyond its own constraints (every point when the listing is complete) its name
 // and its axes, scaled by Sigma0. The points' axes are computed on the run's threads

@@ -53,6 +53,7 @@ enum Sorte_Sortie : plateforme::Garde_Sorties::Sorte {
   Sortie_Copie,
   Sortie_Apx,
   Sortie_Repere,
+  Sortie_Dessin,
 };
 
 constexpr int32_t Max_Points = 100000;

@@ -421,10 +421,19 @@ bool Lecture_Utilisable(const Donnees& d) {
   return true;
 }
 
-const char* Marque_Residu(float normalise) {
+Classe_Residu Classe_De_Residu(float normalise) {
   const float a = std::fabs(normalise);
-  if (a > 6) return " ***";
-  if (a > 3) return " *  ";
+  if (a > Seuil_Residu_Fort) return Classe_Residu::Fort;
+  if (a > Seuil_Residu_Signale) return Classe_Residu::Signale;
+  return Classe_Residu::Normal;
+}
+
+const char* Marque_Residu(float normalise) {
+  switch (Classe_De_Residu(normalise)) {
+    case Classe_Residu::Fort: return " ***";
+    case Classe_Residu::Signale: return " *  ";
+    case Classe_Residu::Normal: break;
+  }
   return "    ";
 }
 

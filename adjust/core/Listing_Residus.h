@@ -65,5 +65,13 @@ std::string Champ_Copie(std::string_view champ);
 // Fields 2 to n of a measure line as its copy writes them, after its signed code.
 void Queue_Copie(const std::vector<std::string>& champs, std::string& queue);
 
-// The mark after a normalised residual: " ***" above 6 in absolute value, " *  " above 3.
+// How far a normalised residual stands out: the listing marks it " *  " above
+// Seuil_Residu_Signale in absolute value, " ***" above Seuil_Residu_Fort; the drawings of
+// the network colour its sight grey, orange or red by the same classes.
+inline constexpr float Seuil_Residu_Signale = 3;
+inline constexpr float Seuil_Residu_Fort = 6;
+enum class Classe_Residu : uint8_t { Normal, Signale, Fort };
+Classe_Residu Classe_De_Residu(float normalise);
+
+// The mark after a normalised residual, by its class.
 const char* Marque_Residu(float normalise);

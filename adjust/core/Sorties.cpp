@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "Dessin_Svg.h"
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -56,6 +57,8 @@ std::string Annonce_Sorties(Donnees& d) {
   if (!d.NomChantier.empty()) refus = g.Sortie(chemin(d.NomChantier), Sortie_Projet, rsprojetsurdonnees);
   if (refus.empty()) refus = g.Sortie(chemin(Nom_Listing(d.NomSortie)), Sortie_Listing, rslistingsurdonnees);
   if (refus.empty() && d.Compenser) refus = g.Sortie(chemin(Nom_Fichier_New(d.NomSortie)), Sortie_New, rsnewsurlisting);
+  if (refus.empty() && d.Compenser)
+    refus = g.Sortie(chemin(Nom_Fichier_Svg(d.NomSortie)), Sortie_Dessin, rsdessinsurdonnees);
   if (refus.empty() && d.Compenser && d.Inverser && d.SauveInverse)
     refus = g.Sortie(chemin(Nom_Fichier_Inverse), Sortie_Inverse, rsinversesurdonnees);
   return refus;

@@ -38,7 +38,7 @@ std::string Nom_Listing(const std::string& nom_sortie);
 // Before anything is written: the run's guard is told its two main files and asked for the
 // outputs that the run writes whatever its data, each of which may replace neither a main
 // file nor an output asked for before it: the project, the listing, and with "Compenser"
-// the ".new" file and, with "Sauvegarder l'inverse", the list of unknowns. Names are taken
+// the ".new" file, the drawing ".svg" and, with "Sauvegarder l'inverse", the list of unknowns. Names are taken
 // against the run's current folder (the inputs by the names the readers open). Empty when
 // the guard accepts them all; else the message of the first one it refuses.
 std::string Annonce_Sorties(Donnees& d);

@@ -11,14 +11,18 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
 
+#include "Dessin_Plan.h"
 #include "Fenetres.h"
 #include "Nombres.h"
+#include "Plan_Reseau.h"
 #include "Verdict.h"
 
 using plateforme::Q;
@@ -120,6 +124,13 @@ class GrilleDrawCell : public QStyledItemDelegate {
 
 }  // namespace
 
+namespace {
+
+// The plan's share of the review's width when it opens.
+constexpr int Largeur_Plan = 460;
+
+}  // namespace
+
 TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), d_(d), tri_(tri) {
   setObjectName("FResidu");
   setWindowTitle("Résidus de compensation");
@@ -184,7 +195,19 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   disposition->addWidget(LSigma0);
   disposition->addWidget(LVerdict);
   disposition->addWidget(CBInactif);
-  disposition->addWidget(Grille, 1);
+  // The plan beside the grid, drawn from the current iteration.
+  Plan = new TDessinPlan;
+  Plan->Montre(Forme_Plan(d_, Source_Residus::Equations));
+  connect(Plan, &TDessinPlan::Visee_Choisie, this, &TFResidu::Choisit_Mesure);
+  connect(Grille->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Surligne_Choix(); });
+  auto* partage = new QSplitter(Qt::Horizontal);
+  partage->setObjectName("Partage");
+  partage->setChildrenCollapsible(false);
+  partage->addWidget(Grille);
+  partage->addWidget(Plan);
+  partage->setStretchFactor(0, 0);
+  partage->setStretchFactor(1, 1);
+  disposition->addWidget(partage, 1);
   auto* bas = new QHBoxLayout;
   bas->addWidget(BBCompense);
   bas->addStretch();
@@ -202,7 +225,10 @@ TFResidu::TFResidu(QWidget* owner, Donnees& d, Etat_Tri& tri) : QDialog(owner), 
   const QMargins marges = disposition->contentsMargins();
   const int grille = titres_entiers + 2 * Grille->frameWidth() +
                      Grille->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grille);
-  resize(std::max(310, grille + marges.left() + marges.right()), 596);
+  const int largeur_grille = std::max(310 - marges.left() - marges.right(), grille);
+  Grille->setMinimumWidth(grille);
+  resize(largeur_grille + marges.left() + marges.right() + partage->handleWidth() + Largeur_Plan, 596);
+  partage->setSizes({largeur_grille, Largeur_Plan});
   setSizeGripEnabled(true);
 
   Place(owner);
@@ -261,6 +287,7 @@ void TFResidu::Ajuste_Colonnes() {
 
 void TFResidu::Affiche_Grille() {
   modele_->Tout_Change();
+  Surligne_Choix();
   // The header lays its sections out afresh with the rows.
   Ajuste_Colonnes();
   // The title of the order shown carries the sort mark.
@@ -278,9 +305,42 @@ void TFResidu::Trie(int colonne) {
 
 void TFResidu::Bascule(int rangee) {
   if (rangee < 0 || rangee >= static_cast<int>(ListeLignes.size())) return;
-  if (!Bascule_Ligne(d_, ListeLignes[static_cast<size_t>(rangee)])) return;
+  TResMesure& ligne = ListeLignes[static_cast<size_t>(rangee)];
+  if (!Bascule_Ligne(d_, ligne)) return;
   modele_->Rangee_Changee(rangee);
+  Plan->Change_Etat(ligne.Numero, ligne.Actif);
   Modifie = true;
+}
+
+void TFResidu::Surligne_Choix() {
+  std::set<int> rangees;
+  for (const QModelIndex& i : Grille->selectionModel()->selectedIndexes()) rangees.insert(i.row());
+  std::set<int32_t> mesures, points;
+  for (int r : rangees) {
+    if (r < 0 || r >= static_cast<int>(ListeLignes.size())) continue;
+    const TResMesure& l = ListeLignes[static_cast<size_t>(r)];
+    switch (l.Genre) {
+      case Genre_Ligne::Mesure: mesures.insert(l.Numero); break;
+      case Genre_Ligne::Cliche:
+        if (l.Numero >= 1 && l.Numero <= d_.NbCliches()) points.insert(d_.Cliches[l.Numero].Station);
+        break;
+      case Genre_Ligne::Repere:
+        if (l.Numero >= 1 && l.Numero <= d_.NbReperes()) points.insert(d_.Reperes[l.Numero].Station);
+        break;
+    }
+  }
+  Plan->Surligne(std::move(mesures), std::move(points));
+}
+
+void TFResidu::Choisit_Mesure(int mesure) {
+  for (size_t r = 0; r < ListeLignes.size(); ++r) {
+    const TResMesure& l = ListeLignes[r];
+    if (l.Genre != Genre_Ligne::Mesure || l.Numero != mesure) continue;
+    const QModelIndex i = modele_->index(static_cast<int>(r), 0);
+    Grille->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Grille->scrollTo(i);
+    return;
+  }
 }
 
 bool TFResidu::eventFilter(QObject* objet, QEvent* e) {

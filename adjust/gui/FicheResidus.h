@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class Modele_Residus;
+class TDessinPlan;
 class Titres_Revue;
 
 class TFResidu : public QDialog {
@@ -33,6 +34,8 @@ class TFResidu : public QDialog {
   void Trie(int colonne);
   // A press on data row `rangee` (0 for the first row under the titles).
   void Bascule(int rangee);
+  // The row of measure `mesure` becomes the chosen one (nothing when it is not shown).
+  void Choisit_Mesure(int mesure);
 
   // Every way of closing but "Recalculer" counts as "Accepter".
   void reject() override;
@@ -45,6 +48,8 @@ class TFResidu : public QDialog {
   QLabel* LVerdict = nullptr;
   QCheckBox* CBInactif = nullptr;
   QTableView* Grille = nullptr;
+  // The network beside the grid: the sights of the chosen rows highlighted.
+  TDessinPlan* Plan = nullptr;
   QPushButton* BBCompense = nullptr;
   QPushButton* BBQuitter = nullptr;
 
@@ -60,6 +65,8 @@ class TFResidu : public QDialog {
   void Place(QWidget* owner);
   // The widths of the columns for the grid's width.
   void Ajuste_Colonnes();
+  // The plan highlights what the chosen rows stand for.
+  void Surligne_Choix();
 
   Donnees& d_;
   Etat_Tri& tri_;

@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Compense.h"
+#include "Dessin_Svg.h"
 #include "Ellipsoides.h"
 #include "Listing_Residus.h"
 #include "Globales.h"
@@ -394,6 +395,11 @@ void BM_Etapes(benchmark::State& state) {
     note("coordonnees_new");
     Ellipsoides_Erreur(d, [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); });
     note("ellipsoides");
+    {
+      const Terme_Covariance inverse_plan = [&s](int32_t i, int32_t j) { return s.Terme_Inverse(i, j); };
+      Dessine_Reseau(d, ui, &inverse_plan);
+    }
+    note("dessin");
     d.FichierListing.Ferme();
     note("fermeture_listing");
     double total = 0, total_cpu = 0;

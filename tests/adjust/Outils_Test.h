@@ -16,6 +16,7 @@
 #include "Empreinte_Octets.h"
 #include "Globales.h"
 #include "Interface.h"
+#include "Utilitaires.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,15 @@ inline std::vector<std::string> Sans_Verdict(const std::vector<std::string>& lig
       return std::vector<std::string>(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(k) - 1);
   ADD_FAILURE() << "no verdict at the end of the message window";
   return lignes;
+}
+
+// The fields of a line as the readers of quilom split it.
+inline std::vector<std::string> Champs_Lus(const std::string& ligne) {
+  std::vector<std::string> c;
+  int32_t n = 0;
+  Decoupe_Champs(ligne, c, n);
+  c.resize(static_cast<size_t>(n));
+  return c;
 }
 
 // Counts the occurrences of `motif` in `texte`.

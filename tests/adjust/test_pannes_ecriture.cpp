@@ -48,7 +48,8 @@ Reseau_Photo Reseau_Petit() {
 
 // The outputs of the run, by their names in its folder.
 const std::vector<std::string> Sorties = {"res.qlm",     "res.new",       "new/obs.obs", "new/topo.obs",
-                                          "##INVERS##.MAT", "projet.qlx", "res.apx.new", "r1.xyz"};
+                                          "##INVERS##.MAT", "projet.qlx", "res.apx.new", "r1.xyz",
+                                          "res.svg"};
 
 class Pannes_Quilom : public ::testing::Test {
  protected:

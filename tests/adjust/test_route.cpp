@@ -830,6 +830,21 @@ TEST_F(Route_Test, New_Sur_Le_Fichier_De_Coordonnees_Refuse_Avant_Lecture) {
   EXPECT_FALSE(Existe("chantier.qlx"));
 }
 
+TEST_F(Route_Test, Dessin_Sur_Le_Fichier_D_Observations_Refuse_Avant_Lecture) {
+  const std::string mesures = Exemple("reseau.obs");
+  dossier.Ecrit("reseau.cor", Exemple("reseau.cor"));
+  dossier.Ecrit("res.svg", mesures);
+  const Statut_Calcul s = Lance("reseau.cor", "res.svg", "RES");
+  EXPECT_EQ(s, Statut_Calcul::Refuse);
+  EXPECT_TRUE(Fenetre_Reste_Ouverte(s));
+  ASSERT_EQ(ui.Boites.size(), 1u);
+  EXPECT_EQ(ui.Boites[0].rfind("Le dessin du réseau ", 0), 0u) << ui.Boites[0];
+  EXPECT_EQ(Occurrences(ui.Boites[0], (dossier / "res.svg").string()), 2) << ui.Boites[0];
+  EXPECT_EQ(Lit("res.svg"), mesures);
+  EXPECT_FALSE(Existe("RES.qlm"));
+  EXPECT_FALSE(Existe("RES.new"));
+}
+
 struct Cas_Inclus {
   const char* nom;
   const char* inclusion_coordonnees;  // a line appended to the coordinate file, or ""
@@ -870,6 +885,8 @@ const Cas_Inclus Cas_Sorties_Sur_Inclus[] = {
     {"New", "@suite.new\r\n", "", "suite.new", "* vide\r\n", "Suite", false},
     // The list of unknowns would be an included file.
     {"Liste_Des_Inconnues", "", "@##invers##.mat\r\n", "##invers##.mat", "* vide\r\n", "res", true},
+    // The drawing would be an included observation file.
+    {"Dessin", "", "@plan.svg\r\n", "plan.svg", "1 A1 B2 359.0518 0.003 2e-6 1.550 1.600\r\n", "plan", false},
     // The project, written at the start of the run, is an included file: it gets its own
     // content back.
     {"Projet", "", "@chantier.qlx\r\n", "chantier.qlx", "1 A1 C3 360.7672 0.003 2e-6 1.550 1.600\r\n", "res", false},
@@ -1058,6 +1075,8 @@ const Cas_Sortie_Manquee Cas_Sorties_Manquees[] = {
     {"Copie_Lecture_Seule", "new/reseau.obs", false, false, "1 copie(s)"},
     {"Inverse_Dossier", "##INVERS##.MAT", true, true, "L'écriture du fichier"},
     {"Inverse_Lecture_Seule", "##INVERS##.MAT", false, true, "Le fichier "},
+    {"Dessin_Dossier", "res.svg", true, false, "L'écriture du dessin du réseau"},
+    {"Dessin_Lecture_Seule", "res.svg", false, false, "Le fichier "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, Sorties_Manquees, ::testing::ValuesIn(Cas_Sorties_Manquees),

@@ -46,20 +46,12 @@ std::vector<std::string> Lignes_De(const std::string& texte) {
   return r;
 }
 
-std::vector<std::string> Champs(const std::string& ligne) {
-  std::vector<std::string> c;
-  int32_t n = 0;
-  Decoupe_Champs(ligne, c, n);
-  c.resize(static_cast<size_t>(n));
-  return c;
-}
-
 // The points of a coordinate file (the program's ".new" or one of the test's), by name:
 // its fields as written, code, name, X, Y, Z and the two standard deviations.
 std::map<std::string, std::vector<std::string>> Points_Du_Fichier(const std::string& texte) {
   std::map<std::string, std::vector<std::string>> r;
   for (const std::string& l : Lignes_De(texte)) {
-    const std::vector<std::string> c = Champs(l);
+    const std::vector<std::string> c = Champs_Lus(l);
     if (c.size() == 7 && c[0][0] != '*') r[c[1]] = c;
   }
   return r;
@@ -182,7 +174,7 @@ std::string Donnee(const std::string& nom) {
 std::string Sur_Grille(const std::string& cor) {
   std::string r;
   for (const std::string& l : Lignes_De(cor)) {
-    std::vector<std::string> c = Champs(l);
+    std::vector<std::string> c = Champs_Lus(l);
     if (c.size() != 7 || l[0] == '*') {
       r += l + "\r\n";
       continue;
@@ -473,7 +465,7 @@ TEST_F(Route_Datum, Reseau_Libre_Sans_Bruit_Revient_Au_Vrai_Deplace_D_Un_Bloc) {
 std::string Rattache(const std::string& cor, const std::string& nom) {
   std::string r;
   for (const std::string& l : Lignes_De(cor)) {
-    const std::vector<std::string> c = Champs(l);
+    const std::vector<std::string> c = Champs_Lus(l);
     r += (c.size() == 7 && c[1] == nom ? "1 " + c[1] + " " + c[2] + " " + c[3] + " " + c[4] + " 0.00001 0.00001" : l) +
          "\r\n";
   }
@@ -587,7 +579,7 @@ TEST_F(Route_Datum, Recalculer_Choisit_De_Nouveau_Ce_Qu_Il_Tient) {
   for (const char* nom : {"\n1 A1", "\n1 B2"}) cor.replace(cor.find(nom), 3, "\n0 ");
   std::string sans_e5;
   for (const std::string& l : Lignes_De(Donnee("reseau.obs")))
-    sans_e5 += (Champs(l).size() > 2 && Champs(l)[2] == "E5" ? "-" : "") + l + "\r\n";
+    sans_e5 += (Champs_Lus(l).size() > 2 && Champs_Lus(l)[2] == "E5" ? "-" : "") + l + "\r\n";
   const Resultat direct = Lance("direct", cor, sans_e5, "", true);
   ASSERT_EQ(direct.Statut, Statut_Calcul::Termine) << direct.Listing;
 

@@ -68,7 +68,7 @@ TEST_F(Route_Systeme, Listing_D_Un_Calcul_Arrete_Retire_Au_Calcul_Suivant) {
   // The inputs, the project and the listing begun.
   ASSERT_EQ(Noms().size(), 4u) << ::testing::PrintToString(Noms());
   ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "res"), Statut_Calcul::Termine);
-  EXPECT_EQ(Noms(), (std::vector<std::string>{"chantier.qlx", "new", "res.new", "res.qlm", "reseau.cor", "reseau.obs"}));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"chantier.qlx", "new", "res.new", "res.qlm", "res.svg", "reseau.cor", "reseau.obs"}));
 }
 
 #endif

@@ -4,7 +4,7 @@
 // each on 1, 2 and 8 threads. Every file the run writes (listing, ".new", ".apx.new", the
 // rewritten frame files, the copies in "new/", "##INVERS##.MAT") has its own hash, taken
 // from the run as it was before its stages were shared between threads: a change of speed
-// never changes a byte. The networks are held by known points and every point is
+// never changes a byte. The drawing ".svg", which came later, has its own too. The networks are held by known points and every point is
 // observed.
 #include <gtest/gtest.h>
 
@@ -118,6 +118,7 @@ const Cas_Empreintes Table_Empreintes[] = {
       {"reseau.apx.new", "4d7d31f97581a33a"},
       {"reseau.new", "cbf9b6d1aca80a00"},
       {"reseau.qlm", "0d12cef778e16230"},
+      {"reseau.svg", "986507295f783c2d"},
       {"scan.xyz", "d96f664e48404add"},
      }},
     {"grille",
@@ -127,6 +128,7 @@ const Cas_Empreintes Table_Empreintes[] = {
       {"##INVERS##.MAT", "c815f1d6b923df72"},
       {"bench.new", "b119497035f08aeb"},
       {"bench.qlm", "66e8e25f83fa7689"},
+      {"bench.svg", "7e5468faee54e25b"},
       {"new/bench.obs", "5b52108b7763bd62"},
      }},
     {"photo",
@@ -136,6 +138,7 @@ const Cas_Empreintes Table_Empreintes[] = {
       {"bench.apx.new", "3b3b7e6f81aab45c"},
       {"bench.new", "6e037d9fe98efd28"},
       {"bench.qlm", "68b167d65a35d053"},
+      {"bench.svg", "be8921a196192433"},
       {"new/bench.obs", "5ea1442e39dff8cf"},
       {"t1.xyz", "867b2ee4fe53b973"},
       {"t10.xyz", "581c03b04611d129"},

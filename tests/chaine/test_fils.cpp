@@ -6,6 +6,7 @@
 // from that solver, on these same inputs.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -33,7 +34,7 @@ struct Cas_Fils {
   std::string (*Prepare)(const fs::path& dossier);
   chaine::Options_Quilom Options;
   size_t Sorties;        // files the run writes
-  const char* Attendue;  // hash of the outputs, from the solver before it had threads
+  const char* Attendue;  // hash of the outputs but the drawing, from the solver before it had threads
 };
 
 std::string Prepare_Exemple(const fs::path& dossier) {
@@ -79,8 +80,12 @@ TEST_P(Fils, Memes_Sorties_Quel_Que_Soit_Le_Nombre_De_Fils) {
     if (premieres.empty()) {
       premieres = sorties;
       // The hashes were taken with the vector kernels; the portable ones round otherwise.
+      // The drawing came after them: the files that were there before keep their hash.
       if (Noyaux_Avx2()) {
-        EXPECT_EQ(Empreinte(sorties), c.Attendue);
+        std::map<std::string, std::string> avant_dessin = sorties;
+        for (auto it = avant_dessin.begin(); it != avant_dessin.end();)
+          it = it->first.ends_with(".svg") ? avant_dessin.erase(it) : std::next(it);
+        EXPECT_EQ(Empreinte(avant_dessin), c.Attendue);
       }
       continue;
     }
@@ -94,11 +99,12 @@ TEST_P(Fils, Memes_Sorties_Quel_Que_Soit_Le_Nombre_De_Fils) {
 }
 
 const Cas_Fils Table_Fils[] = {
-    // The listing, the ".new", the copies of the four observation files, the block file
-    // and the scanner's frame file.
-    {"exemple", Prepare_Exemple, {true, true, false, 0}, 8, "b97e999e4779525d"},
-    // The listing, the ".new", the copy of the field book's export and the saved inverse.
-    {"grille", Prepare_Grille, {true, true, true, 0}, 4, "232df1f8b688c3c3"},
+    // The listing, the ".new", the copies of the four observation files, the block file,
+    // the scanner's frame file and the drawing.
+    {"exemple", Prepare_Exemple, {true, true, false, 0}, 9, "b97e999e4779525d"},
+    // The listing, the ".new", the copy of the field book's export, the saved inverse and
+    // the drawing.
+    {"grille", Prepare_Grille, {true, true, true, 0}, 5, "232df1f8b688c3c3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chantiers, Fils, ::testing::ValuesIn(Table_Fils),

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "Dessin_Plan.h"
 #include "FicheResidus.h"
 #include "Revue_Residus.h"
 #include "Outils_Fenetres.h"
@@ -28,6 +29,7 @@ TEST_F(Fenetre_Test, Exemple_Du_Chantier_Ouvert_Et_Compense) {
   f.CBInverse->click();
   Capture(f, "exemple_quilom");
   int lignes = 0;
+  bool visee_choisie = false;
   Scenario s;
   s.Quand<TFResidu>([&](TFResidu* r) {
     lignes = r->Grille->model()->rowCount();
@@ -36,11 +38,24 @@ TEST_F(Fenetre_Test, Exemple_Du_Chantier_Ouvert_Et_Compense) {
     const QPoint titre(titres->sectionViewportPosition(Colonne_Residu) + titres->sectionSize(Colonne_Residu) / 2, titres->height() / 2);
     QTest::mousePress(titres->viewport(), Qt::LeftButton, {}, titre);
     QTest::mouseRelease(titres->viewport(), Qt::LeftButton, {}, titre);
+    // The largest residual's sight, pointed at in the plan: its row is chosen.
+    const int32_t plus_grand = r->ListeLignes.front().Numero;
+    const Plan_Reseau& plan = r->Plan->Plan();
+    const int32_t v = plan.Visee_De_Mesure(plus_grand);
+    if (v >= 0) {
+      const Visee_Plan& visee = plan.Visees[static_cast<size_t>(v)];
+      const Point_Plan& a = plan.Points[static_cast<size_t>(visee.Station)];
+      const Point_Plan& b = plan.Points[static_cast<size_t>(visee.Vise)];
+      const QPointF milieu = (r->Plan->Ecran(a.X, a.Y) + r->Plan->Ecran(b.X, b.Y)) / 2;
+      QTest::mouseClick(r->Plan, Qt::LeftButton, {}, milieu.toPoint());
+      visee_choisie = r->Grille->selectionModel()->hasSelection();
+    }
     Capture(*r, "exemple_quilom_revue");
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
+  EXPECT_TRUE(visee_choisie);
   EXPECT_EQ(f.Code_Sortie(), 0);
   // Every topographic measure, image and frame in the review.
   EXPECT_EQ(lignes, d.NbMesures() + d.NbCliches() + d.NbReperes());
