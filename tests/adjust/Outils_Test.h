@@ -151,6 +151,20 @@ struct Verdict_Attendu {
   double Sigma0 = 0;
 };
 
+// The counts of a run's only series, made by hand, with its iterations and the solver's
+// sigma nought from the run's tables.
+inline Verdict_Attendu Verdict_De_La_Serie(const Donnees& d, int32_t mesures, int32_t contraintes, int32_t resolues,
+                                           int32_t tenues = 0) {
+  Verdict_Attendu v;
+  v.Mesures = mesures;
+  v.Contraintes = contraintes;
+  v.Resolues = resolues;
+  v.Tenues = tenues;
+  v.Iterations = d.NumIteration;
+  v.Sigma0 = d.Sigma0;
+  return v;
+}
+
 // Its lines as the message window must show them, written here with the C library's
 // formats; the interval of the test is that of `Intervalle_Sigma0`, which the tests of the
 // verdict check against printed quantiles of chi-squared.

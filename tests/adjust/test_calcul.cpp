@@ -87,15 +87,7 @@ TEST_F(Calcul_Test, Nom_De_Sortie_Vide_Donne_Point_Qlm) {
 // The two tied points and their distance by hand: one equation of a measure, three
 // constraints a point, three unknowns a point, all reached by the slope distance; r = 1.
 namespace {
-Verdict_Attendu Verdict_Deux_Points(const Donnees& d) {
-  Verdict_Attendu v;
-  v.Mesures = 1;
-  v.Contraintes = 6;
-  v.Resolues = 6;
-  v.Iterations = d.NumIteration;
-  v.Sigma0 = d.Sigma0;
-  return v;
-}
+Verdict_Attendu Verdict_Deux_Points(const Donnees& d) { return Verdict_De_La_Serie(d, 1, 6, 6); }
 }  // namespace
 
 // A run without adjustment that has nothing to report shows no message window.

@@ -754,13 +754,8 @@ TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre_Avant_Le_Verdict) {
   dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\r\n1 B 4 5 6 0.01 0.01\r\n");
   dossier.Ecrit("mes.obs", "1 A B 10 0.01 0 0 0\r\n4 A B 3 0.01 0 0 0\r\n7 A B 0 0.001 0 0 0\r\n");
   EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Termine);
-  Verdict_Attendu v;
-  v.Mesures = 3;
-  v.Contraintes = 6;
-  v.Resolues = 7;
-  v.Iterations = d.NumIteration;
-  v.Sigma0 = d.Sigma0;
-  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(v)});
+  EXPECT_EQ(ui.Fenetres_Messages,
+            std::vector<std::vector<std::string>>{Lignes_Attendues(Verdict_De_La_Serie(d, 3, 6, 7))});
   EXPECT_TRUE(ui.Boites.empty());
   EXPECT_EQ(ui.Panneaux[0], "2 points");
   EXPECT_EQ(ui.Panneaux[1], "3 obs");
@@ -779,13 +774,7 @@ TEST_F(Calcul_Lecture_Test, Message_Sans_Erreur_Montre_La_Fenetre_Et_Continue) {
   // measure, three constraints and three unknowns a point; r = 1.
   ASSERT_EQ(ui.Fenetres_Messages.size(), 2u);
   EXPECT_EQ(Texte(ui.Fenetres_Messages[0]), Texte({"Point dupliqué   A"}));
-  Verdict_Attendu v;
-  v.Mesures = 1;
-  v.Contraintes = 6;
-  v.Resolues = 6;
-  v.Iterations = d.NumIteration;
-  v.Sigma0 = d.Sigma0;
-  EXPECT_EQ(ui.Fenetres_Messages[1], Lignes_Attendues(v));
+  EXPECT_EQ(ui.Fenetres_Messages[1], Lignes_Attendues(Verdict_De_La_Serie(d, 1, 6, 6)));
   EXPECT_EQ(ui.Panneaux[1], "1 obs");
 }
 
