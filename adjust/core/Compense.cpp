@@ -94,11 +94,11 @@ void Nomme_Non_Determines(Donnees& d, Interface_Quilom& ui, const std::set<Incon
                           std::vector<std::string> avant = {}, const std::vector<std::string>& verdict = {}) {
   const std::vector<std::string> lignes = Liste_Points_Non_Determines(d, bloquees);
   avant.insert(avant.end(), lignes.begin(), lignes.end());
-  if (avant.empty()) return;
   if (!verdict.empty()) {
-    avant.emplace_back();
+    if (!avant.empty()) avant.emplace_back();
     avant.insert(avant.end(), verdict.begin(), verdict.end());
   }
+  if (avant.empty()) return;
   ui.Montre_Messages(avant);
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "Globales.h"
 #include "Interface.h"
 #include "Utilitaires.h"
+#include "Verdict.h"
 
 namespace fs = std::filesystem;
 
@@ -124,12 +126,18 @@ inline int32_t Ajoute_Mesure_Revue(Donnees& d, int32_t station, int32_t vise, in
 }
 
 // The lines of a message window at the end of a run before the verdict of its last series,
-// which ends it after an empty line (checked here: a window without it fails the test).
+// which ends it after an empty line, or fills it alone (checked here: a window without it
+// fails the test).
 inline std::vector<std::string> Sans_Verdict(const std::vector<std::string>& lignes) {
   const std::string premiere = "Équations des mesures actives    : ";
   const std::string derniere = "Test global du sigma_0 à 5 %     : ";
+  if (lignes.empty() || lignes.back().rfind(derniere, 0) != 0) {
+    ADD_FAILURE() << "no verdict at the end of the message window";
+    return lignes;
+  }
+  if (lignes[0].rfind(premiere, 0) == 0) return {};
   for (size_t k = 1; k < lignes.size(); ++k)
-    if (lignes[k].rfind(premiere, 0) == 0 && lignes[k - 1].empty() && lignes.back().rfind(derniere, 0) == 0)
+    if (lignes[k].rfind(premiere, 0) == 0 && lignes[k - 1].empty())
       return std::vector<std::string>(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(k) - 1);
   ADD_FAILURE() << "no verdict at the end of the message window";
   return lignes;
@@ -142,6 +150,65 @@ inline std::vector<std::string> Champs_Lus(const std::string& ligne) {
   Decoupe_Champs(ligne, c, n);
   c.resize(static_cast<size_t>(n));
   return c;
+}
+
+// The verdict of a series as a test knows it by itself: the equations and unknowns counted
+// by hand, the series' iterations, the sigma nought that the solver gave.
+struct Verdict_Attendu {
+  int32_t Mesures = 0, Contraintes = 0, Resolues = 0, Tenues = 0;
+  int32_t Iterations = 0;
+  bool Converge = true;
+  double Sigma0 = 0;
+};
+
+// The counts of a run's only series, made by hand, with its iterations and the solver's
+// sigma nought from the run's tables.
+inline Verdict_Attendu Verdict_De_La_Serie(const Donnees& d, int32_t mesures, int32_t contraintes, int32_t resolues,
+                                           int32_t tenues = 0) {
+  Verdict_Attendu v;
+  v.Mesures = mesures;
+  v.Contraintes = contraintes;
+  v.Resolues = resolues;
+  v.Tenues = tenues;
+  v.Iterations = d.NumIteration;
+  v.Sigma0 = d.Sigma0;
+  return v;
+}
+
+// Its lines as the message window must show them, written here with the C library's
+// formats; the interval of the test is that of `Intervalle_Sigma0`, which the tests of the
+// verdict check against printed quantiles of chi-squared.
+inline std::vector<std::string> Lignes_Attendues(const Verdict_Attendu& v) {
+  auto entier = [](const char* libelle, long long n, const char* suite = "") {
+    char t[32];
+    std::snprintf(t, sizeof t, "%8lld", n);
+    return std::string(libelle) + ": " + t + suite;
+  };
+  auto reel = [](double x) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%12.5f", x);
+    return std::string(t);
+  };
+  const int32_t r = v.Mesures + v.Contraintes - v.Resolues;
+  std::vector<std::string> l = {
+      entier("Équations des mesures actives    ", v.Mesures),
+      entier("Équations de contrainte          ", v.Contraintes),
+      entier("Inconnues résolues               ", v.Resolues),
+      entier("Inconnues tenues                 ", v.Tenues),
+      entier("Surabondance                     ", r),
+      entier("Itérations de la série           ", v.Iterations, v.Converge ? ", convergée" : ", non convergée")};
+  std::string issue = "aucun, sans surabondance";
+  if (r > 0) {
+    double minimum = 0, maximum = 0;
+    Intervalle_Sigma0(r, minimum, maximum);
+    l.push_back("Sigma_0 final                    : " + reel(v.Sigma0));
+    l.push_back("Intervalle du sigma_0 à 95 %     : " + reel(minimum) + " à " + reel(maximum));
+    issue = v.Sigma0 > maximum   ? "sigma_0 trop grand : fautes ou écarts types trop petits"
+            : v.Sigma0 < minimum ? "sigma_0 trop petit : écarts types trop grands"
+                                 : "accepté";
+  }
+  l.push_back("Test global du sigma_0 à 5 %     : " + issue);
+  return l;
 }
 
 // Counts the occurrences of `motif` in `texte`.

@@ -84,11 +84,31 @@ TEST_F(Calcul_Test, Nom_De_Sortie_Vide_Donne_Point_Qlm) {
   EXPECT_TRUE(fs::exists(dossier / ".qlm"));
 }
 
+// The two tied points and their distance by hand: one equation of a measure, three
+// constraints a point, three unknowns a point, all reached by the slope distance; r = 1.
+namespace {
+Verdict_Attendu Verdict_Deux_Points(const Donnees& d) { return Verdict_De_La_Serie(d, 1, 6, 6); }
+}  // namespace
+
+// A run without adjustment that has nothing to report shows no message window.
 TEST_F(Calcul_Test, Sans_Message_La_Fenetre_De_Messages_N_Apparait_Pas) {
   dossier.Ecrit("pts.cor", Deux_Points);
   dossier.Ecrit("m.obs", Une_Mesure);
-  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "m.obs", "res")), Statut_Calcul::Termine);
+  Demande_Calcul q = Demande("pts.cor", "m.obs", "res");
+  q.Compenser = false;
+  EXPECT_EQ(BBCalculClick(d, ui, q), Statut_Calcul::Termine);
+  EXPECT_TRUE(fs::exists(dossier / "res.qlm"));
   EXPECT_TRUE(ui.Fenetres_Messages.empty());
+}
+
+// A run that adjusts and has nothing else to report ends with the message window, which
+// holds the verdict of its series and nothing more.
+TEST_F(Calcul_Test, Sans_Message_La_Fenetre_De_Fin_Ne_Montre_Que_Le_Verdict) {
+  dossier.Ecrit("pts.cor", Deux_Points);
+  dossier.Ecrit("m.obs", Une_Mesure);
+  EXPECT_EQ(BBCalculClick(d, ui, Demande("pts.cor", "m.obs", "res")), Statut_Calcul::Termine);
+  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(Verdict_Deux_Points(d))});
+  EXPECT_GE(d.NumIteration, 1);
 }
 
 TEST_F(Calcul_Test, Listing_Impossible_Est_Une_Erreur_D_Entree_Sortie) {
@@ -125,7 +145,8 @@ TEST_F(Calcul_Test, Noms_Relatifs_Avec_Dossier_Lus_Depuis_Le_Dossier_De_Depart) 
   EXPECT_EQ(d.NbMesures(), 1);
   EXPECT_EQ(ui.Panneaux[0], "2 points");
   EXPECT_EQ(ui.Panneaux[1], "1 obs");
-  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  // Nothing to report but the verdict at the end.
+  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(Verdict_Deux_Points(d))});
   // The project keeps the names as typed.
   std::string projet = dossier.Lit("chantier/essai.qlx");
   EXPECT_NE(projet.find("\r\nchantier/pts.cor\r\nmesures/m.obs\r\nres\r\n"), std::string::npos) << projet;

@@ -746,11 +746,16 @@ TEST_F(Calcul_Lecture_Test, Table_De_Points_Pleine_Arrete_Le_Calcul) {
   EXPECT_EQ(ui.Panneaux[1], "0 obs");
 }
 
-TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre) {
+// A reading without message opens no window: the only one of the run is that of its end,
+// with the verdict alone. By hand: three equations of measures (a slope distance, a height
+// difference, a direction), three constraints a point; three unknowns a point and the
+// round's orientation; r = 2.
+TEST_F(Calcul_Lecture_Test, Sans_Message_Pas_De_Fenetre_Avant_Le_Verdict) {
   dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\r\n1 B 4 5 6 0.01 0.01\r\n");
   dossier.Ecrit("mes.obs", "1 A B 10 0.01 0 0 0\r\n4 A B 3 0.01 0 0 0\r\n7 A B 0 0.001 0 0 0\r\n");
   EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Termine);
-  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  EXPECT_EQ(ui.Fenetres_Messages,
+            std::vector<std::vector<std::string>>{Lignes_Attendues(Verdict_De_La_Serie(d, 3, 6, 7))});
   EXPECT_TRUE(ui.Boites.empty());
   EXPECT_EQ(ui.Panneaux[0], "2 points");
   EXPECT_EQ(ui.Panneaux[1], "3 obs");
@@ -765,8 +770,11 @@ TEST_F(Calcul_Lecture_Test, Message_Sans_Erreur_Montre_La_Fenetre_Et_Continue) {
   dossier.Ecrit("pts.cor", "1 A 1 2 3 0.01 0.01\n0 A 4 5 6 0 0\n1 B 4 5 6 0.01 0.01\n");
   dossier.Ecrit("mes.obs", "1 A B 5.2 0.01 0 0 0\r\n");
   EXPECT_EQ(Lance("mes.obs"), Statut_Calcul::Termine);
-  ASSERT_EQ(ui.Fenetres_Messages.size(), 1u);
+  // The reading's window, then that of the end with the verdict alone: one equation of a
+  // measure, three constraints and three unknowns a point; r = 1.
+  ASSERT_EQ(ui.Fenetres_Messages.size(), 2u);
   EXPECT_EQ(Texte(ui.Fenetres_Messages[0]), Texte({"Point dupliqué   A"}));
+  EXPECT_EQ(ui.Fenetres_Messages[1], Lignes_Attendues(Verdict_De_La_Serie(d, 1, 6, 6)));
   EXPECT_EQ(ui.Panneaux[1], "1 obs");
 }
 

@@ -711,6 +711,78 @@ TEST_F(Route_Test, Origine_Zero_Donnee_Par_Un_Projet_De_Neuf_Lignes_Reste_Donnee
 // ---------------------------------------------------------------------------------------
 // Measure lines that the format ignores, and a run that has nothing to adjust.
 
+// The verdict's counts made from the tables of a run by the rules of the equations: one
+// equation a topographic measure (two for a same planimetric position), two an image
+// measure, three a frame measure; one a tied axis of a point, two a levelled frame; three
+// unknowns a point, one a round, three an image and a frame, eight a sensor to calibrate,
+// which no equation reaches (held), nor the plan of a point that only height differences
+// name, nor the height of one that only plan measures name. The series and its sigma
+// nought are the caller's to fill in.
+Verdict_Attendu Comptes_Des_Tables(const Donnees& t) {
+  int32_t mesures = 0, contraintes = 0, inconnues = 0, tenues = 0;
+  std::vector<uint8_t> plan(static_cast<size_t>(t.NbPoints()) + 1, 0), hauteur(plan);
+  auto atteint = [&](int32_t p, bool en_plan, bool en_hauteur) {
+    plan[static_cast<size_t>(p)] |= en_plan;
+    hauteur[static_cast<size_t>(p)] |= en_hauteur;
+  };
+  for (int32_t k = 1; k <= t.NbMesures(); ++k) {
+    const Type_Mesure& m = t.Mesures[k];
+    if (m.Code < Mes_Distance || m.Code > Mes_Coincidence_Plani || !m.Actif || !(m.Sigma > 0)) continue;
+    mesures += m.Code == Mes_Coincidence_Plani ? 2 : 1;
+    const bool en_plan = m.Code != Mes_Denivelee;
+    const bool en_hauteur = m.Code == Mes_Distance || m.Code == Mes_Distance_Inclinee || m.Code == Mes_Denivelee ||
+                            m.Code == Mes_Zenith;
+    atteint(m.Station, en_plan, en_hauteur);
+    atteint(m.Vise, en_plan, en_hauteur);
+  }
+  for (const Type_Cliche& c : t.Cliches) {
+    for (int32_t k = c.PremiereMesure; k <= c.DerniereMesure; ++k)
+      if (t.MesuresPhoto[k].Actif && t.MesuresPhoto[k].Point > 0 && c.SigmaImage > 0) {
+        mesures += 2;
+        atteint(c.Station, true, true);
+        atteint(t.MesuresPhoto[k].Point, true, true);
+      }
+    inconnues += 3;
+  }
+  for (const Type_Repere& r : t.Reperes) {
+    for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k)
+      if (t.MesuresRepere[k].Actif && t.MesuresRepere[k].Point > 0 && t.MesuresRepere[k].Sigma > 0) {
+        mesures += 3;
+        atteint(r.Station, true, true);
+        atteint(t.MesuresRepere[k].Point, true, true);
+      }
+    if (r.SigmaInclinaison > 0) mesures += 2;
+    if (r.AxeVertical) contraintes += 2;
+    inconnues += 3;
+  }
+  for (int32_t p = 1; p <= t.NbPoints(); ++p) {
+    const Type_Point& P = t.Points[p];
+    if (P.PremiereInconnue < 1) continue;
+    inconnues += 3;
+    if (P.Contrainte == Contrainte_XYZ || P.Contrainte == Contrainte_XY) contraintes += 2;
+    if (P.Contrainte == Contrainte_XYZ || P.Contrainte == Contrainte_Z) contraintes += 1;
+    if (!plan[static_cast<size_t>(p)]) tenues += 2;
+    if (!hauteur[static_cast<size_t>(p)]) tenues += 1;
+  }
+  inconnues += t.NbTours();
+  for (const Type_Capteur& c : t.Capteurs)
+    if (c.Calibre) inconnues += 8, tenues += 8;
+  Verdict_Attendu a;
+  a.Mesures = mesures;
+  a.Contraintes = contraintes;
+  a.Resolues = inconnues - tenues;
+  a.Tenues = tenues;
+  return a;
+}
+
+// The verdict lines that the run in `t` must end its message window with.
+std::vector<std::string> Verdict_Du_Calcul(const Donnees& t) {
+  Verdict_Attendu a = Comptes_Des_Tables(t);
+  a.Iterations = t.NumIteration;
+  a.Sigma0 = t.Sigma0;
+  return Lignes_Attendues(a);
+}
+
 // A measure typed without its heights (a horizontal distance of six fields) is ignored as
 // the format has it, but the message window says how many such lines there are and where
 // the first one is; the run is that of the file without them.
@@ -719,7 +791,9 @@ TEST_F(Route_Test, Lignes_De_Mesure_Sans_Hauteurs_Comptees_Dans_Les_Messages) {
   dossier.Ecrit("reseau.obs", Exemple("reseau.obs"));
   ASSERT_EQ(Lance("reseau.cor", "reseau.obs", "seul"), Statut_Calcul::Termine);
   const float sigma = d->Sigma0;
-  EXPECT_EQ(ui.Fenetres_Messages.size(), 0u);
+  // Nothing to report but the verdict at the end.
+  const std::vector<std::string> verdict = Verdict_Du_Calcul(*d);
+  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{verdict});
   // Lines 51 and 54 of the main file, line 2 of the file it includes at line 53; a line of
   // three fields whose first is no measure code is not one of them.
   ASSERT_EQ(Lignes(Exemple("reseau.obs")).size(), 50u);
@@ -732,7 +806,10 @@ TEST_F(Route_Test, Lignes_De_Mesure_Sans_Hauteurs_Comptees_Dans_Les_Messages) {
   const std::string message =
       "Lignes de mesure de moins de 7 champs ignorées : 3, la première dans le fichier courtes.obs ligne 51 (une "
       "mesure a 7 ou 8 champs : code, station, visée, valeur, écarts types et hauteurs)";
-  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{{message}});
+  // The message in the window of the reading, then the verdict at the end, that of the
+  // file without those lines.
+  EXPECT_EQ(ui.Fenetres_Messages, (std::vector<std::vector<std::string>>{{message}, verdict}));
+  EXPECT_EQ(Verdict_Du_Calcul(*d), verdict);
   EXPECT_EQ(Occurrences(Lit("courtes.qlm"), "\r\n" + message + "\r\n"), 1);
 }
 
@@ -1899,66 +1976,16 @@ TEST_F(Route_Test, Calcul_Refuse_Ne_Change_Pas_Le_Dossier_Des_Noms) {
 
 }  // namespace
 
-// The verdict of the shipped example against a count made from its tables by the rules of
-// the equations: one equation a topographic measure (two for a same planimetric position),
-// two an image measure, three a frame measure; one a tied axis of a point, two a levelled
-// frame; three unknowns a point, one a round, three an image and a frame, eight a sensor
-// to calibrate, which no equation reaches (held), nor the plan of a point that only
-// height differences name, nor the height of one that only plan measures name.
+// The verdict of the shipped example against the count made from its tables.
 TEST_F(Route_Test, Verdict_De_L_Exemple_Compte_Sur_Ses_Tables) {
   Copie_Exemple_Livre(dossier.Chemin());
   d->NomChantier = "reseau.qlx";
   ASSERT_TRUE(Lit_Config(*d, ui));
   ASSERT_EQ(Calcule(d->NomCoordonnees, d->NomObservations, "res", {}), Statut_Calcul::Termine) << Lit("res.qlm");
   const Donnees& t = *d;
-  int32_t mesures = 0, contraintes = 0, inconnues = 0, tenues = 0;
-  std::vector<uint8_t> plan(static_cast<size_t>(t.NbPoints()) + 1, 0), hauteur(plan);
-  auto atteint = [&](int32_t p, bool en_plan, bool en_hauteur) {
-    plan[static_cast<size_t>(p)] |= en_plan;
-    hauteur[static_cast<size_t>(p)] |= en_hauteur;
-  };
-  for (int32_t k = 1; k <= t.NbMesures(); ++k) {
-    const Type_Mesure& m = t.Mesures[k];
-    if (m.Code < Mes_Distance || m.Code > Mes_Coincidence_Plani || !m.Actif || !(m.Sigma > 0)) continue;
-    mesures += m.Code == Mes_Coincidence_Plani ? 2 : 1;
-    const bool en_plan = m.Code != Mes_Denivelee;
-    const bool en_hauteur = m.Code == Mes_Distance || m.Code == Mes_Distance_Inclinee || m.Code == Mes_Denivelee ||
-                            m.Code == Mes_Zenith;
-    atteint(m.Station, en_plan, en_hauteur);
-    atteint(m.Vise, en_plan, en_hauteur);
-  }
-  for (const Type_Cliche& c : t.Cliches) {
-    for (int32_t k = c.PremiereMesure; k <= c.DerniereMesure; ++k)
-      if (t.MesuresPhoto[k].Actif && t.MesuresPhoto[k].Point > 0 && c.SigmaImage > 0) {
-        mesures += 2;
-        atteint(c.Station, true, true);
-        atteint(t.MesuresPhoto[k].Point, true, true);
-      }
-    inconnues += 3;
-  }
-  for (const Type_Repere& r : t.Reperes) {
-    for (int32_t k = r.PremiereMesure; k <= r.DerniereMesure; ++k)
-      if (t.MesuresRepere[k].Actif && t.MesuresRepere[k].Point > 0 && t.MesuresRepere[k].Sigma > 0) {
-        mesures += 3;
-        atteint(r.Station, true, true);
-        atteint(t.MesuresRepere[k].Point, true, true);
-      }
-    if (r.SigmaInclinaison > 0) mesures += 2;
-    if (r.AxeVertical) contraintes += 2;
-    inconnues += 3;
-  }
-  for (int32_t p = 1; p <= t.NbPoints(); ++p) {
-    const Type_Point& P = t.Points[p];
-    if (P.PremiereInconnue < 1) continue;
-    inconnues += 3;
-    if (P.Contrainte == Contrainte_XYZ || P.Contrainte == Contrainte_XY) contraintes += 2;
-    if (P.Contrainte == Contrainte_XYZ || P.Contrainte == Contrainte_Z) contraintes += 1;
-    if (!plan[static_cast<size_t>(p)]) tenues += 2;
-    if (!hauteur[static_cast<size_t>(p)]) tenues += 1;
-  }
-  inconnues += t.NbTours();
-  for (const Type_Capteur& c : t.Capteurs)
-    if (c.Calibre) inconnues += 8, tenues += 8;
+  const Verdict_Attendu a = Comptes_Des_Tables(t);
+  const int32_t mesures = a.Mesures, contraintes = a.Contraintes, inconnues = a.Resolues + a.Tenues,
+                tenues = a.Tenues;
   // The example has every kind of equation.
   EXPECT_GT(t.NbCliches(), 0);
   EXPECT_GT(t.NbReperes(), 0);
@@ -1982,8 +2009,12 @@ TEST_F(Route_Test, Verdict_De_L_Exemple_Compte_Sur_Ses_Tables) {
       << listing;
   EXPECT_NE(listing.find("\r\nTest global du sigma_0 à 5 %     : sigma_0 trop petit : écarts types trop grands\r\n"),
             std::string::npos);
-  // Nothing to report: no message window at the end of the run.
-  EXPECT_TRUE(ui.Fenetres_Messages.empty());
+  // Nothing else to report: the message window at the end of the run holds the verdict
+  // alone, with the counts above and the solver's sigma nought.
+  Verdict_Attendu attendu = a;
+  attendu.Iterations = t.NumIteration;
+  attendu.Sigma0 = t.Sigma0;
+  EXPECT_EQ(ui.Fenetres_Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(attendu)});
   // The README shows these lines as the run writes them.
   const std::string readme = Dossier_Test::Lit_Fichier(fs::path(QUILOM_EXEMPLES).parent_path() / "README.md");
   std::string bloc = "\n```\n";

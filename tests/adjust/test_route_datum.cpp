@@ -636,7 +636,15 @@ TEST_F(Route_Datum, Inconnue_Sans_Equation_Au_Depart_Seulement_Determinee_Ensuit
   EXPECT_LT(r.Iterations(), 10u) << r.Listing;
   EXPECT_EQ(r.Tenues(), std::vector<std::string>{}) << r.Listing;
   EXPECT_TRUE(r.Boites.empty());
-  EXPECT_TRUE(r.Messages.empty()) << r.Messages.front().front();
+  // Nothing to report but the verdict at the end: four directions and a height difference,
+  // three constraints on each tied point; three unknowns a point and two rounds, none held
+  // at the last solution: no redundancy, no test.
+  Verdict_Attendu v;
+  v.Mesures = 5;
+  v.Contraintes = 6;
+  v.Resolues = 11;
+  v.Iterations = static_cast<int32_t>(r.Iterations());
+  EXPECT_EQ(r.Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(v)});
   const auto fin = Points_Du_Fichier(r.Nouveau);
   ASSERT_EQ(fin.size(), 3u) << r.Nouveau;
   double X, Y;

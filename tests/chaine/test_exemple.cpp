@@ -282,8 +282,18 @@ TEST_P(Chaine, Du_Carnet_De_Terrain_A_La_Compensation) {
   ASSERT_EQ(q.Statut, "Termine") << ::testing::PrintToString(q.Boites) << ::testing::PrintToString(q.Fenetres_Messages);
   EXPECT_EQ(q.Code_Sortie, 0);
   EXPECT_EQ(q.Boites, std::vector<std::string>{});
-  EXPECT_EQ(q.Fenetres_Messages.size(), 0u);
   EXPECT_EQ(q.Revues, 1);
+  // Nothing to report but the verdict at the end, counted on the survey: one equation a
+  // topographic measure, two an image measure, three a frame measure; three constraints a
+  // known point, two a levelled frame; three unknowns a point, an image and a frame, one a
+  // round, none held.
+  Verdict_Attendu v;
+  v.Mesures = q.Mesures + 2 * q.Mesures_Photo + 3 * q.Mesures_Repere;
+  v.Contraintes = 3 * static_cast<int32_t>(exemple::Points_Connus().size()) + 2 * static_cast<int32_t>(R().Reperes.size());
+  v.Resolues = 3 * static_cast<int32_t>(q.Points.size() + q.Cliches.size() + q.Reperes.size()) + q.Tours;
+  v.Iterations = q.Iterations;
+  v.Sigma0 = q.Sigma0;
+  EXPECT_EQ(q.Fenetres_Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(v)});
   // The readings' noise against their standard deviations: sigma nought.
   if (exacte)
     EXPECT_LT(q.Sigma0, 0.1);

@@ -14,8 +14,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -27,7 +29,9 @@
 #include "Chantier.h"
 #include "FenetreInitiale.h"
 #include "Globales.h"
+#include "Listing.h"
 #include "Registre.h"
+#include "Verdict.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +66,15 @@ class Scenario {
       if (icone) *icone = b->icon();
       b->done(QMessageBox::Ok);
     }, "message");
+  }
+
+  // The message window that ends an adjusting run (the verdict of its series), its text
+  // kept, closed by a click on its OK button as a person closes it.
+  Scenario& Fenetre_De_Messages(QString* texte = nullptr) {
+    return Quand<TFMemo>([texte](TFMemo* m) {
+      if (texte) *texte = m->Memo->toPlainText();
+      QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
+    }, "fenêtre de messages");
   }
 
   bool Fini() const { return etapes_.empty(); }
@@ -169,6 +182,14 @@ struct Fenetre_Test : ::testing::Test {
     w.grab().save(QString(QUILOM_CAPTURES) + "/" + nom + ".png");
   }
 };
+
+// The text that the message window at the end of a run must hold when the run has nothing
+// else to report: the verdict of its last series, one line each.
+inline QString Texte_Verdict(const Donnees& d) {
+  QStringList l;
+  for (const std::string& ligne : Lignes_Verdict(d.Verdict)) l << QString::fromStdString(ligne);
+  return l.join('\n');
+}
 
 // The scenario went through all its steps and met no window it did not expect.
 inline ::testing::AssertionResult Joue(const Scenario& s) {

@@ -53,9 +53,14 @@ TEST_F(Fenetre_Test, Exemple_Du_Chantier_Ouvert_Et_Compense) {
     Capture(*r, "exemple_quilom_revue");
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
+  // The run ends with its verdict in the message window.
+  QString fin;
+  s.Fenetre_De_Messages(&fin);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_TRUE(visee_choisie);
+  EXPECT_EQ(fin, Texte_Verdict(d));
+  EXPECT_TRUE(fin.startsWith("Équations des mesures actives    : ")) << fin.toStdString();
   EXPECT_EQ(f.Code_Sortie(), 0);
   // Every topographic measure, image and frame in the review.
   EXPECT_EQ(lignes, d.NbMesures() + d.NbCliches() + d.NbReperes());

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -202,6 +203,17 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
   Scenario s;
   if (cas.Fermer != Quand_Fermer::Factorisation)
     s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); }, "Accepter");
+  // A run gone to its end shows its verdict in the message window before it writes its
+  // results; the timer of the answers runs in that window's events as in the main
+  // window's, so the time it stays open waiting for its "OK" is no silence of the run.
+  QString verdict_vu;
+  qint64 messages_a = -1;
+  if (cas.Fermer == Quand_Fermer::Jamais)
+    s.Quand<TFMemo>([&](TFMemo* m) {
+      messages_a = horloge.elapsed();
+      verdict_vu = m->Memo->toPlainText();
+      QTest::mouseClick(m->BitBtn1, Qt::LeftButton);
+    }, "fenêtre de messages");
   reponses.start();
   const qint64 debut = horloge.elapsed();
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
@@ -238,6 +250,14 @@ TEST_P(Calcul_Long, La_Fenetre_Repond_Montre_L_Etape_Et_Fermer_Arrete) {
     return;
   }
 
+  // The verdict of the series in the message window, after the inverse and before the
+  // results; the answers were measured on after it, to the end of the run.
+  EXPECT_EQ(verdict_vu, Texte_Verdict(d));
+  ASSERT_GE(messages_a, 0);
+  EXPECT_GT(derniere_reponse, messages_a);
+  EXPECT_TRUE(std::any_of(etapes.begin(), etapes.end(), [&](const Temoin_Barre::Texte& e) {
+    return e.Ms > messages_a && Nom_Etape(e.Texte) == "ellipsoïdes";
+  }));
   // Every stage showed while the run was in it, in the order of the run.
   EXPECT_TRUE(fs::exists(Chemin("grille.new")));
   std::vector<QString> noms;

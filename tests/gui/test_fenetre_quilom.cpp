@@ -162,7 +162,10 @@ TEST_P(Boite_D_Erreur, Porte_L_Icone_D_Avertissement) {
   QString texte;
   QMessageBox::Icon icone = QMessageBox::NoIcon;
   Scenario s;
-  if (c.revue) s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  if (c.revue) {
+    s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+    s.Fenetre_De_Messages();
+  }
   s.Message(&texte, &icone);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
@@ -360,8 +363,14 @@ TEST_F(Fenetre, Un_Calcul_Ecrit_Le_Listing_Le_Chantier_Et_Ferme) {
     EXPECT_EQ(r->Grille->model()->rowCount(), 1);  // the one distance
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
+  // The verdict at the end: the distance and the six ties of A and B for their six
+  // coordinates, r = 1.
+  QString fin;
+  s.Fenetre_De_Messages(&fin);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(fin, Texte_Verdict(d));
+  EXPECT_TRUE(fin.contains("\nSurabondance                     :        1\n")) << fin.toStdString();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_TRUE(fs::exists(Chemin("res.qlm")));
@@ -620,6 +629,7 @@ TEST_F(Fenetre, Les_Commandes_Sont_Refusees_Pendant_Un_Calcul) {
     EXPECT_EQ(d.NbMesures(), mesures);
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
+  s.Fenetre_De_Messages();
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_GT(mesures, 0);
@@ -691,6 +701,7 @@ TEST_F(Fenetre, Un_Resultat_Qui_Ne_S_Ecrit_Pas_Ferme_En_Echec) {
   QString message;
   Scenario s;
   s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  s.Fenetre_De_Messages();
   s.Message(&message);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
@@ -726,6 +737,7 @@ TEST_F(Fenetre, Projet_Impossible_A_Ecrire_Garde_La_Fenetre_Ouverte) {
   pannes.Vise({"aucun", Etape_Sortie::Creation, 1, 0});
   Scenario t;
   t.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  t.Fenetre_De_Messages();
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(t));
   EXPECT_FALSE(f.isVisible());

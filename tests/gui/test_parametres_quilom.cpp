@@ -317,8 +317,11 @@ TEST_F(Fenetre_Test, Une_Origine_Tapee_Est_Ecrite_Dans_Le_Chantier_Par_Le_Calcul
   });
   f.Paramtres1->trigger();
   s.Quand<QDialog>([](QDialog* r) { r->reject(); }, "revue");
+  QString fin;
+  s.Fenetre_De_Messages(&fin);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(fin, Texte_Verdict(d));
   const std::string projet = Lit("essai.qlx");
   EXPECT_NE(projet.find("\r\n -1.0000000000000000E+001 5.0000000000000000E+000 -2.5000000000000000E+000\r\n"),
             std::string::npos)

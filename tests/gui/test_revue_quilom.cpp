@@ -607,8 +607,11 @@ TEST_F(Fenetre_Test, Calcul_Complet_De_L_Exemple_Par_La_Fenetre_De_Revue) {
     EXPECT_GT(Pixels_Rouges(r, rangee), 0);
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
+  QString fin;
+  s.Fenetre_De_Messages(&fin);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
+  EXPECT_EQ(fin, Texte_Verdict(d));
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.Code_Sortie(), 0);
   EXPECT_NE(sigma_avant, sigma_apres);
@@ -693,9 +696,16 @@ TEST_F(Fenetre_Test, Surabondance_Et_Test_Global_Suivent_Recalculer) {
     Capture(*r, "quilom_revue_verdict");
     QTest::mouseClick(r->BBCompense, Qt::LeftButton);
   });
+  // The message window at the end gives the verdict of the last series.
+  QString fin;
+  s.Fenetre_De_Messages(&fin);
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   EXPECT_NE(verdict_avant, verdict_apres);
+  EXPECT_EQ(fin, Texte_Verdict(d));
+  EXPECT_TRUE(fin.contains(QString::fromStdString("\nSurabondance                     : " +
+                                                  plateforme::Format_Entier(surabondance - 1, 8) + "\n")))
+      << fin.toStdString();
   // The listing gives the test of each series.
   const std::string listing = Lit("reseau.qlm");
   EXPECT_NE(listing.find("Surabondance                     : " + plateforme::Format_Entier(surabondance, 8) + "\r\n"),
@@ -715,6 +725,7 @@ TEST_F(Fenetre_Test, Listing_Complet_Choisi_Dans_Les_Parametres) {
   });
   f.Paramtres1->trigger();
   s.Quand<TFResidu>([](TFResidu* r) { QTest::mouseClick(r->BBCompense, Qt::LeftButton); });
+  s.Fenetre_De_Messages();
   QTest::mouseClick(f.BBCalcul, Qt::LeftButton);
   EXPECT_TRUE(Joue(s));
   const std::string listing = Lit("reseau.qlm");
