@@ -380,6 +380,8 @@ struct MC_Plein::Travail_Bloc {
   Vue_Colonne Vues_K[Largeur_Bloc];  // columns of the block that updates J
   double S[Largeur_Bloc * Largeur_Bloc];
   double Lignes[4 * Largeur_Bloc];   // four rows of J's columns, side by side
+  double Rangs[Largeur_Bloc * Largeur_Bloc]; // rows of the diagonal block, by lane (Pivots_Bloc)
+  double Voies[16 * Largeur_Bloc];   // the four lanes of four rows' sums
   int32_t Bloc = -1;                 // the block these describe
 
   void Prepare(const MC_Plein& M, int32_t J)
@@ -483,64 +485,103 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T)
   }
 }
 
+// Row by row within the diagonal block: pivot k first, then the rest of row
+// k, each term x(k, q) reduced by the product of the rows j0 .. k - 1 of
+// columns k and q, as Produits sums it (four lanes by row modulo 4, each in
+// increasing rows), then divided by the pivot. The lanes of the four rows of
+// a group are summed at once over the groups above it, from the rows already
+// finished kept side by side (Rangs); the rows of its own group follow, in
+// their lanes or after them as the kernels do.
 void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
 {
   const Noyaux_Calcul& N = Noyaux();
   const Bloc_Colonnes& B = Blocs[J];
   const int32_t j0 = B.Premiere, w = B.Largeur;
   const double* Diag = Diagonale_Initiale.data() + j0; // before any reduction
-  for (int32_t e = 0; e < w; ++e)
-    T.Vues_K[e] = Vue(j0 + e);
-  // Row by row within the diagonal block: pivot k first, then the rest of row k.
-  for (int32_t t = 0; t < w; ++t) {
-    const int32_t k = j0 + t;
-    // Squares of the rows j0 .. k - 1 of column k, in four sums by row modulo 4
-    // (rows above its first stored row are zero and add nothing).
-    const int32_t i0 = std::max(0, Colonnes[k].Haut() - j0);
-    const double* xk = Colonne_Stock(k, j0 + i0); // rows j0 + i0 .. k
-    double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
-    int32_t i = i0;
-    for (; i + 4 <= t; i += 4) {
-      const double* x = xk + (i - i0);
-      r0 += x[0] * x[0];
-      r1 += x[1] * x[1];
-      r2 += x[2] * x[2];
-      r3 += x[3] * x[3];
-    }
-    double Somme = (r0 + r1) + (r2 + r3);
-    for (; i < t; ++i)
-      Somme += xk[i - i0] * xk[i - i0];
-    double& Dk = *Colonne_Stock(k, k);
-    const double r = Dk - Somme;
-    const double d = Diag[t];
-    double Rapport = d != 0.0 ? r / d : 0.0;
-    if (k < Nb_Inconnues) {
-      // A zero diagonal: no equation reaches this unknown. It is held as a dependent
-      // one is, wherever its column starts, so that it takes nothing from the redundancy,
-      // and nothing is decided about it: that waits for a solution whose equations reach it.
-      uint8_t& Tenue = Tenues[static_cast<size_t>(k)];
-      uint8_t& Decision = Decisions[static_cast<size_t>(k)];
-      const bool Dependante = d == 0.0 || static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport;
-      if (d != 0.0 && Decision == Non_Decidee)
-        Decision = Dependante || Rapport < Seuil_Relatif ? Decidee_Tenue : Decidee_Libre;
-      Tenue = Dependante || Decision == Decidee_Tenue;
-      if (Tenue) {
-        std::lock_guard<std::mutex> L(Verrou_Pivots);
-        Pivot_Singulier(Dk, Rapport, k);
+  const int32_t Wl = (w + 3) & ~3, Ng = (w + 3) / 4;
+  // Row j0 + i of the block's columns, zero where a column does not store it.
+  auto Rang = [&](int32_t i) { return T.Rangs + static_cast<int64_t>((i % 4) * Ng + i / 4) * Wl; };
+  std::fill(T.Rangs, T.Rangs + 4 * Ng * Wl, 0.0);
+  for (int32_t g = 0; g < Ng; ++g) {
+    const int32_t t0 = 4 * g, R = std::min(4, w - t0);
+    // Voie(l, r): lane l of the sums of row t0 + r over the groups above.
+    auto Voie = [&](int32_t l, int32_t r) { return T.Voies + static_cast<int64_t>(l * 4 + r) * Wl; };
+    std::fill(T.Voies, T.Voies + 16 * Wl, 0.0);
+    if (g > 0)
+      for (int32_t l = 0; l < 4; ++l) {
+        const double* Lignes_Voie = T.Rangs + static_cast<int64_t>(l * Ng) * Wl;
+        const double* Z[4];
+        for (int32_t r = 0; r < R; ++r)
+          Z[r] = Lignes_Voie + t0 + r;
+        N.Cumul_Diffuse(Wl, R, Z, Wl, g, Lignes_Voie, Voie(l, 0));
+      }
+    for (int32_t r = 0; r < R; ++r) {
+      const int32_t t = t0 + r, k = j0 + t;
+      // Squares of the rows j0 .. k - 1 of column k, in four sums by row modulo 4
+      // (rows above its first stored row are zero and add nothing).
+      const int32_t i0 = std::max(0, Colonnes[k].Haut() - j0);
+      const double* xk = Colonne_Stock(k, j0 + i0); // rows j0 + i0 .. k
+      double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
+      int32_t i = i0;
+      for (; i + 4 <= t; i += 4) {
+        const double* x = xk + (i - i0);
+        r0 += x[0] * x[0];
+        r1 += x[1] * x[1];
+        r2 += x[2] * x[2];
+        r3 += x[3] * x[3];
+      }
+      double Somme = (r0 + r1) + (r2 + r3);
+      for (; i < t; ++i)
+        Somme += xk[i - i0] * xk[i - i0];
+      double& Dk = *Colonne_Stock(k, k);
+      const double rk = Dk - Somme;
+      const double d = Diag[t];
+      double Rapport = d != 0.0 ? rk / d : 0.0;
+      if (k < Nb_Inconnues) {
+        // A zero diagonal: no equation reaches this unknown. It is held as a dependent
+        // one is, wherever its column starts, so that it takes nothing from the redundancy,
+        // and nothing is decided about it: that waits for a solution whose equations reach it.
+        uint8_t& Tenue = Tenues[static_cast<size_t>(k)];
+        uint8_t& Decision = Decisions[static_cast<size_t>(k)];
+        const bool Dependante = d == 0.0 || static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport;
+        if (d != 0.0 && Decision == Non_Decidee)
+          Decision = Dependante || Rapport < Seuil_Relatif ? Decidee_Tenue : Decidee_Libre;
+        Tenue = Dependante || Decision == Decidee_Tenue;
+        if (Tenue) {
+          std::lock_guard<std::mutex> L(Verrou_Pivots);
+          Pivot_Singulier(Dk, Rapport, k);
+        } else
+          Dk = std::sqrt(rk);
       } else
-        Dk = std::sqrt(r);
-    } else
-      Dk = r > 0.0 ? std::sqrt(r) : 0.0;
-    if (t + 1 < w) {
-      N.Produits(1, w - t - 1, T.Vues_K + t, T.Vues_K + t + 1, j0, k, false, T.S, 1);
+        Dk = rk > 0.0 ? std::sqrt(rk) : 0.0;
+      if (t + 1 >= w)
+        continue;
+      // The sums of row k with the later columns: the rows t0 .. t - 1 of its group,
+      // then the lanes summed.
+      const int32_t n = w - t - 1;
+      double* S = T.S + t + 1; // column j0 + q at S[q - t - 1]
+      if (N.Reste_Dans_Les_Voies)
+        for (int32_t a = t0; a < t; ++a)
+          N.Axpy(n, Rang(a)[t], Rang(a) + t + 1, Voie(a % 4, r) + t + 1);
+      const double *v0 = Voie(0, r) + t + 1, *v1 = Voie(1, r) + t + 1, *v2 = Voie(2, r) + t + 1,
+                   *v3 = Voie(3, r) + t + 1;
+      for (int32_t q = 0; q < n; ++q)
+        S[q] = (v0[q] + v1[q]) + (v2[q] + v3[q]);
+      if (!N.Reste_Dans_Les_Voies)
+        for (int32_t a = t0; a < t; ++a)
+          N.Axpy(n, Rang(a)[t], Rang(a) + t + 1, S);
       const double u = Dk;
-      for (int32_t q = k + 1; q < j0 + w; ++q) {
-        if (Colonnes[q].Haut() > k)
-          continue; // row k of q is above its profile: not stored
-        double& x = *Colonne_Stock(q, k);
-        x -= T.S[q - k - 1];
+      double* Ligne = Rang(t);
+      for (int32_t q = t + 1; q < w; ++q) {
+        if (Colonnes[j0 + q].Haut() > k) {
+          Ligne[q] = 0.0; // row k of q is above its profile: not stored
+          continue;
+        }
+        double& x = *Colonne_Stock(j0 + q, k);
+        x -= S[q - t - 1];
         if (u != 0.0)
           x /= u;
+        Ligne[q] = x;
       }
     }
   }

@@ -108,7 +108,7 @@ static void Remonte_Portable(int32_t nt, int32_t w, int32_t W, const double* Uco
 const Noyaux_Calcul& Noyaux_Portables()
 {
   static const Noyaux_Calcul N{Produits_Portable, Triangle_Portable, Cumul_Diffuse_Portable, Cumul_Lignes_Portable, Axpy_Portable,
-                               Remonte_Portable, "portable"};
+                               Remonte_Portable, "portable", false};
   return N;
 }
 

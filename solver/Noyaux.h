@@ -48,6 +48,9 @@ struct Noyaux_Calcul {
   // y is used up.
   void (*Remonte)(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z);
   const char* Nom;
+  // How Produits sums the rows past the last multiple of 4: in their lanes
+  // (true: the vector kernels) or one by one after the lanes (false).
+  bool Reste_Dans_Les_Voies;
 };
 
 // The kernels in use: the best the processor has, unless a set was chosen.

@@ -303,6 +303,6 @@ void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const do
 
 extern const Noyaux_Calcul Table_Noyaux_Avx2;
 const Noyaux_Calcul Table_Noyaux_Avx2{Produits_Avx2, Triangle_Avx2, Cumul_Diffuse_Avx2, Cumul_Lignes_Avx2, Axpy_Avx2, Remonte_Avx2,
-                                      "avx2-fma"};
+                                      "avx2-fma", true};
 
 #endif

@@ -221,6 +221,6 @@ void Cumul_Lignes_Avx512(int32_t w, int32_t nt, const double* Base, const int64_
 
 extern const Noyaux_Calcul Table_Noyaux_Avx512;
 const Noyaux_Calcul Table_Noyaux_Avx512{Produits_Avx512, Triangle_Avx2, Cumul_Diffuse_Avx512, Cumul_Lignes_Avx512, Axpy_Avx2,
-                                        Remonte_Avx2, "avx512"};
+                                        Remonte_Avx2, "avx512", true};
 
 #endif
