@@ -435,7 +435,19 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T)
   // Products with the rows above K.
   const int32_t Na = T.Au_Dessus(w, k0);
   if (Na > 0) {
-    N.Produits(P, Na, T.Vues_K, T.Vues, sJ, k0, false, T.S, W);
+    const int32_t Case = J % Nb_Avances;
+    if (K == J - 1 && Avances_Bloc && Avances_Bloc[Case].load(std::memory_order_acquire) == J) {
+      // Begun ahead: the lanes go on with the rows below, then are summed.
+      double* V = Avances.data() + Case * Taille_Avance;
+      N.Produits_Voies(P, Na, T.Vues_K, T.Vues, Avances_Fin[Case], k0, true, V, W);
+      for (int32_t e = 0; e < Na; ++e)
+        for (int32_t p = 0; p < P; ++p) {
+          const double* v = V + 4 * (p + static_cast<int64_t>(e) * W);
+          T.S[p + static_cast<int64_t>(e) * W] = (v[0] + v[1]) + (v[2] + v[3]);
+        }
+      Avances_Bloc[Case].store(-1, std::memory_order_release);
+    } else
+      N.Produits(P, Na, T.Vues_K, T.Vues, sJ, k0, false, T.S, W);
     for (int32_t e = 0; e < Na; ++e) {
       double* x = Colonne_Stock(T.Ordre[e], kr0);
       const double* s = T.S + static_cast<int64_t>(e) * W;
@@ -483,6 +495,33 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T)
         *Colonne_Stock(q, p) -= T.S[e + static_cast<int64_t>(f) * W];
       }
   }
+}
+
+void MC_Plein::Anticipe_Dernier_Pas(int32_t J, Travail_Bloc& T)
+{
+  if (!Avances_Bloc)
+    return;
+  const Bloc_Colonnes& B = Blocs[J];
+  const int32_t w = B.Largeur, sJ = B.Haut;
+  const Bloc_Colonnes& BK = Blocs[J - 1];
+  const int32_t k0 = BK.Premiere, k1 = k0 + BK.Largeur, kr0 = std::max(k0, sJ);
+  const int32_t Fin = Blocs[J - 3].Premiere;
+  if (kr0 >= k1 || Fin <= sJ)
+    return;
+  T.Prepare(*this, J);
+  const int32_t Na = T.Au_Dessus(w, k0);
+  if (T.Au_Dessus(w, k1) == 0 || Na == 0)
+    return;
+  const int32_t Case = J % Nb_Avances;
+  int32_t Libre = -1;
+  if (!Avances_Bloc[Case].compare_exchange_strong(Libre, J, std::memory_order_acq_rel))
+    return;
+  const int32_t P = k1 - kr0;
+  for (int32_t p = 0; p < P; ++p)
+    T.Vues_K[p] = Vue(kr0 + p);
+  Noyaux().Produits_Voies(P, Na, T.Vues_K, T.Vues, sJ, Fin, false, Avances.data() + Case * Taille_Avance,
+                          Largeur_Bloc);
+  Avances_Fin[Case] = Fin;
 }
 
 // Row by row within the diagonal block: pivot k first, then the rest of row
@@ -611,7 +650,7 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     auto C = std::make_unique<Contexte>();
     for (int32_t J = 0; J < Nb; ++J) {
       for (int32_t K = Utile(J, Premier_Pas(J)); K < J; K = Utile(J, K + 1)) {
-        Fait_Pas(J, K, *C);
+        Fait_Pas(J, K, *C, [](int32_t) { return -1; });
         if (!Suite(J))
           return false;
       }
@@ -622,10 +661,13 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     return true;
   }
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
-  std::vector<int32_t> Prochain(static_cast<size_t>(Nb));
+  std::vector<std::atomic<int32_t>> Prochain(static_cast<size_t>(Nb)); // next step of each chain
   std::vector<std::atomic<bool>> Pris(static_cast<size_t>(Nb));
   for (int32_t J = 0; J < Nb; ++J)
-    Prochain[J] = Utile(J, Premier_Pas(J));
+    Prochain[J].store(Utile(J, Premier_Pas(J)), std::memory_order_relaxed);
+  // For a step: how far chain L is (its next step; L once its steps are done), and
+  // what those steps wrote.
+  auto Etat = [&](int32_t L) { return Prochain[L].load(std::memory_order_acquire); };
   const int32_t Haut = Toujours >= 0 ? Toujours : Nb; // the window runs below it
   std::atomic<int32_t> Bas{0};                         // no chain below is unfinished
   std::atomic<int32_t> Restants{Nb};
@@ -648,12 +690,12 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     for (;;) {
       if (Arret.load(std::memory_order_relaxed))
         return false;
-      const int32_t K = Prochain[J];
+      const int32_t K = Prochain[J].load(std::memory_order_relaxed);
       if (K < J) {
         if (Fini[K].load(std::memory_order_acquire) == 0)
           return false;
-        Fait_Pas(J, K, C);
-        Prochain[J] = Utile(J, K + 1);
+        Fait_Pas(J, K, C, Etat);
+        Prochain[J].store(Utile(J, K + 1), std::memory_order_release);
         if (Appelant && !Poursuit())
           return false;
       } else {
@@ -674,7 +716,7 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
       return false;
     if (Pris[J].exchange(true, std::memory_order_acquire))
       return false;
-    const int32_t K = Prochain[J];
+    const int32_t K = Prochain[J].load(std::memory_order_relaxed);
     if (Fini[J].load(std::memory_order_acquire) != 0 || (K < J && Fini[K].load(std::memory_order_acquire) == 0)) {
       Pris[J].store(false, std::memory_order_release);
       return false;
@@ -738,6 +780,13 @@ bool MC_Plein::Factorise()
     Decisions.assign(static_cast<size_t>(Nb_Inconnues), Non_Decidee);
   for (int32_t j = 0; j <= Nb_Inconnues; ++j)
     Diagonale_Initiale[j] = Terme_Colonnes(j, j);
+  if (Nf > 1 && !Avances_Bloc) {
+    Avances.assign(static_cast<size_t>(Nb_Avances * Taille_Avance), 0.0);
+    Avances_Bloc = std::make_unique<std::atomic<int32_t>[]>(Nb_Avances);
+  }
+  if (Avances_Bloc)
+    for (int32_t c = 0; c < Nb_Avances; ++c)
+      Avances_Bloc[c].store(-1, std::memory_order_relaxed);
   return Execute_Chaines<Travail_Bloc>(
       Nb, Nf, Nb - 1,
       [&](int32_t J) {
@@ -745,7 +794,13 @@ bool MC_Plein::Factorise()
         return B.Haut < B.Premiere ? B.Haut / Largeur_Bloc : J;
       },
       [](int32_t, int32_t K) { return K; },
-      [&](int32_t J, int32_t K, Travail_Bloc& T) { Mise_A_Jour_Bloc(J, K, T); },
+      [&](int32_t J, int32_t K, Travail_Bloc& T, auto&& Etat) {
+        Mise_A_Jour_Bloc(J, K, T);
+        // Three steps ahead of the last one, once chain J - 1 has passed the blocks
+        // above J - 3, the products of that step with those rows are begun.
+        if (K == J - 3 && Etat(J - 1) >= J - 3)
+          Anticipe_Dernier_Pas(J, T);
+      },
       [&](int32_t J, Travail_Bloc& T) { Pivots_Bloc(J, T); },
       [&](int32_t Faits) { return Poursuit(Etape_Resolution::Factorisation, Faits, Nb); });
 }
@@ -837,7 +892,7 @@ bool MC_Plein::Descente()
           ++K;
         return K;
       },
-      [&](int32_t J, int32_t K, Rien&) {
+      [&](int32_t J, int32_t K, Rien&, auto&&) {
         const int32_t R = Nb - 1 - J;
         Applique(Nb - 1 - K, Blocs[R].Premiere, Blocs[R].Premiere + Blocs[R].Largeur);
       },
