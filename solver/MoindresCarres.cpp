@@ -438,7 +438,7 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T)
     const int32_t Case = J % Nb_Avances;
     if (K == J - 1 && Avances_Bloc && Avances_Bloc[Case].load(std::memory_order_acquire) == J) {
       // Begun ahead: the lanes go on with the rows below, then are summed.
-      double* V = Avances.data() + Case * Taille_Avance;
+      double* V = Avances.get() + Case * Taille_Avance;
       N.Produits_Voies(P, Na, T.Vues_K, T.Vues, Avances_Fin[Case], k0, true, V, W);
       for (int32_t e = 0; e < Na; ++e)
         for (int32_t p = 0; p < P; ++p) {
@@ -519,7 +519,7 @@ void MC_Plein::Anticipe_Dernier_Pas(int32_t J, Travail_Bloc& T)
   const int32_t P = k1 - kr0;
   for (int32_t p = 0; p < P; ++p)
     T.Vues_K[p] = Vue(kr0 + p);
-  Noyaux().Produits_Voies(P, Na, T.Vues_K, T.Vues, sJ, Fin, false, Avances.data() + Case * Taille_Avance,
+  Noyaux().Produits_Voies(P, Na, T.Vues_K, T.Vues, sJ, Fin, false, Avances.get() + Case * Taille_Avance,
                           Largeur_Bloc);
   Avances_Fin[Case] = Fin;
 }
@@ -781,7 +781,7 @@ bool MC_Plein::Factorise()
   for (int32_t j = 0; j <= Nb_Inconnues; ++j)
     Diagonale_Initiale[j] = Terme_Colonnes(j, j);
   if (Nf > 1 && !Avances_Bloc) {
-    Avances.assign(static_cast<size_t>(Nb_Avances * Taille_Avance), 0.0);
+    Avances.reset(new double[static_cast<size_t>(Nb_Avances * Taille_Avance)]);
     Avances_Bloc = std::make_unique<std::atomic<int32_t>[]>(Nb_Avances);
   }
   if (Avances_Bloc)

@@ -267,9 +267,9 @@ private:
   // step only adds the rows below. Slot J % Nb_Avances holds them while
   // Avances_Bloc says J; none is used on one thread.
   void Anticipe_Dernier_Pas(int32_t J, Travail_Bloc& T);
-  static constexpr int32_t Nb_Avances = 16;
+  static constexpr int32_t Nb_Avances = 8;
   static constexpr int64_t Taille_Avance = 4 * Largeur_Bloc * Largeur_Bloc;
-  std::vector<double> Avances;
+  std::unique_ptr<double[]> Avances; // not cleared: each slot is written before it is read
   std::unique_ptr<std::atomic<int32_t>[]> Avances_Bloc;
   int32_t Avances_Fin[Nb_Avances] = {}; // the lanes hold the rows up to this one
   bool Descente();
