@@ -634,7 +634,10 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
 // window) and goes on with it while it can, so that a thread the system holds
 // up delays one chain, not the others; a thread that finds nothing ready
 // sleeps until a chain is finished. Whoever runs them, each chain's steps run
-// in the same order. Contexte: each thread's work arrays.
+// in the same order. Contexte: each thread's work arrays. A step is
+// Fait_Pas(J, K, Contexte, Etat), where Etat(L) gives the next step of chain L
+// (L once its steps are done), what those steps wrote being then visible; on
+// one thread, -1.
 // Suite(chains finished) is called on the calling thread between its steps
 // and while it looks for one; when it returns false every thread stops at
 // its next step, and Execute_Chaines returns false.
