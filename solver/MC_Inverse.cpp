@@ -264,6 +264,7 @@ bool MC_Plein::Inverse_Profil()
   std::atomic<int32_t> Diagonale_Faite{Nb}, Preparee{Nb};
   std::atomic<uint32_t> Progres{0};
   std::atomic<bool> Arret{false};
+  // Told when a task completes what others may wait for.
   auto Signale = [&]() {
     Progres.fetch_add(1, std::memory_order_release);
     Progres.notify_all();
@@ -314,8 +315,8 @@ bool MC_Plein::Inverse_Profil()
           if (Sommes_Restantes[I].fetch_sub(1, std::memory_order_acq_rel) == 1) {
             Diagonale(I + 1);
             Diagonale_Faite.store(I + 1, std::memory_order_release);
+            Signale();
           }
-          Signale();
           continue;
         }
         if (Tache < Ns + Np) {
@@ -341,14 +342,15 @@ bool MC_Plein::Inverse_Profil()
               }))
             return;
           Groupe(I, g, F);
-          Faits_Loin[I].fetch_add(1, std::memory_order_acq_rel);
+          if (Faits_Loin[I].fetch_add(1, std::memory_order_acq_rel) + 1 == Nl)
+            Signale();
         } else {
           if (!Attend_Que([&] { return Diagonale_Prete(I + 1); }))
             return;
           Groupe(I, k - Nl, F);
-          Faits_Voisins[I].fetch_add(1, std::memory_order_acq_rel);
+          if (Faits_Voisins[I].fetch_add(1, std::memory_order_acq_rel) + 1 == Nv)
+            Signale();
         }
-        Signale();
       }
     }
   });
