@@ -242,121 +242,70 @@ bool MC_Plein::Inverse_Profil()
   // in turn: the sums of the diagonal block of I + 1 (eight rows at a time,
   // the last to finish computes that diagonal block), the preparation of block
   // I - 1, then the groups of I, those in block I + 1 last since they need the
-  // diagonal block of I + 1. No barrier between the rounds: a thread that finds
-  // no more to take in a round goes on to the next one, each task waiting for
-  // what it reads:
-  // - the sums of I + 1, for every group of I + 1;
-  // - the preparation of I - 1, for the diagonal block of I + 2 (the last to
-  //   use the work arrays it takes over);
-  // - a group of I in block I + 2 or beyond, for the diagonal block of I + 2
-  //   (and so every round before I + 1) and for the groups of I + 1 of the same
-  //   columns: those in block I + 2 (if it is there) or beyond;
-  // - a group of I in block I + 1, for the diagonal block of I + 1.
-  // Before each round, the calling thread tells Rappel how far the inverse is;
-  // when it says stop, no task starts any more.
+  // diagonal block of I + 1. One barrier per block; before it, the calling
+  // thread tells Rappel how far the inverse is, and all stop after it when
+  // Rappel said so.
   const int32_t Nf = Fils_Effectifs();
-  std::vector<std::atomic<int32_t>> Compteur(static_cast<size_t>(Nb)), Sommes_Restantes(static_cast<size_t>(Nb)),
-      Faits_Loin(static_cast<size_t>(Nb)), Faits_Voisins(static_cast<size_t>(Nb));
-  std::vector<int32_t> Nb_Loin(static_cast<size_t>(Nb)), Nb_Voisins(static_cast<size_t>(Nb));
+  equipe::Barriere Barriere(Nf);
+  std::atomic<int32_t> Compteur[2], Sommes_Restantes[2];
+  for (int32_t e = 0; e < 2; ++e) {
+    Compteur[e].store(0);
+    Sommes_Restantes[e].store(0);
+  }
+  std::atomic<int32_t> Diagonale_Faite{Nb};
   auto Nb_Sommes = [&](int32_t I) { return I + 1 < Nb ? (Blocs[I + 1].Largeur + 7) / 8 : 0; };
-  for (int32_t I = 0; I < Nb; ++I)
-    Sommes_Restantes[I].store(Nb_Sommes(I), std::memory_order_relaxed);
-  std::atomic<int32_t> Diagonale_Faite{Nb}, Preparee{Nb};
-  std::atomic<uint32_t> Progres{0};
-  std::atomic<bool> Arret{false};
-  // Told when a task completes what others may wait for.
-  auto Signale = [&]() {
-    Progres.fetch_add(1, std::memory_order_release);
-    Progres.notify_all();
-  };
-  auto Prepare_Et_Compte = [&](int32_t I) {
-    Prepare(I);
-    const Preparation& P = Prep[I % 3];
-    Nb_Voisins[I] = P.Groupes_Voisins;
-    Nb_Loin[I] = static_cast<int32_t>(P.Groupes.size()) - P.Groupes_Voisins;
-  };
-  // Waits until Pret() holds or all stop; false when they stop.
-  auto Attend_Que = [&](auto&& Pret) {
-    equipe::Attend(Progres, [&] { return Arret.load(std::memory_order_acquire) || Pret(); });
-    return !Arret.load(std::memory_order_acquire);
-  };
-  auto Diagonale_Prete = [&](int32_t I) { return I >= Nb || Diagonale_Faite.load(std::memory_order_acquire) <= I; };
-  auto Round_Fait = [&](int32_t I) {
-    return I >= Nb || Faits_Loin[I].load(std::memory_order_acquire) + Faits_Voisins[I].load(std::memory_order_acquire) ==
-                          Nb_Loin[I] + Nb_Voisins[I];
-  };
   if (!Poursuit(Etape_Resolution::Inverse, 0, Nb + 1))
     return false;
-  Prepare_Et_Compte(Nb - 1);
-  Preparee.store(Nb - 1, std::memory_order_relaxed);
+  Prepare(Nb - 1);
+  Sommes_Restantes[(Nb - 1) % 2].store(Nb_Sommes(Nb - 1));
+  // The block of rows after whose barrier all stop (Nb: none). Tied to its
+  // block, so that a thread still leaving an earlier barrier does not stop
+  // there, away from the others.
+  std::atomic<int32_t> Arret{Nb};
   equipe::Lance_Equipe(Nf, [&](int32_t Rang) {
     Travail_Fil F;
     F.Y.assign(static_cast<size_t>(Groupe_Max) * W, 0.0);
     F.Z.assign(static_cast<size_t>(Groupe_Max) * W, 0.0);
     for (int32_t I = Nb - 1; I >= 0; --I) {
-      if (Rang == 0 && !Poursuit(Etape_Resolution::Inverse, Nb - 1 - I, Nb + 1)) {
-        Arret.store(true, std::memory_order_release);
-        Signale();
-      }
-      if (!Attend_Que([&] { return Preparee.load(std::memory_order_acquire) <= I; }))
-        return;
       const Preparation& P = Prep[I % 3];
+      const int32_t Ng = static_cast<int32_t>(P.Groupes.size());
       const int32_t Ns = Nb_Sommes(I), Np = I > 0 ? 1 : 0;
-      const int32_t Nv = Nb_Voisins[I], Nl = Nb_Loin[I], Ng = Nv + Nl;
       const int32_t Nt = Ns + Np + Ng;
-      for (int32_t Tache = Compteur[I].fetch_add(1, std::memory_order_relaxed); Tache < Nt;
-           Tache = Compteur[I].fetch_add(1, std::memory_order_relaxed)) {
-        if (Arret.load(std::memory_order_acquire))
-          return;
+      std::atomic<int32_t>& Cpt = Compteur[I % 2];
+      for (int32_t Tache = Cpt.fetch_add(1, std::memory_order_relaxed); Tache < Nt;
+           Tache = Cpt.fetch_add(1, std::memory_order_relaxed)) {
         if (Tache < Ns) {
-          if (!Attend_Que([&] { return Round_Fait(I + 1); }))
-            return;
           Diagonale_Produits(I + 1, 8 * Tache);
-          if (Sommes_Restantes[I].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          if (Sommes_Restantes[I % 2].fetch_sub(1, std::memory_order_acq_rel) == 1) {
             Diagonale(I + 1);
             Diagonale_Faite.store(I + 1, std::memory_order_release);
-            Signale();
+            Diagonale_Faite.notify_all();
           }
           continue;
         }
         if (Tache < Ns + Np) {
-          if (!Attend_Que([&] { return Diagonale_Prete(I + 2); }))
-            return;
-          Prepare_Et_Compte(I - 1);
-          Preparee.store(I - 1, std::memory_order_release);
-          Signale();
+          Compteur[(I + 1) % 2].store(0, std::memory_order_relaxed);
+          Sommes_Restantes[(I + 1) % 2].store(Nb_Sommes(I - 1), std::memory_order_relaxed);
+          Prepare(I - 1);
           continue;
         }
-        // The groups away from block I + 1 first, from the last.
-        const int32_t k = Tache - Ns - Np;
-        if (k < Nl) {
-          const int32_t g = Ng - 1 - k;
-          const bool Bloc_Suivant = Colonnes[P.Atteintes[P.Groupes[g].first]].Bloc == I + 2;
-          if (!Attend_Que([&] {
-                if (!Diagonale_Prete(I + 2))
-                  return false;
-                if (I + 1 >= Nb)
-                  return true;
-                return Bloc_Suivant ? Faits_Voisins[I + 1].load(std::memory_order_acquire) == Nb_Voisins[I + 1]
-                                    : Faits_Loin[I + 1].load(std::memory_order_acquire) == Nb_Loin[I + 1];
-              }))
-            return;
-          Groupe(I, g, F);
-          if (Faits_Loin[I].fetch_add(1, std::memory_order_acq_rel) + 1 == Nl)
-            Signale();
-        } else {
-          if (!Attend_Que([&] { return Diagonale_Prete(I + 1); }))
-            return;
-          Groupe(I, k - Nl, F);
-          if (Faits_Voisins[I].fetch_add(1, std::memory_order_acq_rel) + 1 == Nv)
-            Signale();
-        }
+        // the groups away from block I + 1 first
+        int32_t g = Tache - Ns - Np;
+        g = g < Ng - P.Groupes_Voisins ? g + P.Groupes_Voisins : g - (Ng - P.Groupes_Voisins);
+        if (g < P.Groupes_Voisins)
+          equipe::Attend(Diagonale_Faite,
+                         [&] { return Diagonale_Faite.load(std::memory_order_acquire) <= I + 1; });
+        Groupe(I, g, F);
       }
+      if (Rang == 0 && !Poursuit(Etape_Resolution::Inverse, Nb - I, Nb + 1))
+        Arret.store(I, std::memory_order_relaxed);
+      Barriere.Attend();
+      if (Arret.load(std::memory_order_relaxed) == I)
+        return;
     }
   });
-  if (Arret.load(std::memory_order_relaxed))
+  if (Arret.load(std::memory_order_relaxed) != Nb)
     return false;
-
   for (int32_t a = 0; a < Blocs[0].Largeur; a += 8)
     Diagonale_Produits(0, a);
   Diagonale(0);
