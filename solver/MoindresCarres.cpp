@@ -380,6 +380,8 @@ struct MC_Plein::Travail_Bloc {
   Vue_Colonne Vues_K[Largeur_Bloc];  // columns of the block that updates J
   double S[Largeur_Bloc * Largeur_Bloc];
   double Lignes[4 * Largeur_Bloc];   // four rows of J's columns, side by side
+  double Rangs[Largeur_Bloc * Largeur_Bloc]; // rows of the diagonal block, by lane (Pivots_Bloc)
+  double Voies[16 * Largeur_Bloc];   // the four lanes of four rows' sums
   int32_t Bloc = -1;                 // the block these describe
 
   void Prepare(const MC_Plein& M, int32_t J)
@@ -433,7 +435,19 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T)
   // Products with the rows above K.
   const int32_t Na = T.Au_Dessus(w, k0);
   if (Na > 0) {
-    N.Produits(P, Na, T.Vues_K, T.Vues, sJ, k0, false, T.S, W);
+    const int32_t Case = J % Nb_Avances;
+    if (K == J - 1 && Avances_Bloc && Avances_Bloc[Case].load(std::memory_order_acquire) == J) {
+      // Begun ahead: the lanes go on with the rows below, then are summed.
+      double* V = Avances.get() + Case * Taille_Avance;
+      N.Produits_Voies(P, Na, T.Vues_K, T.Vues, Avances_Fin[Case], k0, true, V, W);
+      for (int32_t e = 0; e < Na; ++e)
+        for (int32_t p = 0; p < P; ++p) {
+          const double* v = V + 4 * (p + static_cast<int64_t>(e) * W);
+          T.S[p + static_cast<int64_t>(e) * W] = (v[0] + v[1]) + (v[2] + v[3]);
+        }
+      Avances_Bloc[Case].store(-1, std::memory_order_release);
+    } else
+      N.Produits(P, Na, T.Vues_K, T.Vues, sJ, k0, false, T.S, W);
     for (int32_t e = 0; e < Na; ++e) {
       double* x = Colonne_Stock(T.Ordre[e], kr0);
       const double* s = T.S + static_cast<int64_t>(e) * W;
@@ -483,64 +497,130 @@ void MC_Plein::Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T)
   }
 }
 
+void MC_Plein::Anticipe_Dernier_Pas(int32_t J, Travail_Bloc& T)
+{
+  if (!Avances_Bloc)
+    return;
+  const Bloc_Colonnes& B = Blocs[J];
+  const int32_t w = B.Largeur, sJ = B.Haut;
+  const Bloc_Colonnes& BK = Blocs[J - 1];
+  const int32_t k0 = BK.Premiere, k1 = k0 + BK.Largeur, kr0 = std::max(k0, sJ);
+  const int32_t Fin = Blocs[J - 3].Premiere;
+  if (kr0 >= k1 || Fin <= sJ)
+    return;
+  T.Prepare(*this, J);
+  const int32_t Na = T.Au_Dessus(w, k0);
+  if (T.Au_Dessus(w, k1) == 0 || Na == 0)
+    return;
+  const int32_t Case = J % Nb_Avances;
+  int32_t Libre = -1;
+  if (!Avances_Bloc[Case].compare_exchange_strong(Libre, J, std::memory_order_acq_rel))
+    return;
+  const int32_t P = k1 - kr0;
+  for (int32_t p = 0; p < P; ++p)
+    T.Vues_K[p] = Vue(kr0 + p);
+  Noyaux().Produits_Voies(P, Na, T.Vues_K, T.Vues, sJ, Fin, false, Avances.get() + Case * Taille_Avance,
+                          Largeur_Bloc);
+  Avances_Fin[Case] = Fin;
+}
+
+// Row by row within the diagonal block: pivot k first, then the rest of row
+// k, each term x(k, q) reduced by the product of the rows j0 .. k - 1 of
+// columns k and q, as Produits sums it (four lanes by row modulo 4, each in
+// increasing rows), then divided by the pivot. The lanes of the four rows of
+// a group are summed at once over the groups above it, from the rows already
+// finished kept side by side (Rangs); the rows of its own group follow, in
+// their lanes or after them as the kernels do.
 void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
 {
   const Noyaux_Calcul& N = Noyaux();
   const Bloc_Colonnes& B = Blocs[J];
   const int32_t j0 = B.Premiere, w = B.Largeur;
   const double* Diag = Diagonale_Initiale.data() + j0; // before any reduction
-  for (int32_t e = 0; e < w; ++e)
-    T.Vues_K[e] = Vue(j0 + e);
-  // Row by row within the diagonal block: pivot k first, then the rest of row k.
-  for (int32_t t = 0; t < w; ++t) {
-    const int32_t k = j0 + t;
-    // Squares of the rows j0 .. k - 1 of column k, in four sums by row modulo 4
-    // (rows above its first stored row are zero and add nothing).
-    const int32_t i0 = std::max(0, Colonnes[k].Haut() - j0);
-    const double* xk = Colonne_Stock(k, j0 + i0); // rows j0 + i0 .. k
-    double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
-    int32_t i = i0;
-    for (; i + 4 <= t; i += 4) {
-      const double* x = xk + (i - i0);
-      r0 += x[0] * x[0];
-      r1 += x[1] * x[1];
-      r2 += x[2] * x[2];
-      r3 += x[3] * x[3];
-    }
-    double Somme = (r0 + r1) + (r2 + r3);
-    for (; i < t; ++i)
-      Somme += xk[i - i0] * xk[i - i0];
-    double& Dk = *Colonne_Stock(k, k);
-    const double r = Dk - Somme;
-    const double d = Diag[t];
-    double Rapport = d != 0.0 ? r / d : 0.0;
-    if (k < Nb_Inconnues) {
-      // A zero diagonal: no equation reaches this unknown. It is held as a dependent
-      // one is, wherever its column starts, so that it takes nothing from the redundancy,
-      // and nothing is decided about it: that waits for a solution whose equations reach it.
-      uint8_t& Tenue = Tenues[static_cast<size_t>(k)];
-      uint8_t& Decision = Decisions[static_cast<size_t>(k)];
-      const bool Dependante = d == 0.0 || static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport;
-      if (d != 0.0 && Decision == Non_Decidee)
-        Decision = Dependante || Rapport < Seuil_Relatif ? Decidee_Tenue : Decidee_Libre;
-      Tenue = Dependante || Decision == Decidee_Tenue;
-      if (Tenue) {
-        std::lock_guard<std::mutex> L(Verrou_Pivots);
-        Pivot_Singulier(Dk, Rapport, k);
+  const int32_t Wl = (w + 3) & ~3, Ng = (w + 3) / 4;
+  // Row j0 + i of the block's columns, zero where a column does not store it.
+  auto Rang = [&](int32_t i) { return T.Rangs + static_cast<int64_t>((i % 4) * Ng + i / 4) * Wl; };
+  std::fill(T.Rangs, T.Rangs + 4 * Ng * Wl, 0.0);
+  for (int32_t g = 0; g < Ng; ++g) {
+    const int32_t t0 = 4 * g, R = std::min(4, w - t0);
+    // Voie(l, r): lane l of the sums of row t0 + r over the groups above.
+    auto Voie = [&](int32_t l, int32_t r) { return T.Voies + static_cast<int64_t>(l * 4 + r) * Wl; };
+    std::fill(T.Voies, T.Voies + 16 * Wl, 0.0);
+    if (g > 0)
+      for (int32_t l = 0; l < 4; ++l) {
+        const double* Lignes_Voie = T.Rangs + static_cast<int64_t>(l * Ng) * Wl;
+        const double* Z[4];
+        for (int32_t r = 0; r < R; ++r)
+          Z[r] = Lignes_Voie + t0 + r;
+        N.Cumul_Diffuse(Wl, R, Z, Wl, g, Lignes_Voie, Voie(l, 0));
+      }
+    for (int32_t r = 0; r < R; ++r) {
+      const int32_t t = t0 + r, k = j0 + t;
+      // Squares of the rows j0 .. k - 1 of column k, in four sums by row modulo 4
+      // (rows above its first stored row are zero and add nothing).
+      const int32_t i0 = std::max(0, Colonnes[k].Haut() - j0);
+      const double* xk = Colonne_Stock(k, j0 + i0); // rows j0 + i0 .. k
+      double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
+      int32_t i = i0;
+      for (; i + 4 <= t; i += 4) {
+        const double* x = xk + (i - i0);
+        r0 += x[0] * x[0];
+        r1 += x[1] * x[1];
+        r2 += x[2] * x[2];
+        r3 += x[3] * x[3];
+      }
+      double Somme = (r0 + r1) + (r2 + r3);
+      for (; i < t; ++i)
+        Somme += xk[i - i0] * xk[i - i0];
+      double& Dk = *Colonne_Stock(k, k);
+      const double rk = Dk - Somme;
+      const double d = Diag[t];
+      double Rapport = d != 0.0 ? rk / d : 0.0;
+      if (k < Nb_Inconnues) {
+        // A zero diagonal: no equation reaches this unknown. It is held as a dependent
+        // one is, wherever its column starts, so that it takes nothing from the redundancy,
+        // and nothing is decided about it: that waits for a solution whose equations reach it.
+        uint8_t& Tenue = Tenues[static_cast<size_t>(k)];
+        uint8_t& Decision = Decisions[static_cast<size_t>(k)];
+        const bool Dependante = d == 0.0 || static_cast<double>(k - Colonnes[k].Debut) * 1e-19 > Rapport;
+        if (d != 0.0 && Decision == Non_Decidee)
+          Decision = Dependante || Rapport < Seuil_Relatif ? Decidee_Tenue : Decidee_Libre;
+        Tenue = Dependante || Decision == Decidee_Tenue;
+        if (Tenue) {
+          std::lock_guard<std::mutex> L(Verrou_Pivots);
+          Pivot_Singulier(Dk, Rapport, k);
+        } else
+          Dk = std::sqrt(rk);
       } else
-        Dk = std::sqrt(r);
-    } else
-      Dk = r > 0.0 ? std::sqrt(r) : 0.0;
-    if (t + 1 < w) {
-      N.Produits(1, w - t - 1, T.Vues_K + t, T.Vues_K + t + 1, j0, k, false, T.S, 1);
+        Dk = rk > 0.0 ? std::sqrt(rk) : 0.0;
+      if (t + 1 >= w)
+        continue;
+      // The sums of row k with the later columns: the rows t0 .. t - 1 of its group,
+      // then the lanes summed.
+      const int32_t n = w - t - 1;
+      double* S = T.S + t + 1; // column j0 + q at S[q - t - 1]
+      if (N.Reste_Dans_Les_Voies)
+        for (int32_t a = t0; a < t; ++a)
+          N.Axpy(n, Rang(a)[t], Rang(a) + t + 1, Voie(a % 4, r) + t + 1);
+      const double *v0 = Voie(0, r) + t + 1, *v1 = Voie(1, r) + t + 1, *v2 = Voie(2, r) + t + 1,
+                   *v3 = Voie(3, r) + t + 1;
+      for (int32_t q = 0; q < n; ++q)
+        S[q] = (v0[q] + v1[q]) + (v2[q] + v3[q]);
+      if (!N.Reste_Dans_Les_Voies)
+        for (int32_t a = t0; a < t; ++a)
+          N.Axpy(n, Rang(a)[t], Rang(a) + t + 1, S);
       const double u = Dk;
-      for (int32_t q = k + 1; q < j0 + w; ++q) {
-        if (Colonnes[q].Haut() > k)
-          continue; // row k of q is above its profile: not stored
-        double& x = *Colonne_Stock(q, k);
-        x -= T.S[q - k - 1];
+      double* Ligne = Rang(t);
+      for (int32_t q = t + 1; q < w; ++q) {
+        if (Colonnes[j0 + q].Haut() > k) {
+          Ligne[q] = 0.0; // row k of q is above its profile: not stored
+          continue;
+        }
+        double& x = *Colonne_Stock(j0 + q, k);
+        x -= S[q - t - 1];
         if (u != 0.0)
           x /= u;
+        Ligne[q] = x;
       }
     }
   }
@@ -554,7 +634,10 @@ void MC_Plein::Pivots_Bloc(int32_t J, Travail_Bloc& T)
 // window) and goes on with it while it can, so that a thread the system holds
 // up delays one chain, not the others; a thread that finds nothing ready
 // sleeps until a chain is finished. Whoever runs them, each chain's steps run
-// in the same order. Contexte: each thread's work arrays.
+// in the same order. Contexte: each thread's work arrays. A step is
+// Fait_Pas(J, K, Contexte, Etat), where Etat(L) gives the next step of chain L
+// (L once its steps are done), what those steps wrote being then visible; on
+// one thread, -1.
 // Suite(chains finished) is called on the calling thread between its steps
 // and while it looks for one; when it returns false every thread stops at
 // its next step, and Execute_Chaines returns false.
@@ -570,7 +653,7 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     auto C = std::make_unique<Contexte>();
     for (int32_t J = 0; J < Nb; ++J) {
       for (int32_t K = Utile(J, Premier_Pas(J)); K < J; K = Utile(J, K + 1)) {
-        Fait_Pas(J, K, *C);
+        Fait_Pas(J, K, *C, [](int32_t) { return -1; });
         if (!Suite(J))
           return false;
       }
@@ -581,10 +664,13 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     return true;
   }
   std::vector<std::atomic<int32_t>> Fini(static_cast<size_t>(Nb));
-  std::vector<int32_t> Prochain(static_cast<size_t>(Nb));
+  std::vector<std::atomic<int32_t>> Prochain(static_cast<size_t>(Nb)); // next step of each chain
   std::vector<std::atomic<bool>> Pris(static_cast<size_t>(Nb));
   for (int32_t J = 0; J < Nb; ++J)
-    Prochain[J] = Utile(J, Premier_Pas(J));
+    Prochain[J].store(Utile(J, Premier_Pas(J)), std::memory_order_relaxed);
+  // For a step: how far chain L is (its next step; L once its steps are done), and
+  // what those steps wrote.
+  auto Etat = [&](int32_t L) { return Prochain[L].load(std::memory_order_acquire); };
   const int32_t Haut = Toujours >= 0 ? Toujours : Nb; // the window runs below it
   std::atomic<int32_t> Bas{0};                         // no chain below is unfinished
   std::atomic<int32_t> Restants{Nb};
@@ -607,12 +693,12 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
     for (;;) {
       if (Arret.load(std::memory_order_relaxed))
         return false;
-      const int32_t K = Prochain[J];
+      const int32_t K = Prochain[J].load(std::memory_order_relaxed);
       if (K < J) {
         if (Fini[K].load(std::memory_order_acquire) == 0)
           return false;
-        Fait_Pas(J, K, C);
-        Prochain[J] = Utile(J, K + 1);
+        Fait_Pas(J, K, C, Etat);
+        Prochain[J].store(Utile(J, K + 1), std::memory_order_release);
         if (Appelant && !Poursuit())
           return false;
       } else {
@@ -633,7 +719,7 @@ static bool Execute_Chaines(int32_t Nb, int32_t Nf, int32_t Toujours, Premier&& 
       return false;
     if (Pris[J].exchange(true, std::memory_order_acquire))
       return false;
-    const int32_t K = Prochain[J];
+    const int32_t K = Prochain[J].load(std::memory_order_relaxed);
     if (Fini[J].load(std::memory_order_acquire) != 0 || (K < J && Fini[K].load(std::memory_order_acquire) == 0)) {
       Pris[J].store(false, std::memory_order_release);
       return false;
@@ -697,6 +783,13 @@ bool MC_Plein::Factorise()
     Decisions.assign(static_cast<size_t>(Nb_Inconnues), Non_Decidee);
   for (int32_t j = 0; j <= Nb_Inconnues; ++j)
     Diagonale_Initiale[j] = Terme_Colonnes(j, j);
+  if (Nf > 1 && !Avances_Bloc) {
+    Avances.reset(new double[static_cast<size_t>(Nb_Avances * Taille_Avance)]);
+    Avances_Bloc = std::make_unique<std::atomic<int32_t>[]>(Nb_Avances);
+  }
+  if (Avances_Bloc)
+    for (int32_t c = 0; c < Nb_Avances; ++c)
+      Avances_Bloc[c].store(-1, std::memory_order_relaxed);
   return Execute_Chaines<Travail_Bloc>(
       Nb, Nf, Nb - 1,
       [&](int32_t J) {
@@ -704,7 +797,13 @@ bool MC_Plein::Factorise()
         return B.Haut < B.Premiere ? B.Haut / Largeur_Bloc : J;
       },
       [](int32_t, int32_t K) { return K; },
-      [&](int32_t J, int32_t K, Travail_Bloc& T) { Mise_A_Jour_Bloc(J, K, T); },
+      [&](int32_t J, int32_t K, Travail_Bloc& T, auto&& Etat) {
+        Mise_A_Jour_Bloc(J, K, T);
+        // Three steps ahead of the last one, once chain J - 1 has passed the blocks
+        // above J - 3, the products of that step with those rows are begun.
+        if (K == J - 3 && Etat(J - 1) >= J - 3)
+          Anticipe_Dernier_Pas(J, T);
+      },
       [&](int32_t J, Travail_Bloc& T) { Pivots_Bloc(J, T); },
       [&](int32_t Faits) { return Poursuit(Etape_Resolution::Factorisation, Faits, Nb); });
 }
@@ -796,7 +895,7 @@ bool MC_Plein::Descente()
           ++K;
         return K;
       },
-      [&](int32_t J, int32_t K, Rien&) {
+      [&](int32_t J, int32_t K, Rien&, auto&&) {
         const int32_t R = Nb - 1 - J;
         Applique(Nb - 1 - K, Blocs[R].Premiere, Blocs[R].Premiere + Blocs[R].Largeur);
       },

@@ -262,6 +262,16 @@ private:
   bool Factorise();
   void Mise_A_Jour_Bloc(int32_t J, int32_t K, Travail_Bloc& T);
   void Pivots_Bloc(int32_t J, Travail_Bloc& T);
+  // The products of block J's last step with the rows above block J - 3, begun
+  // ahead in their lanes (chain J - 1 being past those rows), so that the last
+  // step only adds the rows below. Slot J % Nb_Avances holds them while
+  // Avances_Bloc says J; none is used on one thread.
+  void Anticipe_Dernier_Pas(int32_t J, Travail_Bloc& T);
+  static constexpr int32_t Nb_Avances = 8;
+  static constexpr int64_t Taille_Avance = 4 * Largeur_Bloc * Largeur_Bloc;
+  std::unique_ptr<double[]> Avances; // not cleared: each slot is written before it is read
+  std::unique_ptr<std::atomic<int32_t>[]> Avances_Bloc;
+  int32_t Avances_Fin[Nb_Avances] = {}; // the lanes hold the rows up to this one
   bool Descente();
   bool Inverse_Profil();
   // Rappel with Fait of Total done (true when it is not set).

@@ -37,6 +37,41 @@ static void Produits_Portable(int32_t P, int32_t Q, const Vue_Colonne* A, const 
   }
 }
 
+static void Produits_Voies_Portable(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B,
+                                    int32_t Depuis, int32_t Fin, bool Suite, double* V, int32_t ldv)
+{
+  for (int32_t q = 0; q < Q; ++q) {
+    const Vue_Colonne& b = B[q];
+    for (int32_t p = 0; p < P; ++p) {
+      const Vue_Colonne& a = A[p];
+      double* v = V + 4 * (p + static_cast<int64_t>(q) * ldv);
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      if (Suite) {
+        s0 = v[0];
+        s1 = v[1];
+        s2 = v[2];
+        s3 = v[3];
+      }
+      const int32_t i0 = std::max({Depuis, a.Premiere, b.Premiere});
+      if (i0 < Fin) {
+        const double* x = a.Ptr + (i0 - a.Premiere);
+        const double* y = b.Ptr + (i0 - b.Premiere);
+        const int32_t L = Fin - i0; // a multiple of 4
+        for (int32_t i = 0; i + 4 <= L; i += 4) {
+          s0 += x[i] * y[i];
+          s1 += x[i + 1] * y[i + 1];
+          s2 += x[i + 2] * y[i + 2];
+          s3 += x[i + 3] * y[i + 3];
+        }
+      }
+      v[0] = s0;
+      v[1] = s1;
+      v[2] = s2;
+      v[3] = s3;
+    }
+  }
+}
+
 static void Triangle_Portable(int32_t R, int32_t n, const double* Uc, double* X, int32_t ldx)
 {
   for (int32_t k = 0; k < R; ++k) {
@@ -107,8 +142,8 @@ static void Remonte_Portable(int32_t nt, int32_t w, int32_t W, const double* Uco
 
 const Noyaux_Calcul& Noyaux_Portables()
 {
-  static const Noyaux_Calcul N{Produits_Portable, Triangle_Portable, Cumul_Diffuse_Portable, Cumul_Lignes_Portable, Axpy_Portable,
-                               Remonte_Portable, "portable"};
+  static const Noyaux_Calcul N{Produits_Portable, Produits_Voies_Portable, Triangle_Portable, Cumul_Diffuse_Portable, Cumul_Lignes_Portable, Axpy_Portable,
+                               Remonte_Portable, "portable", false};
   return N;
 }
 

@@ -27,6 +27,13 @@ struct Noyaux_Calcul {
   // terms that are not.
   void (*Produits)(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin,
                    bool Symetrique, double* S, int32_t lds);
+  // The same sums over [Depuis, Fin) (not symmetric; Fin a multiple of 4) kept
+  // in their four lanes: lane l of product (p, q) at V[4*(p + q*ldv) + l],
+  // continued from the lanes there (Suite) or from zero. Summed later as
+  // (l0 + l1) + (l2 + l3), they give the bits of Produits over the rows of
+  // all the calls that continued each other, in increasing rows.
+  void (*Produits_Voies)(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
+                         int32_t Fin, bool Suite, double* V, int32_t ldv);
   // Forward solve of R <= 4 rows x of n columns with a triangle of U, row by
   // row: for k < R, x_k -= U(i, k) x_i for i = 0 .. k - 1 in this order (each
   // product rounded, then the difference), then x_k /= U(k, k) unless it is
@@ -48,6 +55,9 @@ struct Noyaux_Calcul {
   // y is used up.
   void (*Remonte)(int32_t nt, int32_t w, int32_t W, const double* Ucol, const double* Inv, double* Y, double* Z);
   const char* Nom;
+  // How Produits sums the rows past the last multiple of 4: in their lanes
+  // (true: the vector kernels) or one by one after the lanes (false).
+  bool Reste_Dans_Les_Voies;
 };
 
 // The kernels in use: the best the processor has, unless a set was chosen.

@@ -26,9 +26,12 @@ static inline __m256i Masque_Reste(int64_t r) // r in 1..3 lanes
 
 // P x Q tile of products, in four lanes by row modulo 4; the rows past the
 // last multiple of 4 in their lanes, masked.
-template <int P, int Q>
+// With V, the lanes are continued from V (Suite) or from zero, and left there
+// (lane l of product (p, q) at V[4*(p + q*ldv) + l]) instead of summed into S.
+template <int P, int Q, bool Voies = false>
 static inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin, double* S,
-                         int32_t lds, bool Symetrique, int32_t p0, int32_t q0)
+                         int32_t lds, bool Symetrique, int32_t p0, int32_t q0, double* V = nullptr, int32_t ldv = 0,
+                         bool Suite = false)
 {
   int32_t sa[P], sb[Q];
   for (int p = 0; p < P; ++p)
@@ -39,7 +42,7 @@ static inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, int32_t Dep
   __m256d s[P][Q];
   for (int p = 0; p < P; ++p)
     for (int q = 0; q < Q; ++q)
-      s[p][q] = _mm256_setzero_pd();
+      s[p][q] = Voies && Suite ? _mm256_loadu_pd(V + 4 * (p + static_cast<int64_t>(q) * ldv)) : _mm256_setzero_pd();
   Par_Morceaux<P, Q>(A, B, sa, sb, Fin4, [&](const double* const* a, const double* const* b, int32_t r, int32_t e) {
     for (int32_t i = 0; i < e - r; i += 4) {
       __m256d x[P];
@@ -63,10 +66,29 @@ static inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, int32_t Dep
         s[p][q] = _mm256_fmadd_pd(x[p], y, s[p][q]);
     }
   }
-  for (int q = 0; q < Q; ++q)
-    for (int p = 0; p < P; ++p)
-      if (!Symetrique || p0 + p <= q0 + q)
-        S[p + static_cast<int64_t>(q) * lds] = Somme_Voies(s[p][q]);
+  if constexpr (Voies) {
+    for (int q = 0; q < Q; ++q)
+      for (int p = 0; p < P; ++p)
+        _mm256_storeu_pd(V + 4 * (p + static_cast<int64_t>(q) * ldv), s[p][q]);
+  } else {
+    for (int q = 0; q < Q; ++q)
+      for (int p = 0; p < P; ++p)
+        if (!Symetrique || p0 + p <= q0 + q)
+          S[p + static_cast<int64_t>(q) * lds] = Somme_Voies(s[p][q]);
+  }
+}
+
+static void Produits_Voies_Avx2(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
+                                int32_t Fin, bool Suite, double* V, int32_t ldv)
+{
+  Decoupe_Tuiles<4, 3>(P, Q, A, B, Depuis, false, [&](int32_t p0, int32_t np, int32_t q0, int32_t nq) {
+    double* Vq = V + 4 * (p0 + static_cast<int64_t>(q0) * ldv);
+    Selon<4>(np, [&](auto NP) {
+      Selon<3>(nq, [&](auto NQ) {
+        Tuile<NP, NQ, true>(A + p0, B + q0, Depuis, Fin, nullptr, 0, false, p0, q0, Vq, ldv, Suite);
+      });
+    });
+  });
 }
 
 static void Produits_Avx2(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
@@ -302,7 +324,7 @@ void Remonte_Avx2(int32_t nt, int32_t w, int32_t W, const double* Ucol, const do
 }
 
 extern const Noyaux_Calcul Table_Noyaux_Avx2;
-const Noyaux_Calcul Table_Noyaux_Avx2{Produits_Avx2, Triangle_Avx2, Cumul_Diffuse_Avx2, Cumul_Lignes_Avx2, Axpy_Avx2, Remonte_Avx2,
-                                      "avx2-fma"};
+const Noyaux_Calcul Table_Noyaux_Avx2{Produits_Avx2, Produits_Voies_Avx2, Triangle_Avx2, Cumul_Diffuse_Avx2, Cumul_Lignes_Avx2, Axpy_Avx2, Remonte_Avx2,
+                                      "avx2-fma", true};
 
 #endif

@@ -59,9 +59,12 @@ inline __m512d Paire_Masquee(const double* b0, const double* b1, int32_t i, __m2
 
 // P x 2*Q2 tile; with Impaire the last column of B is given twice and its
 // second copy not kept.
-template <int P, int Q2>
+// With Lanes, the lanes are continued from Lanes (Suite) or from zero, and left
+// there (lane l of product (p, q) at Lanes[4*(p + q*ldv) + l]) instead of summed into S.
+template <int P, int Q2, bool Voies = false>
 inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, bool Impaire, int32_t Depuis, int32_t Fin, double* S,
-                  int32_t lds, bool Symetrique, int32_t p0, int32_t q0)
+                  int32_t lds, bool Symetrique, int32_t p0, int32_t q0, double* Lanes = nullptr, int32_t ldv = 0,
+                  bool Suite = false)
 {
   constexpr int Q = 2 * Q2;
   Vue_Colonne V[Q];
@@ -74,9 +77,12 @@ inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, bool Impaire, int3
     sb[q] = Plus_Grand(Depuis, V[q].Premiere);
   const int32_t Fin4 = Fin & ~3;
   __m512d s[P][Q2];
+  auto Voie = [&](int p, int q) { return Lanes + 4 * (p + static_cast<int64_t>(q) * ldv); };
   for (int p = 0; p < P; ++p)
     for (int q = 0; q < Q2; ++q)
-      s[p][q] = _mm512_setzero_pd();
+      s[p][q] = Voies && Suite ? _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(Voie(p, 2 * q))),
+                                                _mm256_loadu_pd(Voie(p, Impaire && 2 * q + 1 == Q - 1 ? 2 * q : 2 * q + 1)), 1)
+                           : _mm512_setzero_pd();
   Par_Morceaux<P, Q>(A, V, sa, sb, Fin4, [&](const double* const* a, const double* const* b, int32_t r, int32_t e) {
     for (int32_t i = 0; i < e - r; i += 4) {
       __m512d y[Q2];
@@ -106,26 +112,49 @@ inline void Tuile(const Vue_Colonne* A, const Vue_Colonne* B, bool Impaire, int3
         s[p][q] = _mm512_fmadd_pd(x, y[q], s[p][q]);
     }
   }
-  auto Garde = [&](int p, int q) { return (!Impaire || q < Q - 1) && (!Symetrique || p0 + p <= q0 + q); };
-  auto Range = [&](int p, int q, double v) {
-    if (Garde(p, q))
-      S[p + static_cast<int64_t>(q) * lds] = v;
-  };
-  for (int q = 0; q < Q2; ++q) {
-    int p = 0;
-    for (; p + 1 < P; p += 2) {
-      double r[4];
-      Sommes_Quatre(s[p][q], s[p + 1][q], r);
-      Range(p, 2 * q, r[0]);
-      Range(p, 2 * q + 1, r[1]);
-      Range(p + 1, 2 * q, r[2]);
-      Range(p + 1, 2 * q + 1, r[3]);
-    }
-    if (p < P) {
-      Range(p, 2 * q, Somme_Voies(_mm512_castpd512_pd256(s[p][q])));
-      Range(p, 2 * q + 1, Somme_Voies(_mm512_extractf64x4_pd(s[p][q], 1)));
+  if constexpr (Voies) {
+    for (int p = 0; p < P; ++p)
+      for (int q = 0; q < Q2; ++q) {
+        _mm256_storeu_pd(Voie(p, 2 * q), _mm512_castpd512_pd256(s[p][q]));
+        if (!Impaire || 2 * q + 1 < Q - 1)
+          _mm256_storeu_pd(Voie(p, 2 * q + 1), _mm512_extractf64x4_pd(s[p][q], 1));
+      }
+  } else {
+    auto Garde = [&](int p, int q) { return (!Impaire || q < Q - 1) && (!Symetrique || p0 + p <= q0 + q); };
+    auto Range = [&](int p, int q, double v) {
+      if (Garde(p, q))
+        S[p + static_cast<int64_t>(q) * lds] = v;
+    };
+    for (int q = 0; q < Q2; ++q) {
+      int p = 0;
+      for (; p + 1 < P; p += 2) {
+        double r[4];
+        Sommes_Quatre(s[p][q], s[p + 1][q], r);
+        Range(p, 2 * q, r[0]);
+        Range(p, 2 * q + 1, r[1]);
+        Range(p + 1, 2 * q, r[2]);
+        Range(p + 1, 2 * q + 1, r[3]);
+      }
+      if (p < P) {
+        Range(p, 2 * q, Somme_Voies(_mm512_castpd512_pd256(s[p][q])));
+        Range(p, 2 * q + 1, Somme_Voies(_mm512_extractf64x4_pd(s[p][q], 1)));
+      }
     }
   }
+}
+
+void Produits_Voies_Avx512(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis,
+                           int32_t Fin, bool Suite, double* V, int32_t ldv)
+{
+  Decoupe_Tuiles<6, 8>(P, Q, A, B, Depuis, false, [&](int32_t p0, int32_t np, int32_t q0, int32_t nq) {
+    double* Vq = V + 4 * (p0 + static_cast<int64_t>(q0) * ldv);
+    const bool Impaire = nq % 2 != 0;
+    Selon<6>(np, [&](auto NP) {
+      Selon<4>((nq + 1) / 2, [&](auto NQ2) {
+        Tuile<NP, NQ2, true>(A + p0, B + q0, Impaire, Depuis, Fin, nullptr, 0, false, p0, q0, Vq, ldv, Suite);
+      });
+    });
+  });
 }
 
 void Produits_Avx512(int32_t P, int32_t Q, const Vue_Colonne* A, const Vue_Colonne* B, int32_t Depuis, int32_t Fin,
@@ -220,7 +249,7 @@ void Cumul_Lignes_Avx512(int32_t w, int32_t nt, const double* Base, const int64_
 } // namespace
 
 extern const Noyaux_Calcul Table_Noyaux_Avx512;
-const Noyaux_Calcul Table_Noyaux_Avx512{Produits_Avx512, Triangle_Avx2, Cumul_Diffuse_Avx512, Cumul_Lignes_Avx512, Axpy_Avx2,
-                                        Remonte_Avx2, "avx512"};
+const Noyaux_Calcul Table_Noyaux_Avx512{Produits_Avx512, Produits_Voies_Avx512, Triangle_Avx2, Cumul_Diffuse_Avx512, Cumul_Lignes_Avx512, Axpy_Avx2,
+                                        Remonte_Avx2, "avx512", true};
 
 #endif

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
 
 static void Equation(MC_Plein& M, std::vector<int32_t> I, std::vector<double> C, double Sigma)
 {
@@ -644,6 +648,67 @@ TEST(MoindresCarres, JeuxDeNoyaux)
   }
   Choisit_Noyaux(nullptr);
 }
+
+// Sums begun in their lanes and continued over the rows below give the bits of
+// the same sums in one call, for every kernel set: columns starting at
+// different rows, some below the cut, odd numbers of columns on either side.
+struct Cas_Voies {
+  int32_t P, Q, Depuis, Coupe, Fin;
+};
+
+void PrintTo(const Cas_Voies& C, std::ostream* os)
+{
+  *os << C.P << " x " << C.Q << ", rows " << C.Depuis << " .. " << C.Coupe << " .. " << C.Fin;
+}
+
+class Voies_Continuees : public testing::TestWithParam<Cas_Voies> {};
+
+TEST_P(Voies_Continuees, MemesBitsQueLesProduitsEnUnAppel)
+{
+  const Cas_Voies C = GetParam();
+  std::mt19937 Alea(static_cast<uint32_t>(C.P * 131 + C.Q * 17 + C.Coupe));
+  std::uniform_real_distribution<double> U(-1.0, 1.0);
+  // Column k starts at a multiple of 4 between 0 and Fin (some after the cut).
+  auto Colonnes = [&](int32_t n, std::vector<std::vector<double>>& Donnees) {
+    std::vector<Vue_Colonne> V;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t Premiere = 4 * static_cast<int32_t>(Alea() % static_cast<uint32_t>(C.Fin / 4 + 1));
+      Donnees.emplace_back(static_cast<size_t>(C.Fin - Premiere) + 4);
+      for (double& x : Donnees.back())
+        x = U(Alea);
+      V.push_back(Vue_Colonne{Donnees.back().data(), Premiere});
+    }
+    return V;
+  };
+  std::vector<std::vector<double>> Da, Db;
+  const std::vector<Vue_Colonne> A = Colonnes(C.P, Da), B = Colonnes(C.Q, Db);
+  for (const Noyaux_Calcul* Jeu : {&Noyaux_Portables(), Noyaux_Avx2(), Noyaux_Avx512()}) {
+    if (!Jeu)
+      continue;
+    SCOPED_TRACE(Jeu->Nom);
+    std::vector<double> S(static_cast<size_t>(C.P * C.Q), -7.0), V(static_cast<size_t>(4 * C.P * C.Q), -7.0);
+    Jeu->Produits(C.P, C.Q, A.data(), B.data(), C.Depuis, C.Fin, false, S.data(), C.P);
+    Jeu->Produits_Voies(C.P, C.Q, A.data(), B.data(), C.Depuis, C.Coupe, false, V.data(), C.P);
+    Jeu->Produits_Voies(C.P, C.Q, A.data(), B.data(), C.Coupe, C.Fin, true, V.data(), C.P);
+    for (int32_t q = 0; q < C.Q; ++q)
+      for (int32_t p = 0; p < C.P; ++p) {
+        const double* v = V.data() + 4 * (p + q * C.P);
+        const double Somme = (v[0] + v[1]) + (v[2] + v[3]);
+        const double Attendu = S[static_cast<size_t>(p + q * C.P)];
+        EXPECT_EQ(std::memcmp(&Somme, &Attendu, sizeof Somme), 0) << p << " " << q << ": " << Somme << " " << Attendu;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Noyaux, Voies_Continuees,
+                         testing::Values(Cas_Voies{1, 1, 0, 8, 16}, Cas_Voies{6, 8, 0, 96, 144},
+                                         Cas_Voies{7, 11, 4, 40, 100}, Cas_Voies{48, 48, 8, 192, 336},
+                                         Cas_Voies{13, 5, 0, 0, 64}, Cas_Voies{5, 13, 16, 64, 64}),
+                         [](const testing::TestParamInfo<Cas_Voies>& I) {
+                           const Cas_Voies& C = I.param;
+                           return std::to_string(C.P) + "x" + std::to_string(C.Q) + "_lignes_" +
+                                  std::to_string(C.Depuis) + "_" + std::to_string(C.Coupe) + "_" + std::to_string(C.Fin);
+                         });
 
 // ---------------------------------------------------------------------------
 // An irregular profile: a grid with a few long links, so that some columns
