@@ -188,12 +188,13 @@ class Svg {
 };
 
 // Items a piece, for the threads that form the lines of the sights, ellipses and points.
-constexpr size_t Lignes_Morceau = 2048;
+constexpr size_t Lignes_Morceau = 1024;
 
 // The lines of the items [0, n), formed by pieces on `nb_fils` threads and handed to `s`
-// in their order. The threads form a piece each at a time, in buffers that serve again for
-// the next ones: a drawing of thirteen megabytes is never held whole (fresh memory costs
-// more than the formatting).
+// in their order. The team works by rounds of a piece a thread, in buffers that serve
+// again two rounds later (fresh memory costs more than the formatting: a drawing of
+// fifteen megabytes is never held whole); while a round is formed, one of its threads
+// hands on the pieces of the round before.
 void Lignes_Par_Morceaux(Svg& s, int32_t nb_fils, size_t n, const std::function<void(Svg&, size_t)>& ligne) {
   const size_t morceaux = (n + Lignes_Morceau - 1) / Lignes_Morceau;
   const int32_t nf = equipe::Fils_Pour(nb_fils, static_cast<int32_t>(morceaux));
@@ -201,16 +202,24 @@ void Lignes_Par_Morceaux(Svg& s, int32_t nb_fils, size_t n, const std::function<
     for (size_t i = 0; i < n; ++i) ligne(s, i);
     return;
   }
-  std::vector<Svg> tampons(static_cast<size_t>(nf));
-  for (size_t premier = 0; premier < morceaux; premier += tampons.size()) {
-    const size_t nb = std::min(tampons.size(), morceaux - premier);
-    equipe::Pour_Chaque(nf, static_cast<int32_t>(nb), [&](int32_t k, int32_t) {
-      Svg& t = tampons[static_cast<size_t>(k)];
+  const size_t tour = static_cast<size_t>(nf);
+  std::vector<Svg> tampons(2 * tour);
+  size_t formes = 0;  // pieces of the round before, formed and not yet handed on
+  for (size_t premier = 0, r = 0; premier < morceaux || formes > 0; premier += tour, ++r) {
+    const size_t nb = premier < morceaux ? std::min(tour, morceaux - premier) : 0;
+    Svg* const ce_tour = &tampons[(r % 2) * tour];
+    const Svg* const avant = &tampons[((r + 1) % 2) * tour];
+    equipe::Pour_Chaque(nf, static_cast<int32_t>(nb + 1), [&](int32_t k, int32_t) {
+      if (k == 0) {
+        for (size_t j = 0; j < formes; ++j) s.Lignes(avant[j].Texte());
+        return;
+      }
+      Svg& t = ce_tour[static_cast<size_t>(k) - 1];
       t.Efface();
-      const size_t debut = (premier + static_cast<size_t>(k)) * Lignes_Morceau;
+      const size_t debut = (premier + static_cast<size_t>(k) - 1) * Lignes_Morceau;
       for (size_t i = debut; i < std::min(n, debut + Lignes_Morceau); ++i) ligne(t, i);
     });
-    for (size_t k = 0; k < nb; ++k) s.Lignes(tampons[k].Texte());
+    formes = nb;
   }
 }
 
