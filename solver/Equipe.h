@@ -2,10 +2,12 @@
 // teams, and waits that look for a short while, then sleep until woken.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace equipe {
 
@@ -66,6 +68,22 @@ int32_t Fils_Pour(int32_t Nb_Fils, int32_t Nb);
 // True when every piece was done.
 bool Pour_Chaque(int32_t Nf, int32_t Nb, const std::function<void(int32_t, int32_t)>& Tache,
                  const std::function<bool(int32_t)>& Suite = {});
+
+// The work on the items [0, Nb) cut in pieces of Taille, the pieces formed on the
+// threads Nb_Fils asks for (Fils_Pour): Forme(debut, fin, Resultat) for each piece, the
+// pieces' results returned in their order.
+template <class T, class F>
+std::vector<T> Par_Morceaux(int32_t Nb_Fils, size_t Nb, size_t Taille, F&& Forme)
+{
+  const size_t Morceaux = (Nb + Taille - 1) / Taille;
+  std::vector<T> Resultats(Morceaux);
+  const int32_t n = static_cast<int32_t>(Morceaux);
+  Pour_Chaque(Fils_Pour(Nb_Fils, n), n, [&](int32_t k, int32_t) {
+    const size_t Debut = static_cast<size_t>(k) * Taille;
+    Forme(Debut, std::min(Nb, Debut + Taille), Resultats[static_cast<size_t>(k)]);
+  });
+  return Resultats;
+}
 
 // Barrier for a team of Nb threads.
 class Barriere {

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "Angles.h"
 #include "Cp1252.h"
+#include "Equipe.h"
 #include "Fichiers.h"
 #include "Nombres.h"
 #include "Pagination.h"
@@ -113,7 +115,8 @@ std::string Texte_Facteur(double f) {
 }
 
 // The document as it grows: whole lines, or pieces and numbers appended in place (a
-// drawing of a hundred thousand sights formats half a million numbers).
+// drawing of a hundred thousand sights formats half a million numbers). Handed to its
+// output by pieces; without one, a piece of the document kept whole.
 class Svg {
  public:
   void Ligne(std::string_view t) {
@@ -161,20 +164,64 @@ class Svg {
   // Each line ends here: the text goes on to the file by pieces.
   void Fin_Ligne() {
     texte_ += "\r\n";
-    if (texte_.size() >= Morceau) Vide();
+    if (sortie_ && texte_.size() >= Morceau) Vide();
   }
   void Vide() {
-    if (!texte_.empty()) sortie_(texte_);
+    if (!texte_.empty()) (*sortie_)(texte_);
     texte_.clear();
   }
+  // Whole lines formed elsewhere, handed on as they are.
+  void Lignes(std::string_view t) {
+    Vide();
+    if (!t.empty()) (*sortie_)(t);
+  }
+  std::string_view Texte() const { return texte_; }
+  void Efface() { texte_.clear(); }
 
-  explicit Svg(const std::function<void(std::string_view)>& sortie) : sortie_(sortie) { texte_.reserve(Morceau + 4096); }
+  explicit Svg(const std::function<void(std::string_view)>& sortie) : sortie_(&sortie) { texte_.reserve(Morceau + 4096); }
+  Svg() = default;
 
  private:
   static constexpr size_t Morceau = 1 << 16;
-  const std::function<void(std::string_view)>& sortie_;
+  const std::function<void(std::string_view)>* sortie_ = nullptr;
   std::string texte_;
 };
+
+// Items a piece, for the threads that form the lines of the sights, ellipses and points.
+constexpr size_t Lignes_Morceau = 1024;
+
+// The lines of the items [0, n), formed by pieces on `nb_fils` threads and handed to `s`
+// in their order. The team works by rounds of a piece a thread, in buffers that serve
+// again two rounds later (fresh memory costs more than the formatting: a drawing of
+// fifteen megabytes is never held whole); while a round is formed, one of its threads
+// hands on the pieces of the round before.
+void Lignes_Par_Morceaux(Svg& s, int32_t nb_fils, size_t n, const std::function<void(Svg&, size_t)>& ligne) {
+  const size_t morceaux = (n + Lignes_Morceau - 1) / Lignes_Morceau;
+  const int32_t nf = equipe::Fils_Pour(nb_fils, static_cast<int32_t>(morceaux));
+  if (nf <= 1) {
+    for (size_t i = 0; i < n; ++i) ligne(s, i);
+    return;
+  }
+  const size_t tour = static_cast<size_t>(nf);
+  std::vector<Svg> tampons(2 * tour);
+  size_t formes = 0;  // pieces of the round before, formed and not yet handed on
+  for (size_t premier = 0, r = 0; premier < morceaux || formes > 0; premier += tour, ++r) {
+    const size_t nb = premier < morceaux ? std::min(tour, morceaux - premier) : 0;
+    Svg* const ce_tour = &tampons[(r % 2) * tour];
+    const Svg* const avant = &tampons[((r + 1) % 2) * tour];
+    equipe::Pour_Chaque(nf, static_cast<int32_t>(nb + 1), [&](int32_t k, int32_t) {
+      if (k == 0) {
+        for (size_t j = 0; j < formes; ++j) s.Lignes(avant[j].Texte());
+        return;
+      }
+      Svg& t = ce_tour[static_cast<size_t>(k) - 1];
+      t.Efface();
+      const size_t debut = (premier + static_cast<size_t>(k) - 1) * Lignes_Morceau;
+      for (size_t i = debut; i < std::min(n, debut + Lignes_Morceau); ++i) ligne(t, i);
+    });
+    formes = nb;
+  }
+}
 
 // A scale bar from (x, y) of `longueur` pixels, its label under it.
 void Barre(Svg& s, const std::string& id, double x, double y, double longueur, const std::string& texte,
@@ -231,13 +278,13 @@ double Facteur_Ellipses(const Plan_Reseau& plan, double echelle) {
   return Valeur_Ronde(Ellipse_Visible_Max / (a * echelle));
 }
 
-std::string Texte_Svg(const Plan_Reseau& plan) {
+std::string Texte_Svg(const Plan_Reseau& plan, int32_t nb_fils) {
   std::string t;
-  Ecrit_Svg(plan, [&t](std::string_view morceau) { t += morceau; });
+  Ecrit_Svg(plan, [&t](std::string_view morceau) { t += morceau; }, nb_fils);
   return t;
 }
 
-void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_view)>& sortie) {
+void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_view)>& sortie, int32_t nb_fils) {
   const Cadre_Dessin c = Cadre_Du_Plan(plan);
   Svg s(sortie);
   s.Ligne("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -281,7 +328,15 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
   // The sights by class, so that the worst show on top, then the excluded, dashed over
   // the active sights of the same points.
   s.Ligne("<g id=\"visees\">");
-  auto visee = [&](const Visee_Plan& v) {
+  std::vector<const Visee_Plan*> ordre;
+  ordre.reserve(plan.Visees.size());
+  for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
+    for (const Visee_Plan& v : plan.Visees)
+      if (v.Actif && v.Classe == k) ordre.push_back(&v);
+  for (const Visee_Plan& v : plan.Visees)
+    if (!v.Actif) ordre.push_back(&v);
+  Lignes_Par_Morceaux(s, nb_fils, ordre.size(), [&](Svg& s, size_t i) {
+    const Visee_Plan& v = *ordre[i];
     const Point_Plan& a = plan.Points[static_cast<size_t>(v.Station)];
     const Point_Plan& b = plan.Points[static_cast<size_t>(v.Vise)];
     s << "<line class=\"visee " << Nom_Classe(v.Classe) << (v.Actif ? "" : " exclue") << "\" data-mesure=\"";
@@ -296,19 +351,15 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
     s.Nombre(c.x(b.X)) << "\" y2=\"";
     s.Nombre(c.y(b.Y)) << "\"/>";
     s.Fin_Ligne();
-  };
-  for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
-    for (const Visee_Plan& v : plan.Visees)
-      if (v.Actif && v.Classe == k) visee(v);
-  for (const Visee_Plan& v : plan.Visees)
-    if (!v.Actif) visee(v);
+  });
   s.Ligne("</g>");
 
   // The ellipses, magnified.
   const double facteur = Facteur_Ellipses(plan, c.Echelle);
   if (plan.Avec_Ellipses) {
     s.Ligne("<g id=\"ellipses\" data-facteur=\"" + Texte_Facteur(facteur) + "\">");
-    for (const Ellipse_Plan& e : plan.Ellipses) {
+    Lignes_Par_Morceaux(s, nb_fils, plan.Ellipses.size(), [&](Svg& s, size_t i) {
+      const Ellipse_Plan& e = plan.Ellipses[i];
       const Point_Plan& p = plan.Points[static_cast<size_t>(e.Point)];
       const double cx = c.x(p.X), cy = c.y(p.Y);
       const double rx = e.A_mm / 1000 * facteur * c.Echelle, ry = e.B_mm / 1000 * facteur * c.Echelle;
@@ -326,20 +377,21 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
       s.Nombre(cx) << " ";
       s.Nombre(cy) << ")\"/>";
       s.Fin_Ligne();
-    }
+    });
     s.Ligne("</g>");
   }
 
   // The points and their names.
   s.Ligne("<g id=\"points\">");
-  for (const Point_Plan& p : plan.Points) {
+  Lignes_Par_Morceaux(s, nb_fils, plan.Points.size(), [&](Svg& s, size_t i) {
+    const Point_Plan& p = plan.Points[i];
     const std::string nom = Xml(p.Nom);
     s << "<g class=\"point " << (p.Connu ? "connu" : "libre") << "\" data-nom=\"" << nom << "\" transform=\"translate(";
     s.Nombre(c.x(p.X)) << " ";
     s.Nombre(c.y(p.Y)) << ")\">" << (p.Connu ? "<use href=\"#connu\"/>" : "<use href=\"#libre\"/>")
                        << "<text x=\"7\" y=\"-6\">" << nom << "</text></g>";
     s.Fin_Ligne();
-  }
+  });
   s.Ligne("</g>");
 
   // The north arrow, at the top right of the plan.
@@ -408,7 +460,7 @@ bool Ecrit_Dessin(Donnees& d, Interface_Quilom& ui, const Plan_Reseau& plan) {
   plateforme::Fichier_Sortie f;
   bool ecrit = f.Cree(chemin);
   if (ecrit) {
-    Ecrit_Svg(plan, [&f](std::string_view morceau) { f.Ecrit(morceau); });
+    Ecrit_Svg(plan, [&f](std::string_view morceau) { f.Ecrit(morceau); }, d.NbFils);
     ecrit = f.Ferme();
   }
   if (ecrit) return true;

@@ -11,6 +11,7 @@
 // y = data-oy - (Y - data-y0) * data-echelle, which a comment repeats in words.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,9 +51,10 @@ Cadre_Dessin Cadre_Du_Plan(const Plan_Reseau& plan);
 double Facteur_Ellipses(const Plan_Reseau& plan, double echelle);
 
 // The whole SVG document, lines ended by CR LF: handed to `sortie` piece after piece, or
-// as one text.
-void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_view)>& sortie);
-std::string Texte_Svg(const Plan_Reseau& plan);
+// as one text. The lines of the sights, ellipses and points are formed by pieces on
+// `nb_fils` threads (0: one per core), the same bytes on any number.
+void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_view)>& sortie, int32_t nb_fils = 1);
+std::string Texte_Svg(const Plan_Reseau& plan, int32_t nb_fils = 1);
 
 // Writes the drawing through a temporary file that replaces the old one once complete. A
 // drawing that cannot be written leaves the old file as it was and is reported in the

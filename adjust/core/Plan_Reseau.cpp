@@ -6,6 +6,7 @@
 
 #include "Angles.h"
 #include "Determination.h"
+#include "Equipe.h"
 #include "Nombres.h"
 #include "Preparation.h"
 
@@ -27,6 +28,20 @@ int32_t Plan_Reseau::Visee_De_Mesure(int32_t numero) const {
 }
 
 namespace {
+
+// Measures and points a piece, for the threads that form the sights and the ellipses.
+constexpr size_t Mesures_Morceau = 4096, Points_Morceau = 512;
+
+// The pieces' items one after the other.
+template <class T>
+std::vector<T> Mis_Bout_A_Bout(const std::vector<std::vector<T>>& morceaux) {
+  size_t n = 0;
+  for (const std::vector<T>& m : morceaux) n += m.size();
+  std::vector<T> tout;
+  tout.reserve(n);
+  for (const std::vector<T>& m : morceaux) tout.insert(tout.end(), m.begin(), m.end());
+  return tout;
+}
 
 bool Tenu_En_Plan(const Type_Point& p) { return p.Contrainte == Contrainte_XYZ || p.Contrainte == Contrainte_XY; }
 
@@ -64,21 +79,27 @@ Plan_Reseau Forme_Plan(const Donnees& d, Source_Residus source) {
     plan.Positions[i] = static_cast<int32_t>(plan.Points.size());
     plan.Points.push_back({p.Nom, p.X, p.Y, Tenu_En_Plan(p), k});
   }
-  for (int32_t k = 1; k <= d.NbMesures(); ++k) {
-    const Type_Mesure& m = d.Mesures[k];
-    if (m.Code < Mes_Distance || m.Code > Mes_Coincidence_Plani) continue;
-    const int32_t a = plan.Position(m.Station), b = plan.Position(m.Vise);
-    if (a < 0 || b < 0) continue;
-    Visee_Plan v;
-    v.Station = a;
-    v.Vise = b;
-    v.Numero = k;
-    v.Code = m.Code;
-    v.Residu = Residu_Normalise(m, source);
-    v.Classe = Classe_De_Residu(v.Residu);
-    v.Actif = m.Actif;
-    plan.Visees.push_back(v);
-  }
+  // The sights by pieces of measures on the run's threads, kept in the measures' order.
+  const auto morceaux = equipe::Par_Morceaux<std::vector<Visee_Plan>>(
+      d.NbFils, static_cast<size_t>(d.NbMesures()), Mesures_Morceau,
+      [&](size_t debut, size_t fin, std::vector<Visee_Plan>& visees) {
+        for (int32_t k = static_cast<int32_t>(debut) + 1; k <= static_cast<int32_t>(fin); ++k) {
+          const Type_Mesure& m = d.Mesures[k];
+          if (m.Code < Mes_Distance || m.Code > Mes_Coincidence_Plani) continue;
+          const int32_t a = plan.Position(m.Station), b = plan.Position(m.Vise);
+          if (a < 0 || b < 0) continue;
+          Visee_Plan v;
+          v.Station = a;
+          v.Vise = b;
+          v.Numero = k;
+          v.Code = m.Code;
+          v.Residu = Residu_Normalise(m, source);
+          v.Classe = Classe_De_Residu(v.Residu);
+          v.Actif = m.Actif;
+          visees.push_back(v);
+        }
+      });
+  plan.Visees = Mis_Bout_A_Bout(morceaux);
   return plan;
 }
 
@@ -133,14 +154,20 @@ bool Ellipse_De_Covariance(const Matrice_3& c, float sigma0, Ellipse_Plan& e) {
 
 void Ajoute_Ellipses(Plan_Reseau& plan, const Donnees& d, const Terme_Covariance& terme_inverse) {
   plan.Avec_Ellipses = true;
-  for (size_t i = 0; i < plan.Points.size(); ++i) {
-    const int32_t k = plan.Points[i].Numero;
-    if (d.Points[k].PremiereInconnue < 1) continue;
-    Ellipse_Plan e;
-    if (!Ellipse_De_Covariance(Covariance_Point(d, k, terme_inverse), d.Sigma0, e)) continue;
-    e.Point = static_cast<int32_t>(i);
-    plan.Ellipses.push_back(e);
-  }
+  // By pieces of points on the run's threads, kept in the points' order.
+  const auto morceaux = equipe::Par_Morceaux<std::vector<Ellipse_Plan>>(
+      d.NbFils, plan.Points.size(), Points_Morceau, [&](size_t debut, size_t fin, std::vector<Ellipse_Plan>& ellipses) {
+        for (size_t i = debut; i < fin; ++i) {
+          const int32_t k = plan.Points[i].Numero;
+          if (d.Points[k].PremiereInconnue < 1) continue;
+          Ellipse_Plan e;
+          if (!Ellipse_De_Covariance(Covariance_Point(d, k, terme_inverse), d.Sigma0, e)) continue;
+          e.Point = static_cast<int32_t>(i);
+          ellipses.push_back(e);
+        }
+      });
+  const std::vector<Ellipse_Plan> ellipses = Mis_Bout_A_Bout(morceaux);
+  plan.Ellipses.insert(plan.Ellipses.end(), ellipses.begin(), ellipses.end());
 }
 
 const char* Couleur_Classe(Classe_Residu c) {

@@ -3,6 +3,7 @@
 // factors, and the file read back (and rendered by rsvg-convert) with its stated transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -252,6 +253,66 @@ TEST_F(Plan_Test, Ellipses_Plus_Grandes_Que_Le_Reseau_Reduites) {
   const std::string svg = Texte_Svg(p);
   EXPECT_NE(svg.find("Ellipses d'erreur à 1 sigma, réduites " + plateforme::Format_Fixe(1 / f, 0, 0) + " fois"),
             std::string::npos);
+}
+
+// A network larger than the pieces the threads share (thousands of points and sights, of
+// every class, some excluded, some unweighted, a height-only point): the model and its
+// drawing are the same whatever the threads that form them.
+TEST_F(Plan_Test, Meme_Dessin_Sur_1_2_Et_8_Fils) {
+  constexpr int32_t Cote = 70;
+  std::vector<int32_t> grille;
+  for (int32_t i = 0; i < Cote; ++i)
+    for (int32_t j = 0; j < Cote; ++j) {
+      std::string nom = std::to_string(i);
+      nom.append("_").append(std::to_string(j));
+      grille.push_back(Point(nom, (i + j) % 23 == 0 ? Contrainte_XY : Contrainte_Libre, 652000 + 25.5 * i,
+                             6862000 + 24.75 * j + (i % 3)));
+    }
+  const int32_t haut = Point("H", Contrainte_Z, 0, 0);
+  int32_t vues = 0;
+  for (size_t k = 0; k + 1 < grille.size(); ++k) {
+    const float r = 0.0005f * static_cast<float>(static_cast<int32_t>(k % 29) - 14);
+    const int32_t voisin = grille[(k + Cote) % grille.size()];
+    Mesure(grille[k], grille[k + 1], Mes_Distance, r, 0.001f, k % 97 != 0);
+    Mesure(grille[k], voisin, Mes_Direction, r * 1e-2f, k % 11 == 0 ? 0 : 1e-5f);
+    Mesure(grille[k], haut, Mes_Denivelee, r, 0.001f);  // to a point not drawn
+    vues += 2;
+  }
+  int32_t u = 1;
+  for (int32_t k : grille)
+    if (d.Points[k].Contrainte == Contrainte_Libre) {
+      d.Points[k].PremiereInconnue = u;
+      u += 3;
+    }
+  // A covariance of its own for each point: variances that grow with the unknown, the
+  // plan axes correlated.
+  const Terme_Covariance inverse = [](int32_t i, int32_t j) {
+    if (i == j) return 1e-6 * (1 + (i % 13));
+    return (i - 1) / 3 == (j - 1) / 3 && (i - 1) % 3 + (j - 1) % 3 == 1 ? 3e-7 * ((i % 5) - 2) : 0.0;
+  };
+  auto dessin = [&](int32_t fils) {
+    d.NbFils = fils;
+    Plan_Reseau p = Forme_Plan(d, Source_Residus::Equations);
+    Ajoute_Ellipses(p, d, inverse);
+    return Texte_Svg(p, fils);
+  };
+  const std::string un = dessin(1);
+  EXPECT_EQ(Elements(un, "line class=\"visee").size(), static_cast<size_t>(vues));
+  EXPECT_EQ(Elements(un, "g class=\"point").size(), grille.size());
+  EXPECT_EQ(Elements(un, "ellipse").size(), static_cast<size_t>(u / 3));
+  EXPECT_NE(un.find("visee forte exclue"), std::string::npos);
+  EXPECT_NE(un.find("visee signalee\""), std::string::npos);
+  // Where two drawings part, a few lines of each; empty when they are the same.
+  auto ecart = [&un](const std::string& autre) {
+    const size_t n = std::min(un.size(), autre.size());
+    size_t i = 0;
+    while (i < n && un[i] == autre[i]) ++i;
+    if (i == n && un.size() == autre.size()) return std::string();
+    const size_t debut = i > 200 ? i - 200 : 0;
+    return un.substr(debut, 400) + "\n---\n" + autre.substr(debut, 400);
+  };
+  EXPECT_EQ(ecart(dessin(2)), "");
+  EXPECT_EQ(ecart(dessin(8)), "");
 }
 
 TEST(Dessin_Noms, Extension_Svg) {
