@@ -478,9 +478,15 @@ bool Dessine_Reseau(Donnees& d, Interface_Quilom& ui, const Terme_Covariance* te
   plan.Titre =
       plateforme::Sans_Extension(plateforme::Partie_Fichier(d.NomChantier.empty() ? d.NomSortie : d.NomChantier));
   // What the run concludes, above the plan: its sigma nought, then the redundancy and the
-  // global test of the last series.
-  plan.Verdict = Ligne_Sigma0_Plan(d.Sigma0);
-  if (const std::string verdict = Resume_Verdict(d.Verdict); !verdict.empty()) plan.Verdict += "\n" + verdict;
+  // global test of the last series. Without a test (no redundancy, a simulated run) the
+  // sigma nought is only the 1 that scales the precisions, not an estimate: it is not shown.
+  const std::string verdict = Resume_Verdict(d.Verdict);
+  if (verdict.empty())
+    plan.Verdict = Ligne_Sigma0_Plan(d.Sigma0);
+  else if (Avec_Test(d.Verdict))
+    plan.Verdict = Ligne_Sigma0_Plan(d.Sigma0) + "\n" + verdict;
+  else
+    plan.Verdict = verdict;
   if (terme_inverse) Ajoute_Ellipses(plan, d, *terme_inverse);
   return Ecrit_Dessin(d, ui, plan);
 }

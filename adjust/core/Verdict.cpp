@@ -81,6 +81,10 @@ Type_Verdict Verdict_Solution(const Donnees& d, const MC_Plein& s) {
   return v;
 }
 
+bool Avec_Test(const Type_Verdict& v) {
+  return v.Calcule && v.Surabondance > 0 && v.Issue != Issue_Test::Simule;
+}
+
 std::vector<std::string> Lignes_Verdict(const Type_Verdict& v) {
   std::vector<std::string> l;
   l.push_back(rsequationsmesures + Nombre(v.Equations_Mesures));
@@ -89,7 +93,8 @@ std::vector<std::string> Lignes_Verdict(const Type_Verdict& v) {
   l.push_back(rsinconnuestenues + Nombre(v.Inconnues_Tenues));
   l.push_back(rssurabondance + Nombre(v.Surabondance));
   l.push_back(rsiterationsserie + Nombre(v.Iterations) + (v.Converge ? ", convergée" : ", non convergée"));
-  if (v.Surabondance > 0) {
+  // Sigma nought and its interval where there is a test: with redundancy, on measured readings.
+  if (Avec_Test(v)) {
     l.push_back(rssigma0final + Reel(v.Sigma0));
     l.push_back(rsintervallesigma0 + Reel(v.Sigma0_Min) + " à " + Reel(v.Sigma0_Max));
   }

@@ -49,6 +49,10 @@ Type_Verdict Verdict_Solution(const Donnees& d, const MC_Plein& s);
 // The test of `s0` with `r` degrees of freedom, into v (Issue and the interval).
 void Teste_Sigma0(Type_Verdict& v, bool simule);
 
+// Whether the series' sigma nought was tested: a series solved with redundancy, on
+// measured readings (a simulated run's are computed).
+bool Avec_Test(const Type_Verdict& v);
+
 // The lines of the verdict for the listing and the message window.
 std::vector<std::string> Lignes_Verdict(const Type_Verdict& v);
 // One short line: "Test global : accepté" and the like; empty before any solution.

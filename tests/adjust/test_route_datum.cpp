@@ -71,7 +71,7 @@ std::string Projet(const std::string& cor, const std::string& obs, const std::st
 // What a run left: its status, its listing, its ".new", the message windows it showed.
 struct Resultat {
   Statut_Calcul Statut = Statut_Calcul::Refuse;
-  std::string Listing, Nouveau;
+  std::string Listing, Nouveau, Dessin;
   std::vector<std::vector<std::string>> Messages;
   std::vector<std::string> Boites;
 
@@ -127,6 +127,7 @@ struct Route_Datum : ::testing::Test {
     r.Statut = BBCalculClick(d, ui, q);
     r.Listing = dossier.Lit(sortie + ".qlm");
     if (fs::exists(dossier / (sortie + ".new"))) r.Nouveau = dossier.Lit(sortie + ".new");
+    if (fs::exists(dossier / (sortie + ".svg"))) r.Dessin = dossier.Lit(sortie + ".svg");
     r.Messages = ui.Fenetres_Messages;
     r.Boites = ui.Boites;
     return r;
@@ -645,6 +646,10 @@ TEST_F(Route_Datum, Inconnue_Sans_Equation_Au_Depart_Seulement_Determinee_Ensuit
   v.Resolues = 11;
   v.Iterations = static_cast<int32_t>(r.Iterations());
   EXPECT_EQ(r.Messages, std::vector<std::vector<std::string>>{Lignes_Attendues(v)});
+  // Without redundancy the drawing shows no sigma nought (only the 1 that scales the
+  // precisions), but the redundancy and that nothing was tested.
+  EXPECT_EQ(r.Dessin.find(">Sigma 0 : "), std::string::npos);
+  EXPECT_NE(r.Dessin.find(">Surabondance : 0 – Test global : aucun, sans surabondance</text>"), std::string::npos);
   const auto fin = Points_Du_Fichier(r.Nouveau);
   ASSERT_EQ(fin.size(), 3u) << r.Nouveau;
   double X, Y;

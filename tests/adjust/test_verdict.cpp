@@ -93,8 +93,10 @@ TEST_P(Test_Global, Issue_Et_Textes) {
   const std::vector<std::string> l = Lignes_Verdict(v);
   ASSERT_FALSE(l.empty());
   EXPECT_EQ(l.back(), c.Derniere_Ligne);
-  // The sigma nought and its interval only where there is redundancy.
-  EXPECT_EQ(l.size(), c.R > 0 ? 9u : 7u);
+  // The sigma nought and its interval only where there is a test: with redundancy, on
+  // measured readings.
+  EXPECT_EQ(l.size(), c.R > 0 && !c.Simule ? 9u : 7u);
+  EXPECT_EQ(Avec_Test(v), c.R > 0 && !c.Simule);
   EXPECT_EQ(l[5], "Itérations de la série           :        3, convergée");
 }
 
