@@ -140,11 +140,24 @@ int TDessinPlan::Visee_Sous(QPointF ecran, double tolerance) const {
   return r.empty() ? -1 : r.front();
 }
 
+namespace {
+
+// The most points whose names the pane writes: more would cover one another.
+constexpr int32_t Points_Nommes_Max = 400;
+
+}  // namespace
+
 void TDessinPlan::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  p.setRenderHint(QPainter::Antialiasing, true);
   const QColor surlignage = palette().color(QPalette::Highlight);
+  // What the pane shows decides how finely it is drawn: on a large network seen whole, the
+  // sights without antialiasing and the points without names (they could not be read), so
+  // that the review opens and answers at once; zoomed in, both come back.
+  const QRectF vue = QRectF(rect()).adjusted(-10, -10, 10, 10);
+  int32_t points_vus = 0;
+  for (const Point_Plan& pt : plan_.Points) points_vus += vue.contains(Ecran(pt.X, pt.Y)) ? 1 : 0;
+  p.setRenderHint(QPainter::Antialiasing, points_vus <= Points_Nommes_Max * 4);
 
   for (int i : Ordre()) {
     const Visee_Plan& v = plan_.Visees[static_cast<size_t>(i)];
@@ -185,8 +198,10 @@ void TDessinPlan::paintEvent(QPaintEvent*) {
       p.setBrush(Qt::white);
       p.drawEllipse(c, 3.5, 3.5);
     }
-    p.setPen(Qt::black);
-    p.drawText(c + QPointF(7, -6), Q(pt.Nom));
+    if (points_vus <= Points_Nommes_Max) {
+      p.setPen(Qt::black);
+      p.drawText(c + QPointF(7, -6), Q(pt.Nom));
+    }
   }
 
   // The north and the scale.
