@@ -27,6 +27,38 @@ void Ajoute_Utf8(std::string& r, char32_t c) {
 
 }  // namespace
 
+bool Est_Utf8(std::string_view t) {
+  for (size_t i = 0; i < t.size();) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    size_t n = 0;
+    unsigned char bas = 0x80, haut = 0xBF;  // the range of the second byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      if (c == 0xE0) bas = 0xA0;  // no overlong form
+      if (c == 0xED) haut = 0x9F;  // no surrogate
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      if (c == 0xF0) bas = 0x90;
+      if (c == 0xF4) haut = 0x8F;
+    } else {
+      return false;
+    }
+    if (t.size() - i <= n) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto s = static_cast<unsigned char>(t[i + k]);
+      if (s < (k == 1 ? bas : 0x80) || s > (k == 1 ? haut : 0xBF)) return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
 std::string Cp1252_Vers_Utf8(std::string_view texte) {
   std::string r;
   r.reserve(texte.size());

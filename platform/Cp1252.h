@@ -7,6 +7,8 @@
 
 namespace plateforme {
 
+// Whether `texte` is well-formed UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF).
+bool Est_Utf8(std::string_view texte);
 std::string Cp1252_Vers_Utf8(std::string_view texte);
 // Characters outside the code page become '?'; invalid UTF-8 bytes are taken as Windows-1252.
 // The five bytes the code page leaves unused (0x81, 0x8D, 0x8F, 0x90, 0x9D) come and go as the

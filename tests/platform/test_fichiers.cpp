@@ -235,6 +235,19 @@ TEST(Cp1252, Aller_Retour) {
   EXPECT_EQ(Utf8_Vers_Cp1252("\xE9t\xE9"), "\xE9t\xE9");  // already in the code page
 }
 
+TEST(Cp1252, Utf8_Bien_Forme_Ou_Non) {
+  EXPECT_TRUE(Est_Utf8(""));
+  EXPECT_TRUE(Est_Utf8("Degrés € œŒ ° 漢 \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(Est_Utf8("Degr\xE9s"));         // Windows-1252
+  EXPECT_FALSE(Est_Utf8("\xC3"));              // cut short
+  EXPECT_FALSE(Est_Utf8("\xC0\xA9"));          // overlong
+  EXPECT_FALSE(Est_Utf8("\xE0\x80\xA9"));      // overlong
+  EXPECT_FALSE(Est_Utf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(Est_Utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+  // Every Windows-1252 text, once converted, is UTF-8.
+  for (int b = 1; b < 256; ++b) EXPECT_TRUE(Est_Utf8(Cp1252_Vers_Utf8(std::string(1, static_cast<char>(b))))) << b;
+}
+
 TEST(Cp1252, Chaque_Octet_Revient) {
   // The five bytes the code page leaves unused included.
   for (int b = 1; b < 256; ++b) {
