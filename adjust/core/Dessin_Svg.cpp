@@ -293,18 +293,10 @@ void Ecrit_Svg(const Plan_Reseau& plan, const std::function<void(std::string_vie
     }
   }
 
-  // The sights by class, so that the worst show on top, then the excluded, dashed over
-  // the active sights of the same points.
   s.Ligne("<g id=\"visees\">");
-  std::vector<const Visee_Plan*> ordre;
-  ordre.reserve(plan.Visees.size());
-  for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
-    for (const Visee_Plan& v : plan.Visees)
-      if (v.Actif && v.Classe == k) ordre.push_back(&v);
-  for (const Visee_Plan& v : plan.Visees)
-    if (!v.Actif) ordre.push_back(&v);
+  const std::vector<int32_t> ordre = plan.Ordre_Des_Visees();
   Lignes_Par_Morceaux(s, nb_fils, ordre.size(), [&](Svg& s, size_t i) {
-    const Visee_Plan& v = *ordre[i];
+    const Visee_Plan& v = plan.Visees[static_cast<size_t>(ordre[i])];
     const Point_Plan& a = plan.Points[static_cast<size_t>(v.Station)];
     const Point_Plan& b = plan.Points[static_cast<size_t>(v.Vise)];
     s << "<line class=\"visee " << Nom_Classe(v.Classe) << (v.Actif ? "" : " exclue") << "\" data-mesure=\"";

@@ -14,6 +14,21 @@ int32_t Plan_Reseau::Position(int32_t numero) const {
   return numero >= 1 && static_cast<size_t>(numero) < Positions.size() ? Positions[static_cast<size_t>(numero)] : -1;
 }
 
+std::vector<int32_t> Plan_Reseau::Ordre_Des_Visees(const std::function<bool(const Visee_Plan&)>& dessus) const {
+  std::vector<int32_t> ordre;
+  ordre.reserve(Visees.size());
+  auto ajoute = [&](auto garde) {
+    for (size_t i = 0; i < Visees.size(); ++i)
+      if (garde(Visees[i])) ordre.push_back(static_cast<int32_t>(i));
+  };
+  auto au_dessus = [&](const Visee_Plan& v) { return dessus && dessus(v); };
+  for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
+    ajoute([&](const Visee_Plan& v) { return v.Actif && v.Classe == k && !au_dessus(v); });
+  ajoute([&](const Visee_Plan& v) { return !v.Actif && !au_dessus(v); });
+  if (dessus) ajoute(au_dessus);
+  return ordre;
+}
+
 int32_t Plan_Reseau::Visee_De_Mesure(int32_t numero) const {
   // The sights follow the measures' order: a search by halves.
   size_t bas = 0, haut = Visees.size();

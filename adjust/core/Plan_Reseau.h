@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct Plan_Reseau {
   int32_t Position(int32_t numero) const;
   // The sight of measure `numero`; -1 when it has none.
   int32_t Visee_De_Mesure(int32_t numero) const;
+  // The sights in the order they are drawn, each over those before it: the active ones by
+  // class, so that the worst show on top, then the excluded, dashed over the active sights
+  // of the same points; last, over all, those that `dessus` picks (a selection).
+  std::vector<int32_t> Ordre_Des_Visees(const std::function<bool(const Visee_Plan&)>& dessus = {}) const;
 
   std::vector<int32_t> Positions;  // by point number of the tables (0 unused)
 };

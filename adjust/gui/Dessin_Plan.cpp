@@ -94,19 +94,9 @@ void TDessinPlan::Zoome(double facteur, QPointF ecran) {
   update();
 }
 
-std::vector<int> TDessinPlan::Ordre() const {
-  std::vector<int> ordre;
-  ordre.reserve(plan_.Visees.size());
-  auto ajoute = [&](auto garde) {
-    for (size_t i = 0; i < plan_.Visees.size(); ++i)
-      if (garde(plan_.Visees[i])) ordre.push_back(static_cast<int>(i));
-  };
-  auto surlignee = [this](const Visee_Plan& v) { return mesures_.count(v.Numero) != 0; };
-  for (Classe_Residu k : {Classe_Residu::Normal, Classe_Residu::Signale, Classe_Residu::Fort})
-    ajoute([&](const Visee_Plan& v) { return v.Actif && v.Classe == k && !surlignee(v); });
-  ajoute([&](const Visee_Plan& v) { return !v.Actif && !surlignee(v); });
-  ajoute(surlignee);
-  return ordre;
+std::vector<int32_t> TDessinPlan::Ordre() const {
+  // The chosen sights over all the others.
+  return plan_.Ordre_Des_Visees([this](const Visee_Plan& v) { return mesures_.count(v.Numero) != 0; });
 }
 
 std::vector<int> TDessinPlan::Visees_Sous(QPointF ecran, double tolerance) const {

@@ -58,7 +58,7 @@ class TDessinPlan : public QWidget {
  private:
   // The order the sights are drawn in: by class, then the excluded (dashed over the active
   // sights of the same points), the highlighted last.
-  std::vector<int> Ordre() const;
+  std::vector<int32_t> Ordre() const;
 
   Plan_Reseau plan_;
   std::set<int32_t> mesures_, points_;
